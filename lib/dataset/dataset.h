@@ -1,0 +1,169 @@
+#pragma once
+
+#include "field.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ds {
+
+class Connection;
+class DataSource;
+
+enum class State { Inactive, Browse, Edit, Insert };
+
+// Handlers run synchronously inside the operation that fires them; an exception thrown by a
+// handler goes on to the caller of the operation.
+struct DatasetEvents {
+    std::function<void(Dataset&)> beforeInsert;
+    std::function<void(Dataset&)> newRecord;
+    std::function<void(Dataset&)> beforePost;   // may throw to refuse the row; it stays in edit
+    std::function<void(Dataset&)> afterPost;
+    std::function<void(Dataset&)> beforeDelete; // runs in one transaction with the row's removal
+    std::function<void(Dataset&)> afterDelete;
+    std::function<void(Dataset&)> afterScroll;
+};
+
+// Identifies a row by the store's own row identity; valid across requery and refresh.
+struct Bookmark {
+    qint64 rowId = 0;
+    bool valid = false;
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+// Rows read at the last open / requery / refresh, held in memory, with a cursor, a state and an
+// edit buffer. Operations and the order of their events:
+//  - open: reads the rows, cursor on the first; afterScroll when not empty. Opening an open
+//    dataset does nothing.
+//  - insert / append: save a pending change of the current row (post it when modified, else
+//    cancel), beforeInsert, an empty row in Insert state (before the current row / at the end),
+//    newRecord (when it throws, the new row is abandoned and the error goes on), afterScroll.
+//  - edit on an empty dataset starts an insertion.
+//  - post: beforePost, write the row, afterPost. A failed write keeps the row in its state.
+//  - delete: on a row being inserted it only cancels; on an empty dataset it throws; else
+//    beforeDelete + removal in one transaction, afterDelete, afterScroll.
+//  - moves (first, prior, next, last, moveBy, moveTo, locate, gotoBookmark) save a pending
+//    change first and run afterScroll when the cursor lands on another row (first / last always).
+//  - requery: save a pending change, run the command again, cursor on the first row.
+//  - refresh: save a pending change, re-read the rows held, cursor stays on its row.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    Dataset(Connection& connection, const QString& name, const QList<FieldDef>& fields,
+            QObject* parent = nullptr);
+    ~Dataset() override;
+
+    const QString& name() const { return m_name; }   // "adoCar"
+    Connection& connection() const { return m_connection; }
+    DatasetEvents& events() { return m_events; }
+
+    // --- open state
+    void open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void requery();
+    void refresh();
+
+    // --- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    Field* field(int index) const { return m_fields.at(std::size_t(index)).get(); }
+    QList<Field*> fields() const;
+    Field* findField(const QString& name) const;   // any letter case; nullptr when absent
+    Field& fieldByName(const QString& name) const; // throws ds::Error when absent
+
+    // --- cursor
+    void first();
+    void prior();
+    void next();
+    void last();
+    int moveBy(int distance);          // returns how far it moved
+    void moveTo(int row);              // row index among rowCount() rows
+    bool bof() const;                  // iteration flags: set after open/first, a prior at the
+    bool eof() const;                  // first row / a next at the last row; both when empty
+    bool atFirst() const;              // current row is the first visible row (or none)
+    bool atLast() const;               // current row is the last visible row (or none)
+    bool isEmpty() const;              // no saved visible row (a row being inserted does not count)
+    int recordCount() const;           // saved rows visible under master link and filter
+    int rowCount() const;              // rows a view shows: recordCount() plus a row being inserted
+    int currentRow() const;            // index of the current row among rowCount() rows, -1: none
+    // Value of a field in any visible row without moving the cursor (the edit buffer for the
+    // current row while editing).
+    QVariant valueAt(int row, int fieldIndex) const;
+    QString displayTextAt(int row, int fieldIndex) const;
+
+    // --- editing
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode();            // post when modified, else cancel; nothing in Browse
+    bool isModified() const { return m_modified; }
+    bool canModify() const;            // open and not read-only
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
+    // --- positioning
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& bookmark);  // false (cursor unmoved) when the row is gone
+    bool locate(const QString& fieldName, const QVariant& value);
+
+    // --- filter: evaluated in memory, never turned into SQL (see filter.h for the grammar)
+    void setFilter(const QString& expression);    // throws on a malformed expression while filtered
+    const QString& filter() const { return m_filterText; }
+    void setFiltered(bool on);                    // throws on a malformed expression; stays off then
+    bool isFiltered() const { return m_filtered; }
+
+    // --- bound controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+protected:
+    // How a concrete dataset reads and writes its rows.
+    struct Row {
+        qint64 rowId = 0;
+        QList<QVariant> values;   // one per field, in stored form (see Field::value)
+    };
+    virtual std::vector<Row> fetchRows() = 0;                 // in the order to show
+    virtual Row fetchRow(qint64 rowId) = 0;                   // re-read one row after a write
+    virtual qint64 insertRow(const QList<QVariant>& values) = 0;  // returns the new row id
+    virtual void updateRow(qint64 rowId, const QList<QVariant>& values,
+                           const QList<bool>& changed) = 0;
+    virtual void deleteRow(qint64 rowId) = 0;
+    virtual bool isWritable() const = 0;
+    // Called before a new row gets its newRecord handler: fill master links and the like.
+    virtual void initNewRow(QList<QVariant>& values) { Q_UNUSED(values); }
+
+    // For concrete datasets: tell the rest of the program that the rows were re-read.
+    void reloadKeepingPosition();   // refresh semantics
+    void reloadFromFirst();         // requery semantics
+
+private:
+    friend class Field;
+    friend class DataSource;
+    // (implementation members are declared in dataset_p.h style below)
+    Connection& m_connection;
+    QString m_name;
+    DatasetEvents m_events;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    State m_state = State::Inactive;
+    bool m_modified = false;
+    bool m_readOnly = false;
+    bool m_filtered = false;
+    QString m_filterText;
+    int m_disableCount = 0;
+    QList<DataSource*> m_sources;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace ds

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace ds {
+
+class Dataset;
+class Field;
+
+// What data-aware controls bind to. It relays what happens to its dataset; nothing is relayed
+// while the dataset's controls are disabled (a report walking it), and one datasetChanged()
+// follows when they are enabled again.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(Dataset* dataset = nullptr, QObject* parent = nullptr);
+    ~DataSource() override;
+
+    Dataset* dataset() const { return m_dataset; }
+    void setDataset(Dataset* dataset);
+
+signals:
+    // The rows changed as a whole: opened, closed, re-read, filtered, a row inserted, posted or
+    // deleted. Views reset from the dataset.
+    void datasetChanged();
+    // A value of the current record changed (field is null when several did).
+    void recordChanged(ds::Field* field);
+    // The cursor moved to another row.
+    void scrolled();
+    // The dataset's state changed (inactive, browse, edit, insert).
+    void stateChanged();
+
+private:
+    friend class Dataset;
+    QPointer<Dataset> m_dataset;
+};
+
+} // namespace ds

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dataset.h"
+
+namespace ds {
+
+// The rows of an SQL query with named parameters (":idm"), run as written. Parameters are set by
+// position before the query is opened, as an integer or a text; a text in the short date format,
+// with or without a time ("dd.mm.yyyy 00:00"), is read as a date-time, as the store keeps them.
+// Read-only unless an update table is set: edits are then written to that one table only (fields
+// marked `joined` are never written), its rows identified by the row id expression that the
+// dataset adds to the select list (e.g. "IC.rowid").
+class QueryDataset : public Dataset {
+    Q_OBJECT
+public:
+    QueryDataset(Connection& connection, const QString& name, const QString& sql,
+                 const QList<FieldDef>& fields, QObject* parent = nullptr);
+    ~QueryDataset() override;
+
+    const QString& sql() const { return m_sql; }
+    void setUpdateTable(const QString& table, const QString& rowIdExpression);
+
+    int paramCount() const;
+    QString paramName(int index) const;
+    QVariant param(int index) const;
+    void setParam(int index, const QVariant& value);
+    void setParam(const QString& name, const QVariant& value);
+
+protected:
+    std::vector<Row> fetchRows() override;
+    Row fetchRow(qint64 rowId) override;
+    qint64 insertRow(const QList<QVariant>& values) override;
+    void updateRow(qint64 rowId, const QList<QVariant>& values, const QList<bool>& changed) override;
+    void deleteRow(qint64 rowId) override;
+    bool isWritable() const override;
+
+private:
+    QString m_sql;
+    QString m_updateTable;
+    QString m_rowIdExpression;
+    QList<QString> m_paramNames;
+    QList<QVariant> m_params;
+};
+
+} // namespace ds

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dataset.h"
+
+namespace ds {
+
+// All rows and columns of one table in ascending key (row id) order; optionally the detail of a
+// master data source: it then reads only the rows whose detail field equals the master field of
+// the master's current record, and follows the master's cursor.
+class TableDataset : public Dataset {
+    Q_OBJECT
+public:
+    TableDataset(Connection& connection, const QString& name, const QString& table,
+                 const QList<FieldDef>& fields, QObject* parent = nullptr);
+    ~TableDataset() override;
+
+    const QString& table() const { return m_table; }
+    void setMaster(DataSource* master, const QString& detailField, const QString& masterField);
+
+protected:
+    std::vector<Row> fetchRows() override;
+    Row fetchRow(qint64 rowId) override;
+    qint64 insertRow(const QList<QVariant>& values) override;
+    void updateRow(qint64 rowId, const QList<QVariant>& values, const QList<bool>& changed) override;
+    void deleteRow(qint64 rowId) override;
+    bool isWritable() const override { return true; }
+    void initNewRow(QList<QVariant>& values) override;
+
+private:
+    QString m_table;
+    struct Master;
+    std::unique_ptr<Master> m_master;
+};
+
+} // namespace ds
