@@ -800,6 +800,11 @@ TextTemplate TextTemplate::compile(const QString& text)
 
 QString TextTemplate::evaluate(EvalScope& scope) const
 {
+    return evaluate(scope, {});
+}
+
+QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(const Value&)>& format) const
+{
     if (m_segments.size() == 1 && !m_segments.front().expression)
         return m_segments.front().literal;
     QString out;
@@ -809,7 +814,10 @@ QString TextTemplate::evaluate(EvalScope& scope) const
             continue;
         }
         const Value v = s.expression->evaluate(scope);
-        out += s.hasMask ? applyMask(s.mask, v) : v.toText();
+        if (s.hasMask)
+            out += applyMask(s.mask, v);
+        else
+            out += format ? format(v) : v.toText();
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -103,6 +104,8 @@ public:
     // Evaluates every part; a single expression without mask may also be returned as a value
     // through evaluateSingle for display formats.
     QString evaluate(EvalScope& scope) const;
+    // The same, with `format` turning each expression's value without mask into text.
+    QString evaluate(EvalScope& scope, const std::function<QString(const Value&)>& format) const;
     // When the text is exactly one bracketed expression without mask: its value.
     std::optional<Value> evaluateSingle(EvalScope& scope) const;
 

@@ -1,0 +1,96 @@
+#include "pdfexport.h"
+
+#include "report/render.h"
+#include "report/units.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+QPageSize pageSizeOf(const PreparedPage& page)
+{
+    return QPageSize(QSizeF(units::pxToMm(page.size.width()), units::pxToMm(page.size.height())),
+                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+} // namespace
+
+bool exportPdf(const PreparedReport& report, const QString& path, QString* error)
+{
+    if (report.pages.empty()) {
+        if (error)
+            *error = QStringLiteral("The report has no pages");
+        return false;
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setTitle(report.title);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(pageSizeOf(report.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("Cannot write file %1").arg(path);
+        return false;
+    }
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        const PreparedPage& page = report.pages[i];
+        if (i > 0) {
+            writer.setPageSize(pageSizeOf(page));
+            writer.newPage();
+        }
+        painter.save();
+        const double scale = writer.resolution() / units::pixelsPerInch;
+        painter.scale(scale, scale);
+        paintPage(painter, report, page);
+        painter.restore();
+    }
+    if (!painter.end()) {
+        if (error)
+            *error = QStringLiteral("Cannot write file %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QStringList exportPng(const PreparedReport& report, const QString& path, int dpi, QString* error)
+{
+    QStringList written;
+    const QFileInfo info(path);
+    const QString base = info.path() + u'/' + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix();
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        const PreparedPage& page = report.pages[i];
+        const double scale = dpi / units::pixelsPerInch;
+        QImage image(QSize(int(std::ceil(page.size.width() * scale)), int(std::ceil(page.size.height() * scale))),
+                     QImage::Format_RGB32);
+        const int dpm = int(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            paintPage(painter, report, page);
+        }
+        const QString file = report.pages.size() == 1 ? base + u'.' + suffix
+                                                      : QStringLiteral("%1-%2.%3").arg(base).arg(i + 1).arg(suffix);
+        if (!image.save(file, "PNG")) {
+            if (error)
+                *error = QStringLiteral("Cannot write file %1").arg(file);
+            return {};
+        }
+        written.append(file);
+    }
+    return written;
+}
+
+} // namespace rpt

@@ -1,0 +1,49 @@
+#pragma once
+
+// A prepared report: the pages that preparation produced, each a list of placed objects with
+// their final rectangles and texts. The preview, the printer and the exports draw these pages;
+// the preview's edit mode changes them in place.
+
+#include "report/model.h"
+
+#include <QImage>
+#include <QSizeF>
+
+#include <optional>
+#include <vector>
+
+namespace rpt {
+
+// What all placed copies of one template object share: kind, font, alignment, frame, fill,
+// picture, pen and shape. The template object's text and rectangle are not used from here.
+struct PlacedStyle {
+    Object object;  // the template object (its extras left out)
+    QImage picture; // decoded picture, for picture objects
+};
+
+struct PlacedObject {
+    QRectF rect;      // on the page, in 96-dpi pixels from the paper's top-left corner
+    QString text;     // resolved text
+    QString name;     // name of the template object
+    int style = 0;    // index into PreparedReport::styles
+    std::optional<qint32> userData;
+};
+
+struct PreparedPage {
+    QSizeF size;      // paper size in 96-dpi pixels (orientation applied)
+    std::vector<PlacedObject> objects;
+};
+
+struct PreparedReport {
+    std::vector<PreparedPage> pages;
+    std::vector<PlacedStyle> styles;
+    ReportSettings settings;
+    TemplateFormat format = TemplateFormat::Prt;
+    QString title;
+    QStringList warnings; // objects and bands left out, scripts not run
+
+    const PlacedStyle& styleOf(const PlacedObject& o) const { return styles[std::size_t(o.style)]; }
+    bool isEmpty() const { return pages.empty(); }
+};
+
+} // namespace rpt
