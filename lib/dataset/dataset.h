@@ -150,7 +150,33 @@ protected:
 private:
     friend class Field;
     friend class DataSource;
-    // (implementation members are declared in dataset_p.h style below)
+    friend class TableDataset;
+
+    // Called on a detail dataset linked to a master data source: before the master leaves its
+    // row (save a pending change) and after the master's row, rows or state changed.
+    virtual void masterSavePending() {}
+    virtual void masterChanged() {}
+
+    void ensureOpen() const;
+    void ensureModifiable() const;
+    QVariant currentValue(int fieldIndex) const;
+    void setFieldValue(Field& field, const QVariant& value);
+    void layoutChanged();
+    void load(bool keepPosition, bool scrollAlways);
+    void rebuildView();
+    void placeCursor(int viewIndex);
+    void applyFilter(const QString& expression);
+    void startInsert(bool append);
+    void abandonInsert();
+    bool moveToView(int viewIndex, bool scrollAlways);
+    int viewIndexOfRowId(qint64 rowId) const;
+    qint64 rowIdAtRow(int row) const;
+    void runAfterScroll();
+    void setState(State state);
+    enum class Notice { Dataset, Record, Scroll, State };
+    void notify(Notice notice, Field* field = nullptr);
+    void detailsSavePending();
+
     Connection& m_connection;
     QString m_name;
     DatasetEvents m_events;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -33,7 +34,9 @@ signals:
 
 private:
     friend class Dataset;
+    friend class TableDataset;
     QPointer<Dataset> m_dataset;
+    QList<QPointer<Dataset>> m_details;   // detail datasets that follow this source's dataset
 };
 
 } // namespace ds

@@ -83,6 +83,8 @@ public:
     QVariant convert(const QVariant& value) const;
 
 private:
+    FieldDef asType(FieldType type) const;
+
     Dataset& m_dataset;
     int m_index;
     FieldDef m_def;

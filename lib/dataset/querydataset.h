@@ -2,6 +2,8 @@
 
 #include "dataset.h"
 
+class QSqlRecord;
+
 namespace ds {
 
 // The rows of an SQL query with named parameters (":idm"), run as written. Parameters are set by
@@ -35,7 +37,14 @@ protected:
     bool isWritable() const override;
 
 private:
+    QString executedSql() const;
+    std::vector<int> columnIndexes(const QSqlRecord& record, int firstColumn) const;
+    static QVariant boundValue(const QVariant& param);
+    QString baseColumn(const Field& field) const;
+
     QString m_sql;
+    QString m_positionalSql;          // m_sql with each :name replaced by ?
+    QList<int> m_placeholderParams;   // for each ? in order, the index of its parameter
     QString m_updateTable;
     QString m_rowIdExpression;
     QList<QString> m_paramNames;

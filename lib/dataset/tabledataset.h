@@ -2,6 +2,10 @@
 
 #include "dataset.h"
 
+#include <optional>
+
+class QSqlQuery;
+
 namespace ds {
 
 // All rows and columns of one table in ascending key (row id) order; optionally the detail of a
@@ -27,9 +31,16 @@ protected:
     void initNewRow(QList<QVariant>& values) override;
 
 private:
+    void masterSavePending() override;
+    void masterChanged() override;
+    std::optional<QVariant> masterKey() const;
+    QString selectSql() const;
+    Row readRow(QSqlQuery& query) const;
+
     QString m_table;
     struct Master;
     std::unique_ptr<Master> m_master;
+    std::vector<FieldType> m_types;   // field types, resolved once per read
 };
 
 } // namespace ds

@@ -1,0 +1,34 @@
+#include "datasource.h"
+
+#include "dataset.h"
+
+namespace ds {
+
+DataSource::DataSource(Dataset* dataset, QObject* parent) : QObject(parent)
+{
+    setDataset(dataset);
+}
+
+DataSource::~DataSource()
+{
+    if (m_dataset)
+        m_dataset->m_sources.removeAll(this);
+}
+
+void DataSource::setDataset(Dataset* dataset)
+{
+    if (m_dataset == dataset)
+        return;
+    if (m_dataset)
+        m_dataset->m_sources.removeAll(this);
+    m_dataset = dataset;
+    if (dataset)
+        dataset->m_sources.append(this);
+    emit datasetChanged();
+    const auto details = m_details;
+    for (const auto& detail : details)
+        if (detail)
+            detail->masterChanged();
+}
+
+} // namespace ds

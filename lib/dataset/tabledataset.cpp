@@ -1,0 +1,212 @@
+#include "tabledataset.h"
+
+#include "connection.h"
+#include "datasource.h"
+#include "sqlexec.h"
+#include "storage.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+namespace ds {
+
+struct TableDataset::Master {
+    QPointer<DataSource> source;
+    QString detailField;
+    QString masterField;
+    int detailIndex = -1;
+    // The master value whose rows are held; nothing when the master had no row or value.
+    std::optional<QVariant> loadedKey;
+};
+
+namespace {
+QString columnOf(const Field& f)
+{
+    return f.def().column.isEmpty() ? f.name() : f.def().column;
+}
+} // namespace
+
+TableDataset::TableDataset(Connection& connection, const QString& name, const QString& table,
+                           const QList<FieldDef>& fields, QObject* parent)
+    : Dataset(connection, name, fields, parent), m_table(table)
+{
+}
+
+TableDataset::~TableDataset()
+{
+    if (m_master && m_master->source)
+        m_master->source->m_details.removeAll(this);
+}
+
+void TableDataset::setMaster(DataSource* master, const QString& detailField, const QString& masterField)
+{
+    if (m_master && m_master->source)
+        m_master->source->m_details.removeAll(this);
+    m_master.reset();
+    if (!master)
+        return;
+    auto link = std::make_unique<Master>();
+    link->source = master;
+    link->detailField = detailField;
+    link->masterField = masterField;
+    link->detailIndex = fieldByName(detailField).index();
+    m_master = std::move(link);
+    master->m_details.append(this);
+    masterChanged();
+}
+
+std::optional<QVariant> TableDataset::masterKey() const
+{
+    if (!m_master || !m_master->source)
+        return std::nullopt;
+    Dataset* master = m_master->source->dataset();
+    if (!master || !master->isOpen() || master->currentRow() < 0)
+        return std::nullopt;
+    const Field* f = master->findField(m_master->masterField);
+    if (!f)
+        throw Error(QStringLiteral("Dataset %1 has no field '%2'").arg(master->name(), m_master->masterField));
+    QVariant key = f->value();
+    if (key.isNull())
+        return std::nullopt;
+    return key;
+}
+
+void TableDataset::masterSavePending()
+{
+    checkBrowseMode();
+}
+
+void TableDataset::masterChanged()
+{
+    if (!isOpen() || !m_master)
+        return;
+    const std::optional<QVariant> key = masterKey();
+    if (key == m_master->loadedKey)
+        return;   // same master row value: the cursor stays where it is
+    load(false, false);
+}
+
+QString TableDataset::selectSql() const
+{
+    QStringList columns{QStringLiteral("rowid")};
+    for (const Field* f : fields())
+        columns << sql::quoted(columnOf(*f));
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), sql::quoted(m_table));
+}
+
+Dataset::Row TableDataset::readRow(QSqlQuery& q) const
+{
+    Row row;
+    row.rowId = q.value(0).toLongLong();
+    const int n = fieldCount();
+    row.values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        row.values.append(storage::fromSql(m_types[std::size_t(i)], q.value(i + 1)));
+    return row;
+}
+
+std::vector<Dataset::Row> TableDataset::fetchRows()
+{
+    m_types.clear();
+    for (const Field* f : fields())
+        m_types.push_back(f->type());
+    std::optional<QVariant> key;
+    if (m_master) {
+        key = masterKey();
+        m_master->loadedKey = key;
+        if (!key)
+            return {};   // no master row: no detail rows
+    }
+    QSqlQuery q(connection().database());
+    q.setForwardOnly(true);
+    QString statement = selectSql();
+    if (m_master)
+        statement += QStringLiteral(" WHERE %1 = ?").arg(sql::quoted(columnOf(*field(m_master->detailIndex))));
+    statement += QStringLiteral(" ORDER BY rowid");
+    sql::prepare(q, statement);
+    if (m_master) {
+        const Field& detail = *field(m_master->detailIndex);
+        q.bindValue(0, storage::toSql(detail.type(), storage::toStored(detail.def(), *key)));
+    }
+    sql::exec(q);
+    std::vector<Row> rows;
+    while (q.next())
+        rows.push_back(readRow(q));
+    return rows;
+}
+
+Dataset::Row TableDataset::fetchRow(qint64 rowId)
+{
+    QSqlQuery q(connection().database());
+    q.setForwardOnly(true);
+    sql::prepare(q, selectSql() + QStringLiteral(" WHERE rowid = ?"));
+    q.bindValue(0, rowId);
+    sql::exec(q);
+    if (!q.next())
+        throw Error(QStringLiteral("The row was not found in table %1").arg(m_table));
+    return readRow(q);
+}
+
+qint64 TableDataset::insertRow(const QList<QVariant>& values)
+{
+    QStringList columns, marks;
+    QList<QVariant> bound;
+    for (const Field* f : fields()) {
+        const QVariant& v = values.at(f->index());
+        if (f->type() == FieldType::AutoInc || v.isNull())
+            continue;
+        columns << sql::quoted(columnOf(*f));
+        marks << QStringLiteral("?");
+        bound << storage::toSql(f->type(), v);
+    }
+    QSqlQuery q(connection().database());
+    sql::prepare(q, columns.isEmpty()
+                        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::quoted(m_table))
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(sql::quoted(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (int i = 0; i < bound.size(); ++i)
+        q.bindValue(i, bound.at(i));
+    sql::exec(q);
+    return q.lastInsertId().toLongLong();
+}
+
+void TableDataset::updateRow(qint64 rowId, const QList<QVariant>& values, const QList<bool>& changed)
+{
+    QStringList sets;
+    QList<QVariant> bound;
+    for (const Field* f : fields()) {
+        if (!changed.at(f->index()) || f->isReadOnly())
+            continue;
+        sets << sql::quoted(columnOf(*f)) + QStringLiteral(" = ?");
+        bound << storage::toSql(f->type(), values.at(f->index()));
+    }
+    if (sets.isEmpty())
+        return;
+    QSqlQuery q(connection().database());
+    sql::prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sql::quoted(m_table), sets.join(QStringLiteral(", "))));
+    for (int i = 0; i < bound.size(); ++i)
+        q.bindValue(i, bound.at(i));
+    q.bindValue(int(bound.size()), rowId);
+    sql::exec(q);
+}
+
+void TableDataset::deleteRow(qint64 rowId)
+{
+    QSqlQuery q(connection().database());
+    sql::prepare(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql::quoted(m_table)));
+    q.bindValue(0, rowId);
+    sql::exec(q);
+}
+
+void TableDataset::initNewRow(QList<QVariant>& values)
+{
+    if (!m_master)
+        return;
+    if (const auto key = masterKey()) {
+        const Field& detail = *field(m_master->detailIndex);
+        values[detail.index()] = storage::toStored(detail.def(), *key);
+    }
+}
+
+} // namespace ds
