@@ -1,0 +1,26 @@
+#include "errorhandling.h"
+
+#include "apptitle.h"
+
+#include <widgets/messagebox.h>
+
+#include <QApplication>
+#include <exception>
+
+bool runGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        // ds::Error and the program's own errors carry their user text as UTF-8.
+        showError(QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+void showError(const QString& text)
+{
+    dw::MessageBox::show(QApplication::activeWindow(), QMessageBox::Critical, text, QMessageBox::Ok,
+                         QMessageBox::Ok, applicationTitle());
+}

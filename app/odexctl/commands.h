@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The subcommands of odexctl. Each takes the arguments after its name and returns the exit code;
+// it writes its messages to standard output / standard error itself.
+int initDbCommand(const QStringList& arguments);

@@ -1,0 +1,58 @@
+#include "startup.h"
+
+#include "errorhandling.h"
+#include "frmparola.h"
+#include "odexapplication.h"
+
+#include <data/dm.h>
+#include <data/exedir.h>
+#include <ui/despre.h>
+#include <ui/firma.h>
+#include <ui/frmmain.h>
+#include <ui/perioada.h>
+
+void createApplicationObjects(const QString& baseDirectory)
+{
+    runGuarded([] {
+        frmParola = new TfrmParola;
+        frmParola->FormCreate();
+    });
+    runGuarded([] { frmMain = new TfrmMain; });
+    runGuarded([&baseDirectory] {
+        dm = new Tdm(baseDirectory);
+        if (frmMain)
+            QObject::connect(dm, &Tdm::carCountTextChanged, frmMain, &TfrmMain::setCarCountText);
+        dm->DataModuleCreate();
+    });
+    runGuarded([] { frmDespre = new TFrmDespre; });
+    runGuarded([] { frmPerioada = new TfrmPerioada; });
+    runGuarded([] { frmFirma = new TfrmFirma; });
+}
+
+void destroyApplicationObjects()
+{
+    delete frmFirma;
+    frmFirma = nullptr;
+    delete frmPerioada;
+    frmPerioada = nullptr;
+    delete frmDespre;
+    frmDespre = nullptr;
+    delete dm;
+    dm = nullptr;
+    delete frmMain;
+    frmMain = nullptr;
+    delete frmParola;
+    frmParola = nullptr;
+}
+
+int runOdex(int argc, char** argv)
+{
+    OdexApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);   // the program ends only by terminateApplication()
+    createApplicationObjects(executableDirectory());
+    if (frmParola)
+        frmParola->show();
+    const int exitCode = app.exec();
+    destroyApplicationObjects();
+    return exitCode;
+}

@@ -1,0 +1,252 @@
+#include "dm.h"
+
+#include "clock.h"
+#include "exedir.h"
+#include "fieldlists.h"
+#include "statements.h"
+
+#include <dataset/error.h>
+
+#include <QSqlQuery>
+#include <QTime>
+
+Tdm* dm = nullptr;
+
+Tdm::Tdm(const QString& baseDirectory, QObject* parent)
+    : QObject(parent), cmd(cnc), m_databaseFile(databasePath(baseDirectory))
+{
+    setObjectName(QStringLiteral("dm"));
+    adoCar = new ds::TableDataset(cnc, QStringLiteral("adoCar"), QStringLiteral("Masini"), fieldlists::cars(), this);
+    dsCars = new ds::DataSource(adoCar, this);
+    dsIstoric = new ds::DataSource(nullptr, this);
+    adoIstoric = new ds::TableDataset(cnc, QStringLiteral("adoIstoric"), QStringLiteral("Istoric"),
+                                      fieldlists::refuellings(), this);
+    dsIstoric->setDataset(adoIstoric);
+    adoIstoric->setMaster(dsCars, QStringLiteral("nrauto"), QStringLiteral("id"));
+    adoFisaMasina = new ds::QueryDataset(cnc, QStringLiteral("adoFisaMasina"), statements::serviceRecordsOfCar(),
+                                         fieldlists::serviceRecords(), this);
+    adoFisaMasina->setUpdateTable(QStringLiteral("FisaMasina"), QStringLiteral("FisaMasina.rowid"));
+    dsFisa = new ds::DataSource(adoFisaMasina, this);
+    adoIstoricParc = new ds::QueryDataset(cnc, QStringLiteral("adoIstoricParc"), statements::refuellingsInPeriod(),
+                                          fieldlists::refuellingsInPeriod(), this);
+    DataSource1 = new ds::DataSource(adoIstoricParc, this);
+    adoCurse = new ds::QueryDataset(cnc, QStringLiteral("adoCurse"), statements::tripsOfCar(), fieldlists::trips(), this);
+    adoCurse->setUpdateTable(QStringLiteral("IstoricCurse"), QStringLiteral("IC.rowid"));
+    dsCurse = new ds::DataSource(adoCurse, this);
+    adoDestinatii = new ds::QueryDataset(cnc, QStringLiteral("adoDestinatii"), statements::destinationsOfCar(),
+                                         fieldlists::destinations(), this);
+    dsDestinatii = new ds::DataSource(adoDestinatii, this);
+    adoFirma = new ds::TableDataset(cnc, QStringLiteral("adoFirma"), QStringLiteral("Firme"), fieldlists::companies(), this);
+    adoSoferi = new ds::TableDataset(cnc, QStringLiteral("adoSoferi"), QStringLiteral("Soferi"), fieldlists::drivers(), this);
+    dsFirme = new ds::DataSource(adoFirma, this);
+    dsSoferi = new ds::DataSource(adoSoferi, this);
+    adoSoferi->setMaster(dsFirme, QStringLiteral("Id_firma"), QStringLiteral("ID"));
+
+    dsCars->setObjectName(QStringLiteral("dsCars"));
+    dsIstoric->setObjectName(QStringLiteral("dsIstoric"));
+    dsFisa->setObjectName(QStringLiteral("dsFisa"));
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    dsCurse->setObjectName(QStringLiteral("dsCurse"));
+    dsDestinatii->setObjectName(QStringLiteral("dsDestinatii"));
+    dsFirme->setObjectName(QStringLiteral("dsFirme"));
+    dsSoferi->setObjectName(QStringLiteral("dsSoferi"));
+    for (ds::Dataset* dataset : std::initializer_list<ds::Dataset*>{adoCar, adoIstoric, adoFisaMasina, adoIstoricParc,
+                                                                    adoCurse, adoDestinatii, adoFirma, adoSoferi})
+        dataset->setObjectName(dataset->name());
+
+    indexFields();
+    installRules();
+}
+
+Tdm::~Tdm()
+{
+    if (dm == this)
+        dm = nullptr;
+    // Datasets go before the connection (a member, destroyed after this body); details before
+    // their masters.
+    const std::initializer_list<QObject*> owned{adoSoferi, adoIstoric, adoDestinatii, adoCurse, adoIstoricParc,
+                                                adoFisaMasina, adoFirma, adoCar, dsSoferi, dsFirme, dsDestinatii,
+                                                dsCurse, DataSource1, dsFisa, dsIstoric, dsCars};
+    for (QObject* member : owned)
+        delete member;
+    cnc.close();
+}
+
+void Tdm::indexFields()
+{
+    for (ds::Dataset* dataset : std::initializer_list<ds::Dataset*>{adoCar, adoIstoric, adoFisaMasina, adoIstoricParc,
+                                                                    adoCurse, adoDestinatii, adoFirma, adoSoferi}) {
+        for (ds::Field* f : dataset->fields())
+            m_fields.insert(dataset->name() + QString(f->name()).remove(QLatin1Char('.')), f);
+    }
+}
+
+ds::Field& Tdm::field(const QString& name) const
+{
+    ds::Field* f = m_fields.value(name);
+    if (!f)
+        throw ds::Error(QStringLiteral("Campul %1 nu exista in modulul de date.").arg(name));
+    return *f;
+}
+
+void Tdm::installRules()
+{
+    auto rule = [this](void (Tdm::*handler)(ds::Dataset&)) {
+        return [this, handler](ds::Dataset& dataset) { (this->*handler)(dataset); };
+    };
+    ds::DatasetEvents& car = adoCar->events();
+    car.beforeDelete = rule(&Tdm::adoCarBeforeDelete);
+    car.afterDelete = rule(&Tdm::adoCarAfterDelete);
+    car.afterScroll = rule(&Tdm::adoCarAfterScroll);
+    car.newRecord = rule(&Tdm::adoCarNewRecord);
+    adoIstoric->events().newRecord = rule(&Tdm::adoIstoricNewRecord);
+    adoFisaMasina->events().newRecord = rule(&Tdm::adoFisaMasinaNewRecord);
+    adoSoferi->events().newRecord = rule(&Tdm::adoSoferiNewRecord);
+    ds::DatasetEvents& trips = adoCurse->events();
+    trips.beforeInsert = rule(&Tdm::adoCurseBeforeInsert);
+    trips.newRecord = rule(&Tdm::adoCurseNewRecord);
+    trips.beforePost = rule(&Tdm::adoCurseBeforePost);
+    trips.afterPost = rule(&Tdm::adoCurseAfterPost);
+    adoDestinatii->events().afterPost = rule(&Tdm::adoDestinatiiAfterPost);
+}
+
+int Tdm::currentCarId() const
+{
+    if (!adoCar->isOpen() || adoCar->rowCount() == 0)
+        return 0;
+    return field(QStringLiteral("adoCarid")).asInteger();
+}
+
+int Tdm::currentCompanyId() const
+{
+    if (!adoFirma->isOpen() || adoFirma->rowCount() == 0)
+        return 0;
+    return field(QStringLiteral("adoFirmaID")).asInteger();
+}
+
+void Tdm::DataModuleCreate()
+{
+    cnc.close();
+    try {
+        cnc.open(m_databaseFile);
+    } catch (const ds::Error& error) {
+        throw ds::Error(QStringLiteral("Baza de date nu poate fi deschisa: %1\n%2").arg(m_databaseFile, error.text()));
+    }
+    adoFirma->open();
+    adoSoferi->open();
+    adoCar->open();
+    adoIstoric->open();
+    adoFisaMasina->open();
+    emit carCountTextChanged(QStringLiteral("Masini inregistrate: ") + QString::number(adoCar->recordCount()));
+}
+
+// --- cars
+
+void Tdm::adoCarNewRecord(ds::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("Id_firma")).setValue(currentCompanyId());
+}
+
+void Tdm::adoCarAfterScroll(ds::Dataset&)
+{
+    reopenForCurrentCar(adoFisaMasina);
+    reopenForCurrentCar(adoCurse);
+}
+
+void Tdm::reopenForCurrentCar(ds::QueryDataset* query)
+{
+    query->close();
+    query->setParam(0, currentCarId());
+    query->open();
+}
+
+void Tdm::adoCarBeforeDelete(ds::Dataset& DataSet)
+{
+    // The dataset runs this and the removal of the car row in one transaction: a failure in any
+    // of the four steps leaves the car and all its rows in place.
+    const QString id = QString::number(DataSet.fieldByName(QStringLiteral("id")).asInteger());
+    cmd.setText(statements::deleteRefuellingsOfCar() + id);
+    cmd.execute();
+    cmd.setText(statements::deleteServiceRecordsOfCar() + id);
+    cmd.execute();
+    cmd.setText(statements::deleteTripsOfCar() + id);
+    cmd.execute();
+}
+
+void Tdm::adoCarAfterDelete(ds::Dataset&)
+{
+    emit carCountTextChanged(QString::number(adoCar->recordCount()));
+}
+
+// --- refuellings, service records, drivers
+
+void Tdm::adoIstoricNewRecord(ds::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("nrauto")).setValue(currentCarId());
+}
+
+void Tdm::adoFisaMasinaNewRecord(ds::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("id_masina")).setValue(currentCarId());
+}
+
+void Tdm::adoSoferiNewRecord(ds::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("Id_firma")).setValue(currentCompanyId());
+}
+
+// --- trips
+
+void Tdm::adoCurseBeforeInsert(ds::Dataset& DataSet)
+{
+    KmBordAnterior = DataSet.isEmpty() ? 0 : DataSet.fieldByName(QStringLiteral("Kmbordsfarsit")).asInteger();
+}
+
+void Tdm::adoCurseNewRecord(ds::Dataset& DataSet)
+{
+    const QDateTime now = Clock::now();
+    DataSet.fieldByName(QStringLiteral("Id_masina")).setValue(currentCarId());
+    DataSet.fieldByName(QStringLiteral("Kmbordstart")).setValue(KmBordAnterior);
+    // Today as a date with no time of day, taken from the clock directly: no round trip
+    // through text that the user's date format could misread.
+    DataSet.fieldByName(QStringLiteral("Data")).setValue(QDateTime(now.date(), QTime(0, 0)));
+    DataSet.fieldByName(QStringLiteral("Inceputulactivitatii")).setValue(now.time().toString(QStringLiteral("hh:mm")));
+    reopenForCurrentCar(adoDestinatii);
+}
+
+void Tdm::adoCurseBeforePost(ds::Dataset& DataSet)
+{
+    // The trips list joins the drivers: a trip without an existing driver would be stored but
+    // vanish from the list at once, reachable only by deleting its car.
+    const ds::Field& driver = DataSet.fieldByName(QStringLiteral("Id_Sofer"));
+    if (driver.isNull() || !driverExists(driver.asInteger()))
+        throw ds::Error(QStringLiteral("Alegeti soferul cursei din lista soferilor. "
+                                       "O cursa fara un sofer existent nu poate fi salvata."));
+}
+
+bool Tdm::driverExists(int driverId) const
+{
+    QSqlQuery query(cnc.database());
+    query.prepare(QStringLiteral("select 1 from Soferi where ID = ?"));
+    query.addBindValue(driverId);
+    if (!query.exec())
+        throw ds::Error(QStringLiteral("Soferul cursei nu poate fi verificat."));
+    return query.next();
+}
+
+void Tdm::adoCurseAfterPost(ds::Dataset& DataSet)
+{
+    requeryKeepingRow(DataSet);
+}
+
+void Tdm::adoDestinatiiAfterPost(ds::Dataset& DataSet)
+{
+    requeryKeepingRow(DataSet);
+}
+
+void Tdm::requeryKeepingRow(ds::Dataset& dataset)
+{
+    const ds::Bookmark row = dataset.bookmark();
+    dataset.requery();
+    dataset.gotoBookmark(row);
+}

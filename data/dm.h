@@ -1,0 +1,95 @@
+#pragma once
+
+#include <dataset/connection.h>
+#include <dataset/datasource.h>
+#include <dataset/querydataset.h>
+#include <dataset/tabledataset.h>
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+// The data module: the one connection, every dataset, data source and the command of the
+// program, with the record rules that keep cars, refuellings, service records, trips, companies
+// and drivers consistent. Every window and report reaches the data through the one instance `dm`.
+//
+// Construction builds the members; DataModuleCreate() opens the database and the datasets.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    // `baseDirectory` ends in a separator; the database is its db/baza.sqlite. The program
+    // passes the executable's directory; tests pass a directory of their own.
+    explicit Tdm(const QString& baseDirectory, QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // Members, in their declared order.
+    ds::Connection cnc;
+    ds::TableDataset* adoCar = nullptr;
+    ds::DataSource* dsCars = nullptr;
+    ds::DataSource* dsIstoric = nullptr;
+    ds::TableDataset* adoIstoric = nullptr;
+    ds::QueryDataset* adoFisaMasina = nullptr;
+    ds::DataSource* dsFisa = nullptr;
+    ds::QueryDataset* adoIstoricParc = nullptr;
+    ds::Command cmd;
+    ds::DataSource* DataSource1 = nullptr;
+    ds::QueryDataset* adoCurse = nullptr;
+    ds::DataSource* dsCurse = nullptr;
+    ds::QueryDataset* adoDestinatii = nullptr;
+    ds::DataSource* dsDestinatii = nullptr;
+    ds::TableDataset* adoFirma = nullptr;
+    ds::TableDataset* adoSoferi = nullptr;
+    ds::DataSource* dsFirme = nullptr;
+    ds::DataSource* dsSoferi = nullptr;
+
+    // Kept between the before-insert and new-record rules of adoCurse.
+    int KmBordAnterior = 0;
+
+    // The field objects, named after dataset and field without dots: "adoCarid",
+    // "adoIstoricKmTotal", "adoCurseExpr1003", "adoIstoricParcMAsiniKmParcursi".
+    // Throws ds::Error for an unknown name.
+    ds::Field& field(const QString& name) const;
+
+    const QString& databaseFile() const { return m_databaseFile; }
+
+    // The id of the current car; 0 when adoCar is closed or has no current row.
+    int currentCarId() const;
+    // The ID of the company on which adoFirma stands; 0 when there is none.
+    int currentCompanyId() const;
+
+    // Creation: open the connection, then adoFirma, adoSoferi, adoCar, adoIstoric, adoFisaMasina,
+    // then write the car count. A failure stops it there (the error goes on to the caller).
+    void DataModuleCreate();
+
+    // Record rules, each run by the dataset event it is named after.
+    void adoCarNewRecord(ds::Dataset& DataSet);
+    void adoCarAfterScroll(ds::Dataset& DataSet);
+    void adoCarBeforeDelete(ds::Dataset& DataSet);
+    void adoCarAfterDelete(ds::Dataset& DataSet);
+    void adoIstoricNewRecord(ds::Dataset& DataSet);
+    void adoFisaMasinaNewRecord(ds::Dataset& DataSet);
+    void adoSoferiNewRecord(ds::Dataset& DataSet);
+    void adoCurseBeforeInsert(ds::Dataset& DataSet);
+    void adoCurseNewRecord(ds::Dataset& DataSet);
+    void adoCurseBeforePost(ds::Dataset& DataSet);
+    void adoCurseAfterPost(ds::Dataset& DataSet);
+    void adoDestinatiiAfterPost(ds::Dataset& DataSet);
+
+signals:
+    // Text for the first panel of the main window's status bar: "Masini inregistrate: N" at
+    // creation, the bare count after a car is deleted.
+    void carCountTextChanged(const QString& text);
+
+private:
+    void installRules();
+    void indexFields();
+    void reopenForCurrentCar(ds::QueryDataset* query);
+    static void requeryKeepingRow(ds::Dataset& dataset);
+    bool driverExists(int driverId) const;
+
+    QString m_databaseFile;
+    QHash<QString, ds::Field*> m_fields;
+};
+
+// The one data module of the program, created at start-up and destroyed at exit.
+extern Tdm* dm;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The SQL texts that the data module sends, exactly as the program has always sent them:
+// lines joined by carriage return + line feed.
+namespace statements {
+
+inline QString serviceRecordsOfCar()   // adoFisaMasina, parameter idm
+{
+    return QStringLiteral("select * from FisaMasina\r\n"
+                          "where id_masina=:idm\r\n");
+}
+
+inline QString refuellingsInPeriod()   // adoIstoricParc, parameters pd1, pd2
+{
+    return QStringLiteral("Select *, istoric.kmParcursi as KmParcursi from Istoric\r\n"
+                          "Inner Join MAsini On MAsini.id=IStoric.nrauto\r\n"
+                          " Where  dataalimentarii between :pd1 and :pd2\r\n"
+                          "Order by nrauto, istoric.dataAlimentarii");
+}
+
+inline QString tripsOfCar()            // adoCurse, parameter idm
+{
+    return QStringLiteral("select ic.id, Id_masina,Id_Sofer, S.nume,Destinatia, Data, Inceputulactivitatii, "
+                          "Kmbordstart, Sfarsitulactivitatii, Kmbordsfarsit, Kminterespersonal, M.serialnumber, "
+                          "S.nume from (IstoricCurse IC\r\n"
+                          "Inner Join Masini M on M.id=IC.id_masina)\r\n"
+                          "Inner JOin Soferi S on S.id=IC.id_sofer\r\n"
+                          "Where id_masina=:idm\r\n"
+                          "Order by Data asc");
+}
+
+inline QString destinationsOfCar()     // adoDestinatii, parameter idm
+{
+    return QStringLiteral("Select distinct destinatia from IstoricCurse where id_masina=:idm\r\n"
+                          "Order by Destinatia asc ");
+}
+
+// The deletions of a car's dependent rows, each followed by the car's id as decimal text.
+inline QString deleteRefuellingsOfCar() { return QStringLiteral("Delete from Istoric Where nrauto= "); }
+inline QString deleteServiceRecordsOfCar() { return QStringLiteral("Delete from FisaMasina Where id_masina= "); }
+inline QString deleteTripsOfCar() { return QStringLiteral("Delete from IstoricCurse Where id_masina= "); }
+// The deletion of one trip, followed by the trip's id.
+inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse where id="); }
+
+} // namespace statements

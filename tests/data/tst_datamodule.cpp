@@ -1,0 +1,307 @@
+// The data module: creation, record rules, the car delete as one transaction, after-scroll.
+#include <data/dm.h>
+#include <dataset/error.h>
+#include <fixedclock.h>
+#include <fleetfixture.h>
+#include <testdatabase.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    TestDatabase db;
+    std::unique_ptr<Tdm> module;
+    std::unique_ptr<QSignalSpy> statusTexts;
+
+    explicit Fixture(bool withFleet = true, const std::function<void(TestDatabase&)>& prepare = {})
+    {
+        if (withFleet)
+            fleet::load(db);
+        if (prepare)
+            prepare(db);
+        module = std::make_unique<Tdm>(db.baseDirectory());
+        statusTexts = std::make_unique<QSignalSpy>(module.get(), &Tdm::carCountTextChanged);
+        module->DataModuleCreate();
+    }
+
+    QString lastStatusText() const { return statusTexts->isEmpty() ? QString() : statusTexts->last().at(0).toString(); }
+
+    void gotoCar(int id) const
+    {
+        if (!module->adoCar->locate(QStringLiteral("id"), id))
+            throw std::runtime_error("car not found");
+    }
+
+    // Rows of every table, to see that nothing changed.
+    QList<int> tableCounts() const
+    {
+        QList<int> counts;
+        for (const char* table : {"Masini", "Istoric", "FisaMasina", "IstoricCurse", "Soferi", "Firme"})
+            counts << db.count(QString::fromLatin1(table));
+        return counts;
+    }
+};
+
+QList<int> idsIn(ds::Dataset* dataset, const QString& fieldName)
+{
+    QList<int> ids;
+    for (int row = 0; row < dataset->recordCount(); ++row)
+        ids << dataset->valueAt(row, dataset->fieldByName(fieldName).index()).toInt();
+    return ids;
+}
+
+} // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+
+private slots:
+    void creationOpensTheDatasetsOfTheFirstCar()
+    {
+        Fixture f;
+        Tdm& dm = *f.module;
+        QCOMPARE(f.lastStatusText(), QStringLiteral("Masini inregistrate: 3"));
+        QCOMPARE(dm.currentCarId(), int(fleet::Logan));
+        QCOMPARE(idsIn(dm.adoIstoric, "nrauto"), QList<int>({1, 1}));
+        QCOMPARE(idsIn(dm.adoFisaMasina, "id_masina"), QList<int>({1, 1}));
+        // The trip of the vanished driver is not listed.
+        QCOMPARE(idsIn(dm.adoCurse, "Id_Sofer"), QList<int>({fleet::Popescu, fleet::Ionescu}));
+        QCOMPARE(idsIn(dm.adoSoferi, "Id_firma"), QList<int>({1, 1}));
+        QVERIFY(!dm.adoIstoricParc->isOpen());
+        QVERIFY(!dm.adoDestinatii->isOpen());
+
+        // Field objects are reached by dataset + field name.
+        QCOMPARE(&dm.field("adoCarid"), dm.adoCar->findField("id"));
+        QCOMPARE(&dm.field("adoIstoricParcMAsiniKmParcursi"), dm.adoIstoricParc->findField("MAsini.KmParcursi"));
+        QCOMPARE(dm.field("adoCurseExpr1003").name(), QStringLiteral("Expr1003"));
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.field("adoCarNimic"));
+    }
+
+    void emptyDatabase()
+    {
+        Fixture f(false);
+        QCOMPARE(f.lastStatusText(), QStringLiteral("Masini inregistrate: 0"));
+        QVERIFY(f.module->adoFisaMasina->isOpen());
+        QCOMPARE(f.module->adoFisaMasina->recordCount(), 0);
+        QVERIFY(!f.module->adoCurse->isOpen());
+    }
+
+    void missingDatabaseFile()
+    {
+        TestDatabase base(TestDatabase::Create::NoFile);
+        Tdm module(base.baseDirectory());
+        QSignalSpy statusTexts(&module, &Tdm::carCountTextChanged);
+        try {
+            module.DataModuleCreate();
+            QFAIL("opening a missing database succeeded");
+        } catch (const ds::Error& error) {
+            QVERIFY(error.text().startsWith(QStringLiteral("Baza de date nu poate fi deschisa: ") + base.path()));
+        }
+        QVERIFY(!module.adoFirma->isOpen());
+        QVERIFY(!module.adoCar->isOpen());
+        QCOMPARE(module.currentCarId(), 0);
+        QVERIFY(statusTexts.isEmpty());
+    }
+
+    void newRecordsGetTheirLinks_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<int>("car");
+        QTest::addColumn<int>("company");   // row of adoFirma to stand on; -1: no company at all
+        QTest::addColumn<QString>("linkField");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("car, first company") << "adoCar" << 1 << 0 << "Id_firma" << 1;
+        QTest::newRow("car, second company") << "adoCar" << 1 << 1 << "Id_firma" << 2;
+        QTest::newRow("car, no company") << "adoCar" << 1 << -1 << "Id_firma" << 0;
+        QTest::newRow("refuelling of the second car") << "adoIstoric" << 2 << 0 << "nrauto" << 2;
+        QTest::newRow("service record of the third car") << "adoFisaMasina" << 3 << 0 << "id_masina" << 3;
+        QTest::newRow("driver, second company") << "adoSoferi" << 1 << 1 << "Id_firma" << 2;
+    }
+
+    void newRecordsGetTheirLinks()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(int, car);
+        QFETCH(int, company);
+        QFETCH(QString, linkField);
+        QFETCH(int, expected);
+
+        Fixture f(true, [company](TestDatabase& db) {
+            if (company < 0)
+                db.exec("delete from Firme");
+        });
+        Tdm& dm = *f.module;
+        f.gotoCar(car);
+        if (company >= 0)
+            dm.adoFirma->moveTo(company);
+        ds::Dataset* target = dm.findChild<ds::Dataset*>(dataset);
+        QVERIFY(target);
+
+        target->append();
+        QCOMPARE(target->fieldByName(linkField).asInteger(), expected);
+        target->post();
+
+        const QString table = dataset == "adoCar" ? "Masini" : dataset == "adoIstoric" ? "Istoric"
+            : dataset == "adoFisaMasina" ? "FisaMasina" : "Soferi";
+        const QString key = dataset == "adoCar" ? "id" : dataset == "adoIstoric" ? "EventID"
+            : dataset == "adoFisaMasina" ? "rowid" : "ID";
+        const QString newest = QStringLiteral("select %1 from %2 order by %3 desc limit 1").arg(linkField, table, key);
+        QCOMPARE(f.db.scalar(newest).toInt(), expected);
+        if (dataset == "adoFisaMasina")   // nothing is written into the service record's own id
+            QVERIFY(f.db.scalar("select id from FisaMasina order by rowid desc limit 1").isNull());
+    }
+
+    void deletingACarDeletesItsRows()
+    {
+        Fixture f;
+        Tdm& dm = *f.module;
+        const QList<int> before = f.tableCounts();
+        f.gotoCar(fleet::Logan);
+        dm.adoCar->deleteRecord();
+
+        QCOMPARE(f.db.count("Masini", "id=1"), 0);
+        QCOMPARE(f.db.count("Istoric", "nrauto=1"), 0);
+        QCOMPARE(f.db.count("FisaMasina", "id_masina=1"), 0);
+        QCOMPARE(f.db.count("IstoricCurse", "id_masina=1"), 0);   // also the vanished driver's trip
+        const fleet::CarRows logan = fleet::rowsOf(fleet::Logan);
+        const QList<int> after = f.tableCounts();
+        QCOMPARE(after, QList<int>({before[0] - 1, before[1] - logan.refuellings, before[2] - logan.serviceRecords,
+                                    before[3] - logan.trips, before[4], before[5]}));
+
+        QCOMPARE(f.lastStatusText(), QStringLiteral("2"));
+        // The car that became current shows its own service records and trips.
+        QCOMPARE(dm.currentCarId(), int(fleet::Focus));
+        QCOMPARE(idsIn(dm.adoFisaMasina, "id_masina"), QList<int>({2}));
+        QCOMPARE(idsIn(dm.adoCurse, "Id_masina"), QList<int>({2}));
+    }
+
+    void aFailedStepOfTheCarDeleteLeavesEveryRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("refuellings") << "Istoric";
+        QTest::newRow("service records") << "FisaMasina";
+        QTest::newRow("trips") << "IstoricCurse";
+        QTest::newRow("the car row") << "Masini";
+    }
+
+    void aFailedStepOfTheCarDeleteLeavesEveryRow()
+    {
+        QFETCH(QString, table);
+        Fixture f(true, [&table](TestDatabase& db) {
+            db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                   "begin select raise(abort, 'esec injectat'); end").arg(table));
+        });
+        Tdm& dm = *f.module;
+        const QList<int> before = f.tableCounts();
+        f.gotoCar(fleet::Logan);
+        const int statusTextsBefore = f.statusTexts->size();
+
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCar->deleteRecord());
+
+        QCOMPARE(f.tableCounts(), before);
+        QCOMPARE(dm.adoCar->recordCount(), 3);
+        QCOMPARE(dm.currentCarId(), int(fleet::Logan));
+        QCOMPARE(f.statusTexts->size(), statusTextsBefore);
+        // The dataset still works: the next delete without the fault goes through.
+        f.db.exec("drop trigger injected_failure");
+        dm.adoCar->deleteRecord();
+        QCOMPARE(f.db.count("Masini"), 2);
+    }
+
+    void countAfterDeletionsUnderTheSearchFilter()
+    {
+        Fixture f;
+        Tdm& dm = *f.module;
+        dm.adoCar->setFilter(QStringLiteral("SERIALNUMBER like *B-*"));
+        dm.adoCar->setFiltered(true);
+        QCOMPARE(dm.adoCar->recordCount(), 2);
+        dm.adoCar->deleteRecord();
+        QCOMPARE(f.lastStatusText(), QStringLiteral("1"));
+        dm.adoCar->deleteRecord();
+        QCOMPARE(f.lastStatusText(), QStringLiteral("0"));
+        // With no car left under the filter the lists are empty.
+        QCOMPARE(dm.currentCarId(), 0);
+        QCOMPARE(dm.adoFisaMasina->recordCount(), 0);
+        QCOMPARE(dm.adoCurse->recordCount(), 0);
+        QCOMPARE(f.db.count("Masini"), 1);
+    }
+
+    void scrollingRereadsServiceRecordsAndTrips()
+    {
+        Fixture f;
+        Tdm& dm = *f.module;
+        f.gotoCar(fleet::Focus);
+        QCOMPARE(idsIn(dm.adoFisaMasina, "id_masina"), QList<int>({2}));
+        QCOMPARE(dm.adoCurse->fieldByName("Destinatia").asString(), QStringLiteral("Ploiesti"));
+        QCOMPARE(dm.adoCurse->fieldByName("Expr1003").asString(), QStringLiteral("Georgescu Dan"));
+        QCOMPARE(dm.adoCurse->fieldByName("serialnumber").asString(), QStringLiteral("B-34-XYZ"));
+
+        // Rows stored behind the module's back show after the next scroll to that car.
+        f.db.exec("insert into FisaMasina (id_masina, Descriere) values (2, 'Geamuri')");
+        f.db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
+                  "values (2, 3, 'Brasov', '2008-03-06 00:00:00')");
+        dm.adoCar->first();
+        f.gotoCar(fleet::Focus);
+        QCOMPARE(dm.adoFisaMasina->recordCount(), 2);
+        QCOMPARE(dm.adoCurse->recordCount(), 2);
+
+        f.gotoCar(fleet::Octavia);
+        QCOMPARE(dm.adoFisaMasina->recordCount(), 0);
+        QCOMPARE(dm.adoCurse->recordCount(), 0);
+
+        // A new car has no id yet: both lists are empty while it is being inserted.
+        f.gotoCar(fleet::Logan);
+        dm.adoCar->append();
+        QCOMPARE(dm.adoFisaMasina->recordCount(), 0);
+        QCOMPARE(dm.adoCurse->recordCount(), 0);
+        dm.adoCar->cancel();
+    }
+
+    void newTripStartsWhereTheCurrentOneEnded()
+    {
+        Fixture f;
+        Tdm& dm = *f.module;
+        FixedClock clock(QDateTime(QDate(2008, 3, 10), QTime(7, 5, 42)));
+        dm.adoCurse->first();   // Turda, ended at 15120 (not the latest trip)
+        dm.adoCurse->insert();
+        QCOMPARE(dm.KmBordAnterior, 15120);
+        QCOMPARE(dm.adoCurse->fieldByName("Kmbordstart").asInteger(), 15120);
+        QCOMPARE(dm.adoCurse->fieldByName("Id_masina").asInteger(), int(fleet::Logan));
+        QCOMPARE(dm.adoCurse->fieldByName("Data").asDateTime(), QDateTime(QDate(2008, 3, 10), QTime(0, 0)));
+        QCOMPARE(dm.adoCurse->fieldByName("Inceputulactivitatii").asString(), QStringLiteral("07:05"));
+        // The destination list offers each destination of the car once, sorted.
+        QVERIFY(dm.adoDestinatii->isOpen());
+        QStringList destinations;
+        for (int row = 0; row < dm.adoDestinatii->recordCount(); ++row)
+            destinations << dm.adoDestinatii->valueAt(row, 0).toString();
+        QCOMPARE(destinations, QStringList({"Dej", "Oradea", "Turda"}));
+
+        // A trip without an existing driver is refused instead of vanishing from the list.
+        dm.adoCurse->fieldByName("Destinatia").setValue(QStringLiteral("Cluj"));
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCurse->post());
+        dm.adoCurse->fieldByName("Id_Sofer").setValue(int(fleet::VanishedDriver));
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCurse->post());
+        QCOMPARE(dm.adoCurse->state(), ds::State::Insert);
+
+        dm.adoCurse->fieldByName("Id_Sofer").setValue(int(fleet::Ionescu));
+        dm.adoCurse->post();
+        // Re-read in date order, the cursor back on the saved trip.
+        QCOMPARE(dm.adoCurse->recordCount(), 3);
+        QCOMPARE(dm.adoCurse->fieldByName("Destinatia").asString(), QStringLiteral("Cluj"));
+        QCOMPARE(dm.adoCurse->currentRow(), 2);
+
+        // The first trip of a car without trips starts at 0.
+        f.gotoCar(fleet::Octavia);
+        dm.adoCurse->append();
+        QCOMPARE(dm.adoCurse->fieldByName("Kmbordstart").asInteger(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "tst_datamodule.moc"
