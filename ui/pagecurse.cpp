@@ -1,0 +1,5 @@
+#include "pagecurse.h"
+
+TPageCurse::TPageCurse(QWidget* parent) : QWidget(parent) {}
+
+void TPageCurse::bindDataModule(Tdm&) {}
