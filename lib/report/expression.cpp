@@ -464,7 +464,8 @@ Value arithmetic(const QString& op, const Value& a, const Value& b)
     if (op == u'+') {
         if (a.isNull() && b.isNull())
             return {};
-        if ((isTextual(a) && !a.number()) || (isTextual(b) && !b.number()) || (isTextual(a) && isTextual(b)))
+        // Text joins text; numbers held as decimal text (money) add up as numbers.
+        if ((isTextual(a) && !a.number()) || (isTextual(b) && !b.number()))
             return Value::text(a.toText() + b.toText());
         if (a.isTemporal() && b.isNumber())
             return Value::dateTime(Value::real(a.toDouble() + b.toDouble()).toDateTime());
