@@ -2,4 +2,11 @@
 
 TPageAlimentari::TPageAlimentari(QWidget* parent) : QWidget(parent) {}
 
-void TPageAlimentari::bindDataModule(Tdm&) {}
+void TPageAlimentari::bindDataModule(Tdm& dataModule) { m_dm = &dataModule; }
+
+void TPageAlimentari::RecalculeazaConsum() {}
+
+void TPageAlimentari::wwDBNavigator4ButtonClick()
+{
+    RecalculeazaConsum();
+}

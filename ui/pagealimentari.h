@@ -13,4 +13,14 @@ public:
 
     // Binds the page's controls to the data module's data sources (called once dm exists).
     void bindDataModule(Tdm& dataModule);
+
+    // Works out distance, consumption, cost per 100 km and ratio of the current refuelling and
+    // carries the result into the current car. Errors go on to the caller.
+    void RecalculeazaConsum();
+
+    // Click of the refuellings navigator's button "OK": the recalculation and nothing else.
+    void wwDBNavigator4ButtonClick();
+
+private:
+    Tdm* m_dm = nullptr;
 };

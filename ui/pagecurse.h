@@ -12,4 +12,12 @@ public:
 
     // Binds the page's controls to the data module's data sources (called once dm exists).
     void bindDataModule(Tdm& dataModule);
+
+    // The page becomes visible: the trips of the current car are read afresh.
+    void AdvTabSheet4Show();
+    // The navigator's "-" button: deletes the trip under the cursor by SQL, without asking.
+    void wwDBNavigator6DeleteClick();
+
+private:
+    Tdm* m_dm = nullptr;
 };
