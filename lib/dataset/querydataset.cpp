@@ -143,14 +143,17 @@ std::vector<int> QueryDataset::columnIndexes(const QSqlRecord& record, int first
     indexes.reserve(std::size_t(fieldCount()));
     for (const Field* f : fields()) {
         const QString wanted = f->def().column.isEmpty() ? f->name() : f->def().column;
-        int seen = 0;
-        int found = -1;
-        for (int c = firstColumn; c < record.count(); ++c) {
-            if (record.fieldName(c).compare(wanted, Qt::CaseInsensitive) == 0 && seen++ == f->def().occurrence) {
-                found = c;
-                break;
-            }
-        }
+        auto find = [&](const QString& columnName) {
+            int seen = 0;
+            for (int c = firstColumn; c < record.count(); ++c)
+                if (record.fieldName(c).compare(columnName, Qt::CaseInsensitive) == 0 && seen++ == f->def().occurrence)
+                    return c;
+            return -1;
+        };
+        int found = find(wanted);
+        // A qualified name ("M.serialnumber") reads the column the store names without the table.
+        if (found < 0 && wanted.contains(u'.'))
+            found = find(wanted.mid(wanted.lastIndexOf(u'.') + 1));
         if (found < 0)
             throw Error(QStringLiteral("Dataset %1: the query returns no column '%2' for field '%3'")
                             .arg(name(), wanted, f->name()));

@@ -9,6 +9,9 @@ namespace ds {
 // The rows of an SQL query with named parameters (":idm"), run as written. Parameters are set by
 // position before the query is opened, as an integer or a text; a text in the short date format,
 // with or without a time ("dd.mm.yyyy 00:00"), is read as a date-time, as the store keeps them.
+// Each field reads the result column named by its `column` (else its name), in any letter case,
+// taking the `occurrence`-th column of that name; a qualified name ("M.serialnumber") also finds
+// the column named without its table.
 // Read-only unless an update table is set: edits are then written to that one table only (fields
 // marked `joined` are never written), its rows identified by the row id expression that the
 // dataset adds to the select list (e.g. "IC.rowid").
