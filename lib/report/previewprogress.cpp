@@ -1,0 +1,51 @@
+#include "previewprogress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace rpt {
+
+ProgressWindow::ProgressWindow(QWidget* parent) : m_parent(parent) {}
+
+ProgressWindow::~ProgressWindow()
+{
+    delete m_dialog;
+}
+
+void ProgressWindow::begin()
+{
+    delete m_dialog;
+    m_dialog = new QProgressDialog(QStringLiteral("Se pregateste raportul..."), QStringLiteral("Renunta"), 0, 0, m_parent);
+    m_dialog->setObjectName(QStringLiteral("progressWindow"));
+    m_dialog->setWindowTitle(QStringLiteral("Pregatire raport"));
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setMinimumDuration(300);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_sinceEvents.start();
+}
+
+bool ProgressWindow::step(int pages, int rows)
+{
+    if (!m_dialog)
+        return true;
+    // Let the window paint and the Cancel button answer a few times a second, not per row.
+    if (m_sinceEvents.elapsed() >= 50) {
+        m_dialog->setLabelText(QStringLiteral("Pagina %1, randul %2").arg(pages).arg(rows));
+        m_dialog->setValue(0);
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+    return !m_dialog->wasCanceled();
+}
+
+void ProgressWindow::end()
+{
+    if (m_dialog) {
+        m_dialog->hide();
+        m_dialog->deleteLater();
+        m_dialog = nullptr;
+    }
+}
+
+} // namespace rpt
