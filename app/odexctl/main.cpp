@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "render.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ struct Subcommand {
 // One line per subcommand.
 const Subcommand subcommands[] = {
     {"init-db", initDbCommand, false, "init-db [--db FISIER]   creeaza o baza de date goala"},
+    {"render", renderCommand, true, "render SABLON --pdf FISIER   scrie un sablon .prt/.fr3 in PDF, fara date"},
 };
 
 int usage(QTextStream& err)
