@@ -1,0 +1,1111 @@
+#include "report/fr3codec.h"
+
+#include "report/delphicolor.h"
+#include "report/picturedata.h"
+#include "report/units.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace rpt {
+
+namespace {
+
+// ---- a small element tree of the file --------------------------------------------
+
+struct Attribute {
+    QString name;
+    QString value;
+};
+
+struct Element {
+    QString name;
+    QList<Attribute> attributes;
+    QList<Element> children;
+    int line = 0;
+    QString source;        // reader: the element as written, continuation lines without its indentation
+    bool verbatim = false; // writer: write `source` as it is
+
+    const QString* attribute(const QString& attributeName) const
+    {
+        for (const Attribute& a : attributes)
+            if (a.name.compare(attributeName, Qt::CaseInsensitive) == 0)
+                return &a.value;
+        return nullptr;
+    }
+};
+
+QString dedent(const QString& text, int indent)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 1; i < lines.size(); ++i) {
+        int n = 0;
+        while (n < indent && n < lines[i].size() && lines[i][n] == QLatin1Char(' '))
+            ++n;
+        lines[i].remove(0, n);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString reindent(const QString& text, int indent)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 1; i < lines.size(); ++i)
+        lines[i].prepend(QString(indent, QLatin1Char(' ')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+class XmlParser {
+public:
+    XmlParser(const QString& text, const QString& fileName) : m_text(text), m_file(fileName), m_xml(text) {}
+
+    Element parse(QString* declaration, QString* trailing)
+    {
+        while (!m_xml.atEnd()) {
+            const auto token = m_xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                Element root = readElement();
+                const qsizetype end = qsizetype(m_xml.characterOffset());
+                *trailing = m_text.mid(end);
+                const int declEnd = m_text.indexOf(QLatin1String("?>"));
+                if (m_text.trimmed().startsWith(QLatin1String("<?xml")) && declEnd > 0)
+                    *declaration = m_text.left(declEnd + 2).trimmed();
+                return root;
+            }
+            if (token == QXmlStreamReader::Invalid)
+                fail();
+        }
+        fail();
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        const bool notXml = !m_text.trimmed().startsWith(QLatin1Char('<'));
+        if (notXml)
+            throw TemplateError(TemplateError::Kind::NotATemplate, m_file, 1, 1,
+                                QStringLiteral("Not a FastReport template: the file is not XML."));
+        throw TemplateError(TemplateError::Kind::Syntax, m_file, int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                            m_xml.hasError() ? m_xml.errorString() : QStringLiteral("The file ends before the report element."));
+    }
+
+    // Called on a StartElement token; returns after its EndElement.
+    Element readElement()
+    {
+        Element e;
+        e.name = m_xml.name().toString();
+        e.line = int(m_xml.lineNumber());
+        const qsizetype afterStartTag = qsizetype(m_xml.characterOffset());
+        const qsizetype start = m_text.lastIndexOf(QLatin1Char('<'), afterStartTag - 1);
+        for (const QXmlStreamAttribute& a : m_xml.attributes())
+            e.attributes.append(Attribute{a.qualifiedName().toString(), a.value().toString()});
+        while (!m_xml.atEnd()) {
+            const auto token = m_xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                e.children.append(readElement());
+            } else if (token == QXmlStreamReader::EndElement) {
+                const qsizetype end = qsizetype(m_xml.characterOffset());
+                const qsizetype lineStart = m_text.lastIndexOf(QLatin1Char('\n'), start) + 1;
+                e.source = dedent(m_text.mid(start, end - start), int(start - lineStart));
+                return e;
+            } else if (token == QXmlStreamReader::Invalid) {
+                fail();
+            }
+        }
+        fail();
+    }
+
+    const QString& m_text;
+    QString m_file;
+    QXmlStreamReader m_xml;
+};
+
+QString escape(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&#38;"); break;
+        case '<': out += QLatin1String("&#60;"); break;
+        case '>': out += QLatin1String("&#62;"); break;
+        case '"': out += QLatin1String("&#34;"); break;
+        default:
+            if (c.unicode() < 32)
+                out += QStringLiteral("&#%1;").arg(c.unicode());
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString writeElement(const Element& e, int indent)
+{
+    const QString pad(indent, QLatin1Char(' '));
+    if (e.verbatim)
+        return pad + reindent(e.source, indent) + QLatin1Char('\n');
+    QString out = pad + QLatin1Char('<') + e.name;
+    for (const Attribute& a : e.attributes)
+        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value) + QLatin1Char('"');
+    if (e.children.isEmpty())
+        return out + QStringLiteral("/>\n");
+    out += QStringLiteral(">\n");
+    for (const Element& child : e.children)
+        out += writeElement(child, indent + 2);
+    return out + pad + QStringLiteral("</") + e.name + QStringLiteral(">\n");
+}
+
+// ---- decoding attribute values ------------------------------------------------------
+
+std::optional<bool> asBool(const QString& s)
+{
+    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<double> asDouble(const QString& s)
+{
+    QString t = s.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<qint64> asInt(const QString& s)
+{
+    bool ok = false;
+    const qint64 i = s.trimmed().toLongLong(&ok);
+    if (ok)
+        return i;
+    if (auto d = asDouble(s))
+        return qRound64(*d);
+    return std::nullopt;
+}
+
+std::optional<QString> asText(const QString& s) { return s; }
+
+std::optional<QColor> asColor(const QString& s)
+{
+    if (auto i = asInt(s))
+        return delphicolor::fromValue(*i);
+    QColor c;
+    if (delphicolor::fromName(s, &c))
+        return c;
+    return std::nullopt;
+}
+
+bool sameDouble(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString colorText(const QColor& c) { return QString::number(delphicolor::toValue(c)); }
+
+// ---- enumerations ----------------------------------------------------------------------
+
+struct EnumNames {
+    QList<QPair<int, QString>> names;
+    int fallback;
+
+    int decode(const QString& ident) const
+    {
+        for (const auto& [value, name] : names)
+            if (name.compare(ident, Qt::CaseInsensitive) == 0)
+                return value;
+        return fallback;
+    }
+    QString encode(int value) const
+    {
+        for (const auto& [v, name] : names)
+            if (v == value)
+                return name;
+        return names.first().second;
+    }
+};
+
+const EnumNames kHAlign{{{int(HAlign::Left), QStringLiteral("haLeft")},
+                         {int(HAlign::Center), QStringLiteral("haCenter")},
+                         {int(HAlign::Right), QStringLiteral("haRight")},
+                         {int(HAlign::Justify), QStringLiteral("haBlock")}},
+                        int(HAlign::Left)};
+const EnumNames kVAlign{{{int(VAlign::Top), QStringLiteral("vaTop")},
+                         {int(VAlign::Center), QStringLiteral("vaCenter")},
+                         {int(VAlign::Bottom), QStringLiteral("vaBottom")}},
+                        int(VAlign::Top)};
+const EnumNames kOrientation{{{int(Orientation::Portrait), QStringLiteral("poPortrait")},
+                              {int(Orientation::Landscape), QStringLiteral("poLandscape")}},
+                             int(Orientation::Portrait)};
+const EnumNames kStretch{{{int(StretchMode::None), QStringLiteral("smDontStretch")},
+                          {int(StretchMode::ActualHeight), QStringLiteral("smActualHeight")},
+                          {int(StretchMode::MaxHeight), QStringLiteral("smMaxHeight")}},
+                         int(StretchMode::None)};
+const EnumNames kShape{{{int(ShapeType::Rectangle), QStringLiteral("skRectangle")},
+                        {int(ShapeType::RoundRectangle), QStringLiteral("skRoundRectangle")},
+                        {int(ShapeType::Ellipse), QStringLiteral("skEllipse")},
+                        {int(ShapeType::Triangle), QStringLiteral("skTriangle")},
+                        {int(ShapeType::Diamond), QStringLiteral("skDiamond")}},
+                       int(ShapeType::Other)};
+
+struct BandClass {
+    const char* name;
+    BandKind kind;
+};
+constexpr BandClass kBandClasses[] = {
+    {"TfrxReportTitle", BandKind::ReportTitle},   {"TfrxReportSummary", BandKind::ReportSummary},
+    {"TfrxPageHeader", BandKind::PageHeader},     {"TfrxPageFooter", BandKind::PageFooter},
+    {"TfrxMasterData", BandKind::MasterData},     {"TfrxDetailData", BandKind::DetailData},
+    {"TfrxSubdetailData", BandKind::SubdetailData}, {"TfrxHeader", BandKind::Header},
+    {"TfrxFooter", BandKind::Footer},             {"TfrxGroupHeader", BandKind::GroupHeader},
+    {"TfrxGroupFooter", BandKind::GroupFooter},   {"TfrxColumnHeader", BandKind::ColumnHeader},
+    {"TfrxColumnFooter", BandKind::ColumnFooter}, {"TfrxChild", BandKind::Child},
+    {"TfrxOverlay", BandKind::Overlay},           {"TfrxDataBand4", BandKind::Unknown},
+    {"TfrxDataBand5", BandKind::Unknown},         {"TfrxDataBand6", BandKind::Unknown},
+};
+
+std::optional<BandKind> bandKindOf(const QString& className)
+{
+    for (const BandClass& c : kBandClasses)
+        if (className.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.kind;
+    return std::nullopt;
+}
+
+QString bandClassOf(BandKind kind)
+{
+    for (const BandClass& c : kBandClasses)
+        if (c.kind == kind)
+            return QLatin1String(c.name);
+    return QStringLiteral("TfrxMasterData");
+}
+
+ObjectKind objectKindOf(const QString& className)
+{
+    const QString c = className.toLower();
+    if (c == u"tfrxmemoview" || c == u"tfrxsysmemoview" || c == u"tfrxdmpmemoview")
+        return ObjectKind::Text;
+    if (c == u"tfrxpictureview")
+        return ObjectKind::Picture;
+    if (c == u"tfrxlineview")
+        return ObjectKind::Line;
+    if (c == u"tfrxshapeview")
+        return ObjectKind::Shape;
+    return ObjectKind::Unknown;
+}
+
+QString objectClassOf(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Text: return QStringLiteral("TfrxMemoView");
+    case ObjectKind::Picture: return QStringLiteral("TfrxPictureView");
+    case ObjectKind::Line: return QStringLiteral("TfrxLineView");
+    case ObjectKind::Shape: return QStringLiteral("TfrxShapeView");
+    case ObjectKind::Unknown: break;
+    }
+    return QStringLiteral("TfrxMemoView");
+}
+
+// ---- reading the attributes of one element ---------------------------------------------
+
+class AttrReader {
+public:
+    explicit AttrReader(const QList<Attribute>& attrs) : m_attrs(attrs), m_known(attrs.size(), false) {}
+
+    const QString* take(const QString& name)
+    {
+        for (int i = 0; i < m_attrs.size(); ++i)
+            if (m_attrs[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                m_known[i] = true;
+                return &m_attrs[i].value;
+            }
+        return nullptr;
+    }
+
+    template <class T, class D>
+    bool get(const QString& name, T& target, D decode)
+    {
+        if (const QString* v = take(name))
+            if (auto d = decode(*v)) {
+                target = T(*d);
+                return true;
+            }
+        return false;
+    }
+
+    template <class T>
+    void getEnum(const QString& name, T& target, const EnumNames& names)
+    {
+        if (const QString* v = take(name))
+            target = T(names.decode(*v));
+    }
+
+    Extras extras() const
+    {
+        Extras e;
+        for (int i = 0; i < m_attrs.size(); ++i)
+            e.properties.append(RawProperty{m_attrs[i].name, m_attrs[i].value, bool(m_known[i])});
+        return e;
+    }
+
+private:
+    const QList<Attribute>& m_attrs;
+    QList<bool> m_known;
+};
+
+// ---- writing the attributes of one element ---------------------------------------------
+//
+// As for .prt: a stated attribute keeps its place, and its text while that
+// still means the model's value; others are written when not the default.
+
+class AttrWriter {
+public:
+    AttrWriter(const Extras& stated, QChar decimal) : m_stated(stated), m_decimal(decimal) {}
+
+    bool fresh() const { return m_stated.properties.isEmpty(); }
+
+    template <class T, class D, class E, class Eq = std::equal_to<T>>
+    void put(const QString& name, const T& value, const T& def, E encode, D decode, bool always = false, Eq eq = Eq())
+    {
+        if (const RawProperty* st = m_stated.find(name)) {
+            if (auto d = decode(st->text); d && eq(T(*d), value))
+                m_emitted.append(Attribute{st->name, st->text});
+            else
+                m_emitted.append(Attribute{st->name, encode(value)});
+            return;
+        }
+        if (always || !eq(value, def))
+            m_emitted.append(Attribute{name, encode(value)});
+    }
+
+    void boolean(const QString& name, bool v, bool def, bool always = false) { put(name, v, def, boolText, asBool, always); }
+    void integer(const QString& name, qint64 v, qint64 def, bool always = false)
+    {
+        put(name, v, def, [](qint64 i) { return QString::number(i); }, asInt, always);
+    }
+    void number(const QString& name, double v, double def, bool always = false)
+    {
+        put(name, v, def, [this](double d) { return numberText(d); }, asDouble, always, sameDouble);
+    }
+    void text(const QString& name, const QString& v, const QString& def, bool always = false)
+    {
+        put(name, v, def, [](const QString& s) { return s; }, asText, always);
+    }
+    void color(const QString& name, const QColor& v, const QColor& def, bool always = false)
+    {
+        put(name, v, def, colorText, asColor, always);
+    }
+    void enumeration(const QString& name, int v, int def, const EnumNames& names, bool always = false)
+    {
+        put(name, v, def, [&names](int x) { return names.encode(x); },
+            [&names](const QString& s) -> std::optional<int> { return names.decode(s); }, always);
+    }
+
+    QList<Attribute> result() const
+    {
+        QList<Attribute> out;
+        QList<bool> used(m_emitted.size(), false);
+        for (const RawProperty& st : m_stated.properties) {
+            if (!st.known) {
+                out.append(Attribute{st.name, st.text});
+                continue;
+            }
+            for (int i = 0; i < m_emitted.size(); ++i)
+                if (!used[i] && m_emitted[i].name.compare(st.name, Qt::CaseInsensitive) == 0) {
+                    out.append(m_emitted[i]);
+                    used[i] = true;
+                    break;
+                }
+        }
+        for (int i = 0; i < m_emitted.size(); ++i)
+            if (!used[i])
+                out.append(m_emitted[i]);
+        return out;
+    }
+
+private:
+    QString numberText(double v) const
+    {
+        const double rounded = std::round(v);
+        if (std::abs(v - rounded) < 1e-9)
+            return QString::number(qint64(rounded));
+        QString s = QString::number(v, 'f', 6);
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        s.replace(QLatin1Char('.'), m_decimal);
+        return s;
+    }
+
+    const Extras& m_stated;
+    QChar m_decimal;
+    QList<Attribute> m_emitted;
+};
+
+// ---- unknown children ------------------------------------------------------------------
+
+RawChild rawChild(const Element& e, int position)
+{
+    const QString* name = e.attribute(QStringLiteral("Name"));
+    return RawChild{e.name, name ? *name : QString(), e.source, position};
+}
+
+void insertRaw(QList<Element>& elements, const QList<RawChild>& raws)
+{
+    for (const RawChild& raw : raws) {
+        Element e;
+        e.name = raw.className;
+        e.source = raw.text;
+        e.verbatim = true;
+        elements.insert(std::clamp<qsizetype>(raw.position, 0, elements.size()), e);
+    }
+}
+
+// Frame.Typ bits.
+constexpr int kFrameLeft = 1, kFrameRight = 2, kFrameTop = 4, kFrameBottom = 8;
+
+// ---- reading ---------------------------------------------------------------------------
+
+class Reader {
+public:
+    void readReport(const Element& root, Report& report)
+    {
+        report.clear();
+        report.format = TemplateFormat::Fr3;
+        report.className = root.name;
+        AttrReader r(root.attributes);
+        ReportSettings& s = report.settings;
+        r.get(QStringLiteral("Name"), report.name, asText);
+        r.get(QStringLiteral("DotMatrixReport"), report.textMode, asBool);
+        r.get(QStringLiteral("ParentReport"), report.parentReport, asText);
+        r.get(QStringLiteral("ShowProgress"), s.showProgress, asBool);
+        r.get(QStringLiteral("PreviewOptions.AllowEdit"), s.canUserEdit, asBool);
+        r.get(QStringLiteral("PreviewOptions.Buttons"), s.previewButtons, asInt);
+        r.get(QStringLiteral("PreviewOptions.Modal"), s.previewModal, asBool);
+        r.get(QStringLiteral("PreviewOptions.Zoom"), s.previewZoom, asDouble);
+        if (r.get(QStringLiteral("PrintOptions.Printer"), s.printerName, asText)
+            && s.printerName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+            s.printerName.clear();
+        r.get(QStringLiteral("EngineOptions.DoublePass"), s.doublePass, asBool);
+        r.get(QStringLiteral("ReportOptions.Name"), report.title, asText);
+        r.get(QStringLiteral("ScriptLanguage"), report.scriptLanguage, asText);
+        r.get(QStringLiteral("ScriptText.Text"), report.script, asText);
+        report.extras = r.extras();
+
+        for (int i = 0; i < root.children.size(); ++i) {
+            const Element& child = root.children[i];
+            const QString cls = child.name.toLower();
+            if (cls == u"datasets") {
+                for (const Element& item : child.children)
+                    report.dataSets.append(readDataSet(item));
+            } else if (cls == u"variables") {
+                for (const Element& item : child.children)
+                    report.variables.append(readVariable(item));
+            } else if (cls == u"tfrxreportpage" || cls == u"tfrxdmppage") {
+                report.pages.append(readPage(child, PageKind::Report));
+            } else if (cls == u"tfrxdatapage") {
+                report.pages.append(readPage(child, PageKind::Data));
+            } else if (cls == u"tfrxdialogpage") {
+                report.pages.append(readPage(child, PageKind::Dialog));
+            } else {
+                report.extras.children.append(rawChild(child, i));
+            }
+        }
+    }
+
+    QChar decimalSeparator() const { return m_decimal; }
+
+private:
+    // Notes which decimal separator the file's numbers use.
+    void noteNumber(const QString* text)
+    {
+        if (!text || m_decimalSeen)
+            return;
+        if (text->contains(QLatin1Char(','))) {
+            m_decimal = QLatin1Char(',');
+            m_decimalSeen = true;
+        } else if (text->contains(QLatin1Char('.'))) {
+            m_decimalSeen = true;
+        }
+    }
+
+    void readGeometry(const Element& e, AttrReader& r, double& left, double& top, double& width, double& height)
+    {
+        for (const char* n : {"Left", "Top", "Width", "Height"})
+            noteNumber(e.attribute(QLatin1String(n)));
+        r.get(QStringLiteral("Left"), left, asDouble);
+        r.get(QStringLiteral("Top"), top, asDouble);
+        r.get(QStringLiteral("Width"), width, asDouble);
+        r.get(QStringLiteral("Height"), height, asDouble);
+    }
+
+    static DataSetLink readDataSet(const Element& item)
+    {
+        DataSetLink d;
+        AttrReader r(item.attributes);
+        r.get(QStringLiteral("DataSet"), d.component, asText);
+        r.get(QStringLiteral("DataSetName"), d.name, asText);
+        d.extras = r.extras();
+        for (int i = 0; i < item.children.size(); ++i)
+            d.extras.children.append(rawChild(item.children[i], i));
+        return d;
+    }
+
+    static Variable readVariable(const Element& item)
+    {
+        Variable v;
+        AttrReader r(item.attributes);
+        r.get(QStringLiteral("Name"), v.name, asText);
+        r.get(QStringLiteral("Value"), v.value, asText);
+        v.extras = r.extras();
+        for (int i = 0; i < item.children.size(); ++i)
+            v.extras.children.append(rawChild(item.children[i], i));
+        return v;
+    }
+
+    Page readPage(const Element& e, PageKind kind)
+    {
+        Page page;
+        page.kind = kind;
+        page.className = e.name;
+        AttrReader r(e.attributes);
+        r.get(QStringLiteral("Name"), page.name, asText);
+        if (kind == PageKind::Report) {
+            double width = 210, height = 297;
+            r.get(QStringLiteral("PaperWidth"), width, asDouble);
+            r.get(QStringLiteral("PaperHeight"), height, asDouble);
+            page.width = units::mmToPx(width);
+            page.height = units::mmToPx(height);
+            r.get(QStringLiteral("PaperSize"), page.paperSize, asInt);
+            r.getEnum(QStringLiteral("Orientation"), page.orientation, kOrientation);
+            double m[4] = {0, 0, 0, 0};
+            r.get(QStringLiteral("LeftMargin"), m[0], asDouble);
+            r.get(QStringLiteral("TopMargin"), m[1], asDouble);
+            r.get(QStringLiteral("RightMargin"), m[2], asDouble);
+            r.get(QStringLiteral("BottomMargin"), m[3], asDouble);
+            page.margins = {units::mmToPx(m[0]), units::mmToPx(m[1]), units::mmToPx(m[2]), units::mmToPx(m[3])};
+            r.get(QStringLiteral("Columns"), page.columns, asInt);
+            double columnWidth = 0;
+            r.get(QStringLiteral("ColumnWidth"), columnWidth, asDouble);
+            page.columnWidth = units::mmToPx(columnWidth);
+            r.get(QStringLiteral("Visible"), page.visible, asBool);
+        }
+        page.extras = r.extras();
+        for (int i = 0; i < e.children.size(); ++i) {
+            const Element& child = e.children[i];
+            if (kind == PageKind::Report) {
+                if (const auto bandKind = bandKindOf(child.name)) {
+                    page.bands.append(readBand(child, *bandKind));
+                    continue;
+                }
+            }
+            page.extras.children.append(rawChild(child, i));
+        }
+        return page;
+    }
+
+    Band readBand(const Element& e, BandKind kind)
+    {
+        Band band;
+        band.kind = kind;
+        band.className = e.name;
+        AttrReader r(e.attributes);
+        r.get(QStringLiteral("Name"), band.name, asText);
+        readGeometry(e, r, band.left, band.top, band.width, band.height);
+        r.get(QStringLiteral("Visible"), band.visible, asBool);
+        r.get(QStringLiteral("DataSet"), band.dataSetComponent, asText);
+        r.get(QStringLiteral("DataSetName"), band.dataSet, asText);
+        r.get(QStringLiteral("RowCount"), band.rowCount, asInt);
+        r.get(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, asBool);
+        r.get(QStringLiteral("PrintOnLastPage"), band.printOnLastPage, asBool);
+        r.get(QStringLiteral("ReprintOnNewPage"), band.reprintOnNewPage, asBool);
+        r.get(QStringLiteral("StartNewPage"), band.startNewPage, asBool);
+        r.get(QStringLiteral("KeepTogether"), band.keepTogether, asBool);
+        bool stretched = false;
+        if (r.get(QStringLiteral("Stretched"), stretched, asBool))
+            band.stretch = stretched ? StretchMode::ActualHeight : StretchMode::None;
+        r.get(QStringLiteral("Condition"), band.condition, asText);
+        r.get(QStringLiteral("Child"), band.childBand, asText);
+        r.get(QStringLiteral("Columns"), band.columnCount, asInt);
+        r.get(QStringLiteral("ColumnWidth"), band.columnWidth, asDouble);
+        r.get(QStringLiteral("ColumnGap"), band.columnGap, asDouble);
+        band.extras = r.extras();
+        for (const Element& child : e.children)
+            band.objects.append(readObject(child));
+        return band;
+    }
+
+    static void readFrame(AttrReader& r, Frame& frame)
+    {
+        qint64 typ = 0;
+        r.get(QStringLiteral("Frame.Typ"), typ, asInt);
+        frame.left.show = typ & kFrameLeft;
+        frame.right.show = typ & kFrameRight;
+        frame.top.show = typ & kFrameTop;
+        frame.bottom.show = typ & kFrameBottom;
+        QColor color(Qt::black);
+        double width = 1;
+        QString style;
+        r.get(QStringLiteral("Frame.Color"), color, asColor);
+        r.get(QStringLiteral("Frame.Width"), width, asDouble);
+        r.get(QStringLiteral("Frame.Style"), style, asText);
+        const std::pair<const char*, LineStyle*> sides[] = {
+            {"Left", &frame.left}, {"Top", &frame.top}, {"Right", &frame.right}, {"Bottom", &frame.bottom}};
+        for (const auto& [side, line] : sides) {
+            line->color = color;
+            line->width = width;
+            line->style = style;
+            const QString prefix = QStringLiteral("Frame.%1Line.").arg(QLatin1String(side));
+            r.get(prefix + QStringLiteral("Color"), line->color, asColor);
+            r.get(prefix + QStringLiteral("Width"), line->width, asDouble);
+            r.get(prefix + QStringLiteral("Style"), line->style, asText);
+        }
+    }
+
+    Object readObject(const Element& e)
+    {
+        Object o;
+        o.kind = objectKindOf(e.name);
+        o.className = e.name;
+        AttrReader r(e.attributes);
+        r.get(QStringLiteral("Name"), o.name, asText);
+        double left = 0, top = 0, width = 0, height = 0;
+        readGeometry(e, r, left, top, width, height);
+        o.rect = QRectF(left, top, width, height);
+        r.get(QStringLiteral("Visible"), o.visible, asBool);
+        switch (o.kind) {
+        case ObjectKind::Text: {
+            o.wordWrap = true;
+            o.font.unit = FontUnit::Pixel;
+            o.font.size = 13;
+            r.get(QStringLiteral("Text"), o.text, asText);
+            o.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            readFont(r, o.font);
+            r.getEnum(QStringLiteral("HAlign"), o.hAlign, kHAlign);
+            r.getEnum(QStringLiteral("VAlign"), o.vAlign, kVAlign);
+            readFrame(r, o.frame);
+            r.get(QStringLiteral("Color"), o.fill, asColor);
+            r.get(QStringLiteral("Fill.BackColor"), o.fill, asColor);
+            r.get(QStringLiteral("WordWrap"), o.wordWrap, asBool);
+            r.get(QStringLiteral("AutoWidth"), o.autoWidth, asBool);
+            r.getEnum(QStringLiteral("StretchMode"), o.stretchMode, kStretch);
+            o.canGrow = o.stretchMode != StretchMode::None;
+            r.get(QStringLiteral("DisplayFormat.Kind"), o.displayFormat.kind, asText);
+            r.get(QStringLiteral("DisplayFormat.FormatStr"), o.displayFormat.format, asText);
+            readBinding(r, o);
+            break;
+        }
+        case ObjectKind::Picture: {
+            o.pictureMode = PictureMode::Fit;
+            QString hex;
+            if (r.get(QStringLiteral("Picture.PropData"), hex, asText))
+                picturedata::decode(QByteArray::fromHex(hex.toLatin1()), &o.imageClass, &o.image);
+            bool stretched = true, keepAspect = true;
+            r.get(QStringLiteral("Stretched"), stretched, asBool);
+            r.get(QStringLiteral("KeepAspectRatio"), keepAspect, asBool);
+            o.pictureMode = !stretched ? PictureMode::OwnSize : keepAspect ? PictureMode::Fit : PictureMode::Stretch;
+            r.get(QStringLiteral("Center"), o.centered, asBool);
+            r.get(QStringLiteral("Transparent"), o.transparent, asBool);
+            r.get(QStringLiteral("Color"), o.fill, asColor);
+            readBinding(r, o);
+            break;
+        }
+        case ObjectKind::Line:
+        case ObjectKind::Shape: {
+            o.pen.show = true;
+            r.get(QStringLiteral("Frame.Color"), o.pen.color, asColor);
+            r.get(QStringLiteral("Frame.Width"), o.pen.width, asDouble);
+            r.get(QStringLiteral("Frame.Style"), o.pen.style, asText);
+            r.get(QStringLiteral("Color"), o.fill, asColor);
+            r.get(QStringLiteral("Fill.BackColor"), o.fill, asColor);
+            if (o.kind == ObjectKind::Line) {
+                r.get(QStringLiteral("Diagonal"), o.diagonal, asBool);
+            } else {
+                r.get(QStringLiteral("Shape"), o.shapeStyle, asText);
+                o.shape = o.shapeStyle.isEmpty() ? ShapeType::Rectangle : ShapeType(kShape.decode(o.shapeStyle));
+            }
+            break;
+        }
+        case ObjectKind::Unknown:
+            break;
+        }
+        o.extras = r.extras();
+        for (int i = 0; i < e.children.size(); ++i)
+            o.extras.children.append(rawChild(e.children[i], i));
+        return o;
+    }
+
+    static void readFont(AttrReader& r, Font& font)
+    {
+        r.get(QStringLiteral("Font.Name"), font.family, asText);
+        r.get(QStringLiteral("Font.Color"), font.color, asColor);
+        qint64 height = 0;
+        if (r.get(QStringLiteral("Font.Height"), height, asInt) && height != 0) {
+            font.size = double(std::abs(height));
+            font.unit = FontUnit::Pixel;
+        }
+        qint64 style = 0;
+        r.get(QStringLiteral("Font.Style"), style, asInt);
+        font.bold = style & 1;
+        font.italic = style & 2;
+        font.underline = style & 4;
+        font.strikeOut = style & 8;
+    }
+
+    static void readBinding(AttrReader& r, Object& o)
+    {
+        r.get(QStringLiteral("DataSet"), o.dataSetComponent, asText);
+        r.get(QStringLiteral("DataSetName"), o.dataSet, asText);
+        r.get(QStringLiteral("DataField"), o.dataField, asText);
+    }
+
+    QChar m_decimal = QLatin1Char('.');
+    bool m_decimalSeen = false;
+};
+
+// ---- writing ---------------------------------------------------------------------------
+
+class Writer {
+public:
+    explicit Writer(QChar decimal) : m_decimal(decimal) {}
+
+    Element reportElement(const Report& report) const
+    {
+        Element root;
+        root.name = report.className.isEmpty() ? QStringLiteral("TfrxReport") : report.className;
+        const ReportSettings& s = report.settings;
+        const ReportSettings def = Report::empty(TemplateFormat::Fr3).settings;
+        AttrWriter w(report.extras, m_decimal);
+        const bool all = w.fresh();
+        w.text(QStringLiteral("Name"), report.name, QString());
+        w.text(QStringLiteral("ParentReport"), report.parentReport, QString());
+        w.boolean(QStringLiteral("DotMatrixReport"), report.textMode, false, all);
+        w.boolean(QStringLiteral("EngineOptions.DoublePass"), s.doublePass, false);
+        w.boolean(QStringLiteral("PreviewOptions.AllowEdit"), s.canUserEdit, def.canUserEdit);
+        w.integer(QStringLiteral("PreviewOptions.Buttons"), s.previewButtons, def.previewButtons, all);
+        w.boolean(QStringLiteral("PreviewOptions.Modal"), s.previewModal, def.previewModal);
+        w.number(QStringLiteral("PreviewOptions.Zoom"), s.previewZoom, def.previewZoom, all);
+        w.put(QStringLiteral("PrintOptions.Printer"), s.printerName, QString(),
+              [](const QString& p) { return p.isEmpty() ? QStringLiteral("Default") : p; },
+              [](const QString& p) -> std::optional<QString> {
+                  return p.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0 ? QString() : p;
+              },
+              all);
+        w.text(QStringLiteral("ReportOptions.Name"), report.title, QString());
+        w.boolean(QStringLiteral("ShowProgress"), s.showProgress, def.showProgress);
+        w.text(QStringLiteral("ScriptLanguage"), report.scriptLanguage, QString(), all && !report.scriptLanguage.isEmpty());
+        w.text(QStringLiteral("ScriptText.Text"), withCrLf(report.script), QString(), all);
+        root.attributes = w.result();
+
+        if (!report.dataSets.isEmpty()) {
+            Element list;
+            list.name = QStringLiteral("Datasets");
+            for (const DataSetLink& d : report.dataSets)
+                list.children.append(dataSetElement(d));
+            root.children.append(list);
+        }
+        if (!report.variables.isEmpty()) {
+            Element list;
+            list.name = QStringLiteral("Variables");
+            for (const Variable& v : report.variables)
+                list.children.append(variableElement(v));
+            root.children.append(list);
+        }
+        for (const Page& page : report.pages)
+            root.children.append(pageElement(page));
+        insertRaw(root.children, report.extras.children);
+        return root;
+    }
+
+private:
+    static QString withCrLf(const QString& text)
+    {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        return t;
+    }
+
+    Element dataSetElement(const DataSetLink& d) const
+    {
+        Element e;
+        e.name = QStringLiteral("item");
+        AttrWriter w(d.extras, m_decimal);
+        w.text(QStringLiteral("DataSet"), d.component, QString(), true);
+        w.text(QStringLiteral("DataSetName"), d.name, QString(), true);
+        e.attributes = w.result();
+        insertRaw(e.children, d.extras.children);
+        return e;
+    }
+
+    Element variableElement(const Variable& v) const
+    {
+        Element e;
+        e.name = QStringLiteral("item");
+        AttrWriter w(v.extras, m_decimal);
+        w.text(QStringLiteral("Name"), v.name, QString(), true);
+        w.text(QStringLiteral("Value"), v.value, QString(), w.fresh() && !v.isCategory());
+        e.attributes = w.result();
+        insertRaw(e.children, v.extras.children);
+        return e;
+    }
+
+    Element pageElement(const Page& page) const
+    {
+        Element e;
+        e.name = page.className.isEmpty() ? QStringLiteral("TfrxReportPage") : page.className;
+        AttrWriter w(page.extras, m_decimal);
+        w.text(QStringLiteral("Name"), page.name, QString(), true);
+        if (page.kind == PageKind::Report) {
+            const bool all = w.fresh();
+            w.boolean(QStringLiteral("Visible"), page.visible, true);
+            w.number(QStringLiteral("PaperWidth"), units::pxToMm(page.width), 210, all);
+            w.number(QStringLiteral("PaperHeight"), units::pxToMm(page.height), 297, all);
+            w.integer(QStringLiteral("PaperSize"), page.paperSize, 9, all);
+            w.enumeration(QStringLiteral("Orientation"), int(page.orientation), int(Orientation::Portrait), kOrientation);
+            w.number(QStringLiteral("LeftMargin"), units::pxToMm(page.margins.left), 0, all);
+            w.number(QStringLiteral("RightMargin"), units::pxToMm(page.margins.right), 0, all);
+            w.number(QStringLiteral("TopMargin"), units::pxToMm(page.margins.top), 0, all);
+            w.number(QStringLiteral("BottomMargin"), units::pxToMm(page.margins.bottom), 0, all);
+            w.integer(QStringLiteral("Columns"), page.columns, 0);
+            w.number(QStringLiteral("ColumnWidth"), units::pxToMm(page.columnWidth), 0);
+        }
+        e.attributes = w.result();
+        for (const Band& band : page.bands)
+            e.children.append(bandElement(band));
+        insertRaw(e.children, page.extras.children);
+        return e;
+    }
+
+    Element bandElement(const Band& band) const
+    {
+        Element e;
+        e.name = band.className.isEmpty() ? bandClassOf(band.kind) : band.className;
+        AttrWriter w(band.extras, m_decimal);
+        w.text(QStringLiteral("Name"), band.name, QString(), true);
+        w.boolean(QStringLiteral("Visible"), band.visible, true);
+        w.number(QStringLiteral("Height"), band.height, 0, w.fresh());
+        w.number(QStringLiteral("Left"), band.left, 0, w.fresh());
+        w.number(QStringLiteral("Top"), band.top, 0, w.fresh());
+        w.number(QStringLiteral("Width"), band.width, 0, w.fresh());
+        w.text(QStringLiteral("Child"), band.childBand, QString());
+        w.integer(QStringLiteral("Columns"), band.columnCount, 0);
+        w.number(QStringLiteral("ColumnWidth"), band.columnWidth, 0);
+        w.number(QStringLiteral("ColumnGap"), band.columnGap, 0);
+        w.text(QStringLiteral("Condition"), band.condition, QString(), band.kind == BandKind::GroupHeader);
+        w.text(QStringLiteral("DataSet"), band.dataSetComponent, QString());
+        w.text(QStringLiteral("DataSetName"), band.dataSet, QString());
+        w.boolean(QStringLiteral("KeepTogether"), band.keepTogether, false);
+        w.boolean(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, true);
+        w.boolean(QStringLiteral("PrintOnLastPage"), band.printOnLastPage, true);
+        w.boolean(QStringLiteral("ReprintOnNewPage"), band.reprintOnNewPage, false);
+        w.integer(QStringLiteral("RowCount"), band.rowCount, 0, band.kind == BandKind::MasterData && band.dataSet.isEmpty());
+        w.boolean(QStringLiteral("StartNewPage"), band.startNewPage, false);
+        w.boolean(QStringLiteral("Stretched"), band.stretch != StretchMode::None, false);
+        e.attributes = w.result();
+        for (const Object& object : band.objects)
+            e.children.append(objectElement(object));
+        insertRaw(e.children, band.extras.children);
+        return e;
+    }
+
+    void writeFrame(AttrWriter& w, const Frame& frame, const Extras& stated) const
+    {
+        int typ = 0;
+        if (frame.left.show)
+            typ |= kFrameLeft;
+        if (frame.right.show)
+            typ |= kFrameRight;
+        if (frame.top.show)
+            typ |= kFrameTop;
+        if (frame.bottom.show)
+            typ |= kFrameBottom;
+        // The frame's common colour, width and style: as the file stated them
+        // (the pack's defaults where it stated none), or for a new object those
+        // of its left line; a side that differs gets its own.
+        LineStyle common = stated.properties.isEmpty() ? frame.left : LineStyle();
+        auto statedValue = [&stated](const char* name) -> const QString* {
+            const RawProperty* p = stated.find(QLatin1String(name));
+            return p ? &p->text : nullptr;
+        };
+        if (const QString* t = statedValue("Frame.Color"))
+            common.color = asColor(*t).value_or(common.color);
+        if (const QString* t = statedValue("Frame.Width"))
+            common.width = asDouble(*t).value_or(common.width);
+        if (const QString* t = statedValue("Frame.Style"))
+            common.style = *t;
+        w.color(QStringLiteral("Frame.Color"), common.color, QColor(Qt::black));
+        w.text(QStringLiteral("Frame.Style"), common.style, QString());
+        w.integer(QStringLiteral("Frame.Typ"), typ, 0, w.fresh());
+        w.number(QStringLiteral("Frame.Width"), common.width, 1);
+        const std::pair<const char*, const LineStyle*> sides[] = {
+            {"Left", &frame.left}, {"Top", &frame.top}, {"Right", &frame.right}, {"Bottom", &frame.bottom}};
+        for (const auto& [side, line] : sides) {
+            const QString prefix = QStringLiteral("Frame.%1Line.").arg(QLatin1String(side));
+            w.color(prefix + QStringLiteral("Color"), line->color, common.color);
+            w.text(prefix + QStringLiteral("Style"), line->style, common.style);
+            w.number(prefix + QStringLiteral("Width"), line->width, common.width);
+        }
+    }
+
+    Element objectElement(const Object& o) const
+    {
+        Element e;
+        e.name = o.className.isEmpty() ? objectClassOf(o.kind) : o.className;
+        AttrWriter w(o.extras, m_decimal);
+        const bool all = w.fresh();
+        w.text(QStringLiteral("Name"), o.name, QString(), true);
+        w.boolean(QStringLiteral("Visible"), o.visible, true);
+        w.number(QStringLiteral("Left"), o.rect.left(), 0, w.fresh());
+        w.number(QStringLiteral("Top"), o.rect.top(), 0, w.fresh());
+        w.number(QStringLiteral("Width"), o.rect.width(), 0, w.fresh());
+        w.number(QStringLiteral("Height"), o.rect.height(), 0, w.fresh());
+        switch (o.kind) {
+        case ObjectKind::Text: {
+            w.boolean(QStringLiteral("AutoWidth"), o.autoWidth, false);
+            w.text(QStringLiteral("DataField"), o.dataField, QString());
+            w.text(QStringLiteral("DataSet"), o.dataSetComponent, QString());
+            w.text(QStringLiteral("DataSetName"), o.dataSet, QString());
+            w.text(QStringLiteral("DisplayFormat.FormatStr"), o.displayFormat.format, QString());
+            w.text(QStringLiteral("DisplayFormat.Kind"), o.displayFormat.kind, QString());
+            w.color(QStringLiteral("Font.Color"), o.font.color, QColor(Qt::black), w.fresh());
+            w.integer(QStringLiteral("Font.Height"), -qRound64(o.font.pixelSize()), -13, w.fresh());
+            w.text(QStringLiteral("Font.Name"), o.font.family, QStringLiteral("Arial"), w.fresh());
+            w.integer(QStringLiteral("Font.Style"),
+                      (o.font.bold ? 1 : 0) | (o.font.italic ? 2 : 0) | (o.font.underline ? 4 : 0) | (o.font.strikeOut ? 8 : 0),
+                      0, all);
+            writeFrame(w, o.frame, o.extras);
+            if (o.extras.find(QStringLiteral("Fill.BackColor")))
+                w.color(QStringLiteral("Fill.BackColor"), o.fill, QColor());
+            else
+                w.color(QStringLiteral("Color"), o.fill, QColor());
+            w.enumeration(QStringLiteral("HAlign"), int(o.hAlign), int(HAlign::Left), kHAlign);
+            w.enumeration(QStringLiteral("StretchMode"), int(o.stretchMode), int(StretchMode::None), kStretch);
+            w.enumeration(QStringLiteral("VAlign"), int(o.vAlign), int(VAlign::Top), kVAlign);
+            w.boolean(QStringLiteral("WordWrap"), o.wordWrap, true);
+            w.text(QStringLiteral("Text"), withCrLf(o.text), QString(), w.fresh());
+            break;
+        }
+        case ObjectKind::Picture: {
+            w.boolean(QStringLiteral("Center"), o.centered, false);
+            w.text(QStringLiteral("DataField"), o.dataField, QString());
+            w.text(QStringLiteral("DataSet"), o.dataSetComponent, QString());
+            w.text(QStringLiteral("DataSetName"), o.dataSet, QString());
+            w.boolean(QStringLiteral("KeepAspectRatio"), o.pictureMode != PictureMode::Stretch, true);
+            w.boolean(QStringLiteral("Stretched"), o.pictureMode != PictureMode::OwnSize, true);
+            w.color(QStringLiteral("Color"), o.fill, QColor());
+            w.put(QStringLiteral("Picture.PropData"), o.image, QByteArray(),
+                  [&o](const QByteArray& image) {
+                      return QString::fromLatin1(picturedata::encode(o.imageClass, image).toHex().toUpper());
+                  },
+                  [](const QString& hex) -> std::optional<QByteArray> {
+                      QString cls;
+                      QByteArray image;
+                      picturedata::decode(QByteArray::fromHex(hex.toLatin1()), &cls, &image);
+                      return image;
+                  });
+            w.boolean(QStringLiteral("Transparent"), o.transparent, false);
+            break;
+        }
+        case ObjectKind::Line:
+        case ObjectKind::Shape: {
+            w.color(QStringLiteral("Color"), o.fill, QColor());
+            w.color(QStringLiteral("Frame.Color"), o.pen.color, QColor(Qt::black));
+            w.text(QStringLiteral("Frame.Style"), o.pen.style, QString());
+            w.number(QStringLiteral("Frame.Width"), o.pen.width, 1);
+            if (o.kind == ObjectKind::Line) {
+                w.boolean(QStringLiteral("Diagonal"), o.diagonal, false, all);
+            } else {
+                const QString style = !o.shapeStyle.isEmpty() && kShape.decode(o.shapeStyle) == int(o.shape)
+                    ? o.shapeStyle
+                    : kShape.encode(int(o.shape));
+                w.text(QStringLiteral("Shape"), style, QStringLiteral("skRectangle"));
+            }
+            break;
+        }
+        case ObjectKind::Unknown:
+            break;
+        }
+        e.attributes = w.result();
+        insertRaw(e.children, o.extras.children);
+        return e;
+    }
+
+    QChar m_decimal;
+};
+
+} // namespace
+
+bool Fr3Codec::recognizes(const QByteArray& data) const
+{
+    const QByteArray head = data.left(1024);
+    return head.contains("<TfrxReport") || (head.contains("<inherited") && head.contains("ParentReport"));
+}
+
+void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& report) const
+{
+    QByteArray bytes = data;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    const bool crlf = text.contains(QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+    QString declaration, trailing;
+    const Element root = XmlParser(text, fileName).parse(&declaration, &trailing);
+    if (root.name == u"inherited") {
+        const QString* parent = root.attribute(QStringLiteral("ParentReport"));
+        const QString parentName = parent ? *parent : QString();
+        const QString parentPath = QDir(QFileInfo(fileName).absolutePath()).filePath(parentName);
+        if (parentName.isEmpty() || !QFileInfo::exists(parentPath))
+            throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
+                                QStringLiteral("The template inherits from \"%1\", which cannot be found (looked for %2).")
+                                    .arg(parentName, parentPath));
+        throw TemplateError(TemplateError::Kind::Unsupported, fileName, root.line, 0,
+                            QStringLiteral("The template inherits from \"%1\"; templates that inherit from a parent are not supported.")
+                                .arg(parentName));
+    }
+    if (root.name != u"TfrxReport")
+        throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
+                            QStringLiteral("Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
+
+    Reader reader;
+    reader.readReport(root, report);
+    report.source = SourceStyle();
+    report.source.crlf = crlf;
+    report.source.decimalSeparator = reader.decimalSeparator();
+    report.source.xmlDeclaration = declaration;
+    if (trailing.startsWith(QLatin1Char('\n')))
+        trailing.remove(0, 1);
+    if (!trailing.trimmed().isEmpty())
+        report.source.trailer = trailing.toUtf8();
+}
+
+QByteArray Fr3Codec::write(const Report& report) const
+{
+    QString text = report.source.xmlDeclaration.isEmpty()
+        ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
+        : report.source.xmlDeclaration;
+    text += QLatin1Char('\n');
+    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0);
+    text += QString::fromUtf8(report.source.trailer);
+    if (report.source.crlf)
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return text.toUtf8();
+}
+
+} // namespace rpt
