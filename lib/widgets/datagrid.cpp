@@ -1,0 +1,344 @@
+#include "datagrid.h"
+
+#include "datagriddelegate.h"
+#include "gridmetrics.h"
+#include "indicatorheader.h"
+#include "messagebox.h"
+
+#include "dataset/dataset.h"
+#include "dataset/datasource.h"
+#include "dataset/error.h"
+#include "dataset/field.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace dw {
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), m_model(new DatasetTableModel(this)), m_delegate(new DataGridDelegate(this))
+{
+    setVerticalHeader(new IndicatorHeader(this));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(true);
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideRight);
+    setAlternatingRowColors(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView* titles = horizontalHeader();
+    titles->setDefaultAlignment(Qt::AlignCenter);
+    titles->setSectionsClickable(false);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setHighlightSections(false);
+    titles->setTextElideMode(Qt::ElideRight);
+    verticalHeader()->setDefaultSectionSize(gridRowHeight(fontMetrics()));
+    verticalHeader()->setMinimumSectionSize(gridRowHeight(fontMetrics()));
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
+    connect(titles, &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSource(ds::DataSource* source)
+{
+    if (ds::DataSource* old = m_model->dataSource())
+        disconnect(old, nullptr, this, nullptr);
+    if (source)
+        connect(source, &ds::DataSource::scrolled, this, [this] {
+            closeOpenEditor();
+            followCursor();
+        });
+    m_model->setDataSource(source);
+    applyColumnsToFields();
+}
+
+ds::DataSource* DataGrid::dataSource() const { return m_model->dataSource(); }
+
+void DataGrid::setColumns(const QList<GridColumn>& columns)
+{
+    m_model->setColumns(columns);
+    applyColumnsToFields();
+}
+
+void DataGrid::setApplyColumnsToFields(bool on)
+{
+    m_applyColumns = on;
+    applyColumnsToFields();
+}
+
+void DataGrid::applyColumnsToFields()
+{
+    ds::DataSource* source = m_model->dataSource();
+    ds::Dataset* d = source ? source->dataset() : nullptr;
+    if (!m_applyColumns || !d || m_model->columns().isEmpty())
+        return;
+    for (ds::Field* f : d->fields())
+        f->setVisible(false);
+    for (const GridColumn& c : m_model->columns()) {
+        ds::Field* f = d->findField(c.field);
+        if (!f)
+            continue;
+        f->setVisible(true);
+        if (c.widthChars > 0)
+            f->setDisplayWidth(c.widthChars);
+        if (!c.title.isEmpty())
+            f->setDisplayLabel(c.title);
+    }
+}
+
+void DataGrid::setColumnLookup(const QString& field, const LookupSpec& spec)
+{
+    m_model->setColumnLookup(field, spec);
+}
+
+void DataGrid::setEditable(bool editable)
+{
+    m_model->setEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+bool DataGrid::isEditable() const { return m_model->isEditable(); }
+
+void DataGrid::setAlternateRowColor(const QColor& color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::AlternateBase, color);
+    setPalette(pal);
+    setAlternatingRowColors(true);
+}
+
+void DataGrid::setTitleAlignment(Qt::Alignment alignment)
+{
+    horizontalHeader()->setDefaultAlignment(alignment | Qt::AlignVCenter);
+}
+
+void DataGrid::setIndicatorVisible(bool visible) { verticalHeader()->setVisible(visible); }
+
+void DataGrid::setProportionalResize(bool on)
+{
+    m_proportional = on;
+    resetColumnWidths();
+}
+
+void DataGrid::resetColumnWidths()
+{
+    m_resizingColumns = true;
+    m_proportions.clear();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int width = charsToPixels(fontMetrics(), m_model->widthCharsAt(c));
+        setColumnWidth(c, width);
+        m_proportions.append(width);
+    }
+    m_resizingColumns = false;
+    fitColumnsProportionally();
+}
+
+void DataGrid::fitColumnsProportionally()
+{
+    if (!m_proportional || m_proportions.size() != m_model->columnCount() || m_proportions.isEmpty())
+        return;
+    double total = 0;
+    for (double p : m_proportions)
+        total += p;
+    const int available = viewport()->width();
+    if (total <= 0 || available <= 0)
+        return;
+    m_resizingColumns = true;
+    int used = 0;
+    for (int c = 0; c < m_proportions.size(); ++c) {
+        const bool last = c == m_proportions.size() - 1;
+        const int width = last ? qMax(8, available - used) : qMax(8, int(available * m_proportions[c] / total));
+        setColumnWidth(c, width);
+        used += width;
+    }
+    m_resizingColumns = false;
+}
+
+// A column resized by the user keeps its new share of the width.
+void DataGrid::onSectionResized(int section, int oldSize, int newSize)
+{
+    Q_UNUSED(oldSize);
+    if (m_resizingColumns || !m_proportional || section >= m_proportions.size())
+        return;
+    m_proportions[section] = newSize;
+    for (int c = 0; c < m_proportions.size(); ++c)
+        m_proportions[c] = columnWidth(c);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumnsProportionally();
+}
+
+void DataGrid::onModelReset()
+{
+    resetColumnWidths();
+    followCursor();
+}
+
+void DataGrid::followCursor()
+{
+    ds::Dataset* d = dataset();
+    const int row = d ? d->currentRow() : -1;
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex target = m_model->index(row, column);
+    m_syncing = true;
+    if (currentIndex() != target)
+        setCurrentIndex(target);
+    scrollTo(target);
+    m_syncing = false;
+}
+
+void DataGrid::reportError(const QString& text)
+{
+    MessageBox::warning(this, text);
+}
+
+bool DataGrid::tryRun(const std::function<void()>& operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const ds::Error& error) {
+        reportError(error.text());
+        return false;
+    }
+}
+
+void DataGrid::commitOpenEditor()
+{
+    if (QWidget* editor = m_delegate->openEditor()) {
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void DataGrid::closeOpenEditor()
+{
+    if (QWidget* editor = m_delegate->openEditor())
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);   // commits an open editor into its row
+    viewport()->update();
+    if (m_syncing || !current.isValid())
+        return;
+    ds::Dataset* d = dataset();
+    if (!d)
+        return;
+    if (m_valueRefused) {
+        // The row keeps its refused value in edit: stay on it.
+        m_valueRefused = false;
+        QMetaObject::invokeMethod(this, &DataGrid::followCursor, Qt::QueuedConnection);
+        return;
+    }
+    if (current.row() == d->currentRow())
+        return;
+    int target = current.row();
+    m_syncing = true;
+    tryRun([&] {
+        // An untouched new row is dropped first; the rows below it move up by one.
+        if (d->state() == ds::State::Insert && !d->isModified()) {
+            const int inserted = d->currentRow();
+            d->cancel();
+            if (target > inserted)
+                --target;
+        }
+        if (target >= 0 && target < d->rowCount() && target != d->currentRow())
+            d->moveTo(target);
+    });
+    m_syncing = false;
+    // Changing the current index inside its own change notification is not safe: follow later.
+    QMetaObject::invokeMethod(this, &DataGrid::followCursor, Qt::QueuedConnection);
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened) {
+        ds::Dataset* d = dataset();
+        // Typing into a cell starts editing its record.
+        if (d && d->state() == ds::State::Browse && !d->isEmpty() && index.row() == d->currentRow())
+            tryRun([d] { d->edit(); });
+    }
+    return opened;
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    ds::Dataset* d = dataset();
+    // Escape in a cell of a record that nothing was written into drops the edit (or the new row).
+    if (hint == QAbstractItemDelegate::RevertModelCache && d && d->isEditing() && !d->isModified())
+        tryRun([d] { d->cancel(); });
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    ds::Dataset* d = dataset();
+    const bool canChange = d && isEditable() && d->canModify();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (d && event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+        if (canChange) {
+            commitOpenEditor();
+            tryRun([d] { d->insert(); });
+        }
+        return;
+    }
+    if (d && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        if (canChange && (!d->isEmpty() || d->state() == ds::State::Insert)) {
+            closeOpenEditor();
+            if (!m_confirmDelete || MessageBox::confirm(this, QStringLiteral("Delete record?")))
+                tryRun([d] { d->deleteRecord(); });
+        }
+        return;
+    }
+    if (d && event->key() == Qt::Key_Down && mods == Qt::NoModifier && d->currentRow() == d->rowCount() - 1) {
+        if (canChange) {
+            commitOpenEditor();
+            const bool untouchedNewRow = d->state() == ds::State::Insert && !d->isModified();
+            if (!untouchedNewRow && !m_valueRefused)
+                tryRun([d] { d->append(); });
+            m_valueRefused = false;
+        }
+        return;
+    }
+    if (d && event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState) {
+        if (d->isEditing())
+            tryRun([d] { d->cancel(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (!m_cancelNewRowOnLeave || event->reason() == Qt::ActiveWindowFocusReason
+        || event->reason() == Qt::PopupFocusReason)
+        return;
+    // Focus that goes into one of our own cell editors has not left the grid.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == this)
+            return;
+    ds::Dataset* d = dataset();
+    if (d && d->state() == ds::State::Insert && !d->isModified())
+        tryRun([d] { d->cancel(); });
+}
+
+} // namespace dw

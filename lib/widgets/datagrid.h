@@ -1,0 +1,89 @@
+#pragma once
+
+#include "datasettablemodel.h"
+
+#include <QTableView>
+
+namespace ds {
+class DataSource;
+class Dataset;
+}
+
+namespace dw {
+
+class DataGridDelegate;
+
+// A grid over the dataset behind a data source. Its current row is the dataset's cursor and the
+// other way round. When editable it edits in place with editors fitting each field: Insert
+// inserts a row before the current one, Ctrl+Delete deletes the current row after "Delete
+// record?", Down on the last row appends, Escape drops the changes of the row, and moving to
+// another row saves them (an untouched new row is dropped instead).
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSource(ds::DataSource* source);
+    ds::DataSource* dataSource() const;
+    DatasetTableModel* datasetModel() const { return m_model; }
+
+    // Own column list (field, width in characters, title); empty: the dataset's visible fields.
+    void setColumns(const QList<GridColumn>& columns);
+    // When on, binding also writes the column list into the dataset's fields: every field is
+    // hidden, then each listed field made visible with the listed width and title.
+    void setApplyColumnsToFields(bool on);
+    void setColumnLookup(const QString& field, const LookupSpec& spec);
+
+    void setEditable(bool editable);
+    bool isEditable() const;
+    void setConfirmDelete(bool on) { m_confirmDelete = on; }
+    // Leaving the grid drops a new row that received no value.
+    void setCancelUnchangedNewRowOnLeave(bool on) { m_cancelNewRowOnLeave = on; }
+
+    void setAlternateRowColor(const QColor& color);
+    void setTitleAlignment(Qt::Alignment alignment);
+    void setIndicatorVisible(bool visible);
+    // Columns keep their proportions when the grid changes width.
+    void setProportionalResize(bool on);
+
+    // Column widths as the column list gives them, in pixels.
+    void resetColumnWidths();
+
+    // Shows an error of the dataset layer (a refused value, a failed save).
+    void reportError(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class DataGridDelegate;
+    ds::Dataset* dataset() const { return m_model->dataset(); }
+    void followCursor();
+    void onModelReset();
+    void applyColumnsToFields();
+    void commitOpenEditor();
+    void closeOpenEditor();
+    void fitColumnsProportionally();
+    void onSectionResized(int section, int oldSize, int newSize);
+    // Runs a dataset operation, showing its error; false when it failed.
+    bool tryRun(const std::function<void()>& operation);
+
+    DatasetTableModel* m_model;
+    DataGridDelegate* m_delegate;
+    bool m_syncing = false;
+    bool m_applyColumns = false;
+    bool m_confirmDelete = true;
+    bool m_cancelNewRowOnLeave = true;
+    bool m_proportional = false;
+    bool m_resizingColumns = false;
+    bool m_valueRefused = false;
+    QList<double> m_proportions;
+};
+
+} // namespace dw

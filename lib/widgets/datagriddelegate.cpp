@@ -1,0 +1,108 @@
+#include "datagriddelegate.h"
+
+#include "datagrid.h"
+#include "fieldeditors.h"
+#include "lookupcombodlg.h"
+
+#include "dataset/error.h"
+#include "dataset/field.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+
+namespace dw {
+
+DataGridDelegate::DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    Q_UNUSED(option);
+    DatasetTableModel* model = m_grid->datasetModel();
+    ds::Field* field = model->fieldAt(index.column());
+    if (!field)
+        return nullptr;
+    QWidget* editor;
+    if (const LookupSpec* spec = model->lookupForColumn(index.column())) {
+        auto* combo = new LookupComboDlg(parent);
+        combo->setLookup(*spec);
+        // A row chosen in the dialog lands in the field at once.
+        connect(combo, &LookupComboDlg::rowChosen, this, [this, combo] {
+            emit const_cast<DataGridDelegate*>(this)->commitData(combo);
+        });
+        editor = combo;
+    } else {
+        editor = createFieldEditor(*field, parent);
+    }
+    editor->setAutoFillBackground(true);
+    m_openEditor = editor;
+    return editor;
+}
+
+void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    ds::Field* field = m_grid->datasetModel()->fieldAt(index.column());
+    if (!field)
+        return;
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto* combo = qobject_cast<LookupComboDlg*>(editor))
+        combo->setValue(value);
+    else
+        setFieldEditorValue(editor, *field, value);
+}
+
+void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    Q_UNUSED(model);
+    try {
+        QVariant value;
+        if (auto* combo = qobject_cast<LookupComboDlg*>(editor)) {
+            if (!combo->isChanged())
+                return;
+            value = combo->value();
+        } else {
+            if (!fieldEditorChanged(editor))
+                return;
+            value = fieldEditorValue(editor);
+        }
+        m_grid->datasetModel()->writeValue(index, value);
+        if (auto* combo = qobject_cast<LookupComboDlg*>(editor))
+            combo->setValue(index.data(Qt::EditRole));
+        else
+            setEditorData(editor, index);
+    } catch (const ds::Error& error) {
+        m_grid->m_valueRefused = true;
+        m_grid->reportError(error.text());
+    }
+}
+
+void DataGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A memo gets room for a few lines below its cell.
+    if (qobject_cast<QPlainTextEdit*>(editor)) {
+        QRect r = option.rect;
+        r.setHeight(qMax(r.height(), option.fontMetrics.height() * 4 + 8));
+        editor->setGeometry(r);
+    }
+}
+
+void DataGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (m_openEditor == editor)
+        m_openEditor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // While a lookup combo's dialog is open the editor loses focus to the dialog; it must stay.
+    if (auto* combo = qobject_cast<LookupComboDlg*>(object)) {
+        if (combo->isDialogOpen() && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace dw

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "dataset/dataset.h"   // before datasource.h, whose inline dataset() needs the full type
+#include "dataset/datasource.h"
+
+#include "lookupspec.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+namespace ds {
+class DataSource;
+class Dataset;
+class Field;
+}
+
+namespace dw {
+
+// A column of a grid's own column list.
+struct GridColumn {
+    QString field;
+    int widthChars = 0;   // 0: the field's display width
+    QString title;        // empty: the field's display label
+};
+
+// The rows of the dataset behind a data source, one column per field shown: the dataset's
+// visible fields in their order, or the list set with setColumns(). Rows are the dataset's rows
+// (a row being inserted included); the vertical header tells the state of the current row.
+class DatasetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Vertical header text of the current row in each state.
+    static inline const QString BrowseMark = QStringLiteral("\u25B6");
+    static inline const QString EditMark = QStringLiteral("\u270E");
+    static inline const QString InsertMark = QStringLiteral("I");
+
+    explicit DatasetTableModel(QObject* parent = nullptr);
+    ~DatasetTableModel() override;
+
+    void setDataSource(ds::DataSource* source);
+    ds::DataSource* dataSource() const { return m_source; }
+    // The bound dataset when it is open, else nullptr.
+    ds::Dataset* dataset() const;
+
+    // Own column list; an empty list shows the dataset's visible fields.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_ownColumns; }
+    // Cells of `field` show and edit their value through a lookup.
+    void setColumnLookup(const QString& field, const LookupSpec& spec);
+    const LookupSpec* lookupForColumn(int column) const;
+
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
+    ds::Field* fieldAt(int column) const;
+    int columnForField(const QString& name) const;   // -1 when not shown
+    int widthCharsAt(int column) const;
+
+    // Writes `value` into the cell's field: moves to its row and starts editing the record when
+    // needed. A text is parsed the way the field shows its values. Throws ds::Error when the
+    // field refuses the value (the record stays in edit).
+    void writeValue(const QModelIndex& index, const QVariant& value);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Re-reads columns and rows from the dataset.
+    void reset();
+
+private:
+    struct Column {
+        ds::Field* field;
+        int widthChars;
+        QString title;
+    };
+    void rebuildColumns();
+    bool syncRowCount();   // resets when the dataset's row count differs from the one shown
+    void onRecordChanged();
+    void onCursorOrState();
+    void onLookupChanged();
+
+    QPointer<ds::DataSource> m_source;
+    QList<GridColumn> m_ownColumns;
+    QHash<QString, LookupSpec> m_lookups;   // by lower-case field name
+    QList<Column> m_columns;
+    int m_rows = 0;
+    bool m_editable = false;
+};
+
+} // namespace dw

@@ -1,0 +1,255 @@
+#include "peopledb.h"
+
+#include "widgets/datagrid.h"
+#include "widgets/lookupcombodlg.h"
+#include "widgets/lookupdialog.h"
+#include "widgets/messagebox.h"
+
+#include "dataset/field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct GridFixture {
+    explicit GridFixture(int people = 3) : db(people)
+    {
+        grid.setDataSource(db.peopleSource.get());
+        grid.setColumns({{"name", 20, "Name"}, {"group_id", 10, "Group"}, {"group_name", 15, "Group name"},
+                         {"salary", 10, "Salary"}});
+        grid.setEditable(true);
+        grid.resize(700, 300);
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.setFocus();
+    }
+    QModelIndex cell(int row, const QString& field) const
+    {
+        return grid.datasetModel()->index(row, grid.datasetModel()->columnForField(field));
+    }
+    // Clicking another row: the view moves, the dataset follows.
+    void goToRow(int row)
+    {
+        grid.setCurrentIndex(cell(row, "name"));
+        QCoreApplication::processEvents();
+    }
+    QWidget* typeInto(const QModelIndex& index, const QString& text)
+    {
+        grid.setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        grid.edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor)
+            editor = grid.viewport()->findChild<QLineEdit*>();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+    PeopleDb db;
+    dw::DataGrid grid;
+};
+
+dw::LookupSpec groupByKey(ds::DataSource* groups)
+{
+    return {groups, QStringLiteral("id"), {{QStringLiteral("name"), 20, QStringLiteral("Group")}}, true, false, 0};
+}
+
+dw::LookupSpec groupNameAsShown(ds::DataSource* groups)
+{
+    return {groups, QStringLiteral("name"), {{QStringLiteral("name"), 20, QStringLiteral("Group")}}, false, true, 0};
+}
+
+// Chooses `row` in the lookup dialog that is about to open.
+void chooseInNextLookupDialog(int row)
+{
+    QTimer::singleShot(0, [row] {
+        auto* dialog = qobject_cast<dw::LookupDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Lookup"));
+        dialog->selectRow(row);
+        dialog->accept();
+    });
+}
+
+} // namespace
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { dw::MessageBox::clearHistory(); }
+
+    void viewAndDatasetCursorFollowEachOther()
+    {
+        GridFixture f(5);
+        f.goToRow(3);
+        QCOMPARE(f.db.people->currentRow(), 3);
+        f.db.people->first();
+        QCOMPARE(f.grid.currentIndex().row(), 0);
+        f.db.people->last();
+        QCOMPARE(f.grid.currentIndex().row(), 4);
+        f.db.people->requery();
+        QCOMPARE(f.grid.currentIndex().row(), 0);
+    }
+
+    void typedValueIsSavedWhenMovingToAnotherRow()
+    {
+        GridFixture f;
+        f.typeInto(f.cell(0, "name"), QStringLiteral("Xavier"));
+        QCOMPARE(f.db.people->state(), ds::State::Edit);
+        f.goToRow(2);
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QCOMPARE(f.db.people->currentRow(), 2);
+        f.db.people->requery();
+        QCOMPARE(names(*f.db.people), (QStringList{"Xavier", "Person 02", "Person 03"}));
+    }
+
+    void escapeDropsTheChangesOfTheRow()
+    {
+        GridFixture f;
+        QWidget* editor = f.typeInto(f.cell(1, "name"), QStringLiteral("Temp"));
+        QTest::keyClick(editor, Qt::Key_Tab);   // into the next cell: the value is in the record
+        QCOMPARE(f.db.people->fieldByName("name").asString(), QStringLiteral("Temp"));
+        if (f.grid.state() == QAbstractItemView::EditingState)   // Tab opened the next cell's editor
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(f.db.people->state(), ds::State::Edit);
+        QTest::keyClick(&f.grid, Qt::Key_Escape);
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 02", "Person 03"}));
+
+        // Escape inside a cell that received nothing leaves no edit behind.
+        f.typeInto(f.cell(2, "name"), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+    }
+
+    void insertKeyAddsARowBeforeTheCurrentAndAnUntouchedOneIsDropped()
+    {
+        GridFixture f;
+        f.goToRow(1);
+        QTest::keyClick(&f.grid, Qt::Key_Insert);
+        QCOMPARE(f.db.people->state(), ds::State::Insert);
+        QCOMPARE(f.db.people->currentRow(), 1);
+        QCOMPARE(f.grid.datasetModel()->rowCount(), 4);
+        f.goToRow(3);   // the row of "Person 03" while the new row is shown
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QCOMPARE(f.db.people->rowCount(), 3);
+        QCOMPARE(f.db.people->fieldByName("name").asString(), QStringLiteral("Person 03"));
+        QCOMPARE(f.grid.currentIndex().row(), 2);
+    }
+
+    void downOnTheLastRowAppendsAndTypedNewRowIsSaved()
+    {
+        GridFixture f;
+        f.goToRow(2);
+        QTest::keyClick(&f.grid, Qt::Key_Down);
+        QCOMPARE(f.db.people->state(), ds::State::Insert);
+        QCOMPARE(f.db.people->currentRow(), 3);
+        QTest::keyClick(&f.grid, Qt::Key_Down);   // an untouched new row appends no other
+        QCOMPARE(f.db.people->rowCount(), 4);
+        f.typeInto(f.cell(3, "name"), QStringLiteral("Zed"));
+        f.goToRow(0);
+        f.db.people->requery();
+        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 02", "Person 03", "Zed"}));
+    }
+
+    void leavingTheGridDropsAnUntouchedNewRow()
+    {
+        GridFixture f;
+        QLineEdit elsewhere;
+        elsewhere.show();
+        QTest::keyClick(&f.grid, Qt::Key_Insert);
+        QCOMPARE(f.db.people->rowCount(), 4);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&f.grid, &out);
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QCOMPARE(f.db.people->rowCount(), 3);
+    }
+
+    void refusedValueIsReportedAndTheRowStaysInEdit()
+    {
+        GridFixture f;
+        f.typeInto(f.cell(1, "group_id"), QStringLiteral("-"));   // the validator lets a lone sign through
+        dw::MessageBox::setAutoAnswer(true);
+        f.goToRow(2);
+        dw::MessageBox::setAutoAnswer(false);
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY(dw::MessageBox::history().first().contains(QStringLiteral("group_id"), Qt::CaseInsensitive));
+        QCOMPARE(f.db.people->state(), ds::State::Edit);
+        QCOMPARE(f.db.people->currentRow(), 1);
+        QCOMPARE(f.grid.currentIndex().row(), 1);
+    }
+
+    void ctrlDeleteAsksAndOnlyOkDeletes()
+    {
+        GridFixture f;
+        f.goToRow(0);
+        dw::MessageBox::setNextAnswer(QMessageBox::Cancel);
+        QTest::keyClick(&f.grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(dw::MessageBox::history(), QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(f.db.people->rowCount(), 3);
+        dw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::keyClick(&f.grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(names(*f.db.people), (QStringList{"Person 02", "Person 03"}));
+    }
+
+    void readOnlyGridRefusesEveryChange()
+    {
+        GridFixture f;
+        f.grid.setEditable(false);
+        QTest::keyClick(&f.grid, Qt::Key_Insert);
+        QTest::keyClick(&f.grid, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(&f.grid, Qt::Key_A);
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QCOMPARE(f.db.people->rowCount(), 3);
+        QVERIFY(dw::MessageBox::history().isEmpty());
+    }
+
+    void lookupColumnShowsTheLookedUpTextAndWritesTheKey()
+    {
+        GridFixture f;
+        f.grid.setColumnLookup("group_id", groupByKey(f.db.groupsSource.get()));
+        QCOMPARE(f.cell(0, "group_id").data().toString(), QStringLiteral("Red"));
+        QCOMPARE(f.cell(1, "group_id").data().toString(), QStringLiteral("Green"));
+
+        f.grid.setCurrentIndex(f.cell(0, "group_id"));
+        f.grid.edit(f.cell(0, "group_id"));
+        auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>();
+        QVERIFY(combo);
+        QCOMPARE(combo->text(), QStringLiteral("Red"));
+        chooseInNextLookupDialog(2);
+        QVERIFY(combo->openDialog());
+        QCOMPARE(f.db.people->state(), ds::State::Edit);
+        QCOMPARE(f.db.people->fieldByName("group_id").asInteger(), 3);
+        f.goToRow(1);
+        f.db.people->requery();
+        QCOMPARE(f.cell(0, "group_id").data().toString(), QStringLiteral("Blue"));
+        QCOMPARE(f.db.people->fieldByName("group_id").asInteger(), 3);
+        QCOMPARE(f.db.groups->currentRow(), 0);   // the dialog does not move the lookup dataset
+    }
+
+    void lookupColumnCanStoreTheShownValueOrTypedText()
+    {
+        GridFixture f;
+        f.grid.setColumnLookup("group_name", groupNameAsShown(f.db.groupsSource.get()));
+        f.grid.setCurrentIndex(f.cell(1, "group_name"));
+        f.grid.edit(f.cell(1, "group_name"));
+        auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>();
+        QVERIFY(combo);
+        chooseInNextLookupDialog(1);
+        QVERIFY(combo->openDialog());
+        QCOMPARE(f.db.people->fieldByName("group_name").asString(), QStringLiteral("Green"));
+        QCOMPARE(f.cell(1, "group_name").data().toString(), QStringLiteral("Green"));
+
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("Purple"));
+        f.goToRow(2);
+        f.db.people->requery();
+        QCOMPARE(names(*f.db.people, "group_name"), (QStringList{"", "Purple", ""}));
+    }
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"

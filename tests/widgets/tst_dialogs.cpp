@@ -1,0 +1,262 @@
+#include "peopledb.h"
+
+#include "widgets/dbeditors.h"
+#include "widgets/dbmonthcalendar.h"
+#include "widgets/filterdialog.h"
+#include "widgets/locatedialog.h"
+#include "widgets/lookupdialog.h"
+#include "widgets/messagebox.h"
+#include "widgets/recordviewdialog.h"
+#include "widgets/recordviewpanel.h"
+#include "widgets/searchdialog.h"
+
+#include "dataset/error.h"
+#include "dataset/field.h"
+#include "dataset/shortdate.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using dw::FilterCondition;
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
+    void init() { dw::MessageBox::clearHistory(); }
+
+    void filterExpressionQuotesEachValueForItsField_data()
+    {
+        QTest::addColumn<QList<FilterCondition>>("conditions");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << QList<FilterCondition>{{"name", FilterCondition::Equal, "O'Neil", false}}
+                              << "[name] = 'O''Neil'";
+        QTest::newRow("contains and starts with")
+            << QList<FilterCondition>{{"name", FilterCondition::Contains, "er", false},
+                                      {"notes", FilterCondition::StartsWith, "x", true}}
+            << "[name] like '*er*' or [notes] like 'x*'";
+        QTest::newRow("numbers") << QList<FilterCondition>{{"group_id", FilterCondition::GreaterOrEqual, " 2 ", false},
+                                                           {"salary", FilterCondition::Less, "12,5", false}}
+                                 << "[group_id] >= 2 and [salary] < 12.5";
+        QTest::newRow("date") << QList<FilterCondition>{{"born", FilterCondition::NotEqual, "05.03.2008", false}}
+                              << "[born] <> #05.03.2008#";
+        QTest::newRow("none") << QList<FilterCondition>{} << "";
+    }
+    void filterExpressionQuotesEachValueForItsField()
+    {
+        QFETCH(QList<FilterCondition>, conditions);
+        QFETCH(QString, expected);
+        PeopleDb db(0);
+        QCOMPARE(dw::buildFilterExpression(*db.people, conditions), expected);
+    }
+
+    void filterExpressionRefusesAValueThatDoesNotSuitItsField()
+    {
+        PeopleDb db(0);
+        for (const FilterCondition& c : {FilterCondition{"group_id", FilterCondition::Equal, "two", false},
+                                         FilterCondition{"born", FilterCondition::Equal, "yesterday", false},
+                                         FilterCondition{"nothing", FilterCondition::Equal, "1", false}})
+            QVERIFY_THROWS_EXCEPTION(ds::Error, dw::buildFilterExpression(*db.people, {c}));
+    }
+
+    void filterDialogKeepsOnlyMatchingRecordsAndClears()
+    {
+        PeopleDb db(6);
+        db.addPerson(QStringLiteral("O'Neil"), 3);
+        {
+            dw::FilterDialog dialog(*db.people);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Filtru"));
+            dialog.addCondition({"group_id", FilterCondition::Equal, "1", false});
+            dialog.addCondition({"name", FilterCondition::Equal, "o'neil", true});
+            QVERIFY(dialog.apply());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        // The composer's first row was left without a value: it takes no part.
+        QVERIFY(db.people->isFiltered());
+        QCOMPARE(names(*db.people), (QStringList{"Person 01", "Person 04", "O'Neil"}));
+        {
+            dw::FilterDialog dialog(*db.people);
+            dialog.clearFilter();
+        }
+        QVERIFY(!db.people->isFiltered());
+        QCOMPARE(db.people->rowCount(), 7);
+    }
+
+    void filterDialogReportsABadValueAndStaysOpen()
+    {
+        PeopleDb db(3);
+        dw::FilterDialog dialog(*db.people);
+        dialog.addCondition({"group_id", FilterCondition::Less, "abc", false});
+        dw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(!dialog.apply());
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY(!db.people->isFiltered());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void locateMakesTheFirstMatchCurrentOrSaysNoneMatches()
+    {
+        PeopleDb db(6);
+        dw::LocateDialog dialog(*db.people);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Cauta inregistrare"));
+        dialog.setField(QStringLiteral("group_id"));
+        dialog.setValueText(QStringLiteral("3"));
+        QVERIFY(dialog.locate());
+        QCOMPARE(db.people->currentRow(), 2);
+
+        dialog.setField(QStringLiteral("name"));
+        dialog.setValueText(QStringLiteral("Nobody"));
+        dw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(!dialog.locate());
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY(dw::MessageBox::history().first().contains(QStringLiteral("Nobody")));
+        QCOMPARE(db.people->currentRow(), 2);
+    }
+
+    void searchFollowsTheTextWhileItIsTyped()
+    {
+        PeopleDb db(0);
+        for (const char* n : {"Bianca", "Andrei", "Ana", "Bogdan"})
+            db.addPerson(QString::fromLatin1(n), 1);
+        db.people->first();
+        dw::SearchDialog dialog(*db.people);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Cautare"));
+        dialog.setField(QStringLiteral("name"));
+        const QList<std::pair<QChar, QString>> typing = {
+            {'b', "Bianca"}, {'o', "Bogdan"}, {'x', "Bogdan"}};
+        for (const auto& [key, expected] : typing) {
+            QTest::keyClicks(dialog.searchEdit(), QString(key));
+            QCOMPARE(db.people->fieldByName("name").asString(), expected);
+        }
+        dialog.searchEdit()->clear();
+        QTest::keyClicks(dialog.searchEdit(), QStringLiteral("AN"));
+        QCOMPARE(db.people->fieldByName("name").asString(), QStringLiteral("Andrei"));
+        QTest::keyClicks(dialog.searchEdit(), QStringLiteral("a"));
+        QCOMPARE(db.people->fieldByName("name").asString(), QStringLiteral("Ana"));
+    }
+
+    void recordViewDialogEditsAllFieldsAndOkPostsCancelDrops()
+    {
+        PeopleDb db(2);
+        {
+            dw::RecordViewDialog dialog(*db.peopleSource);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Inregistrare"));
+            QCOMPARE(dialog.panel()->rowCount(), db.people->fieldCount());
+            auto* name = qobject_cast<QLineEdit*>(dialog.panel()->editorAt(1));
+            QCOMPARE(name->text(), QStringLiteral("Person 01"));
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Kept"));
+            QCOMPARE(db.people->state(), ds::State::Edit);
+            dialog.accept();
+        }
+        QCOMPARE(db.people->state(), ds::State::Browse);
+        {
+            dw::RecordViewDialog dialog(*db.peopleSource);
+            auto* name = qobject_cast<QLineEdit*>(dialog.panel()->editorAt(1));
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Dropped"));
+            dialog.reject();
+        }
+        db.people->requery();
+        QCOMPARE(names(*db.people), (QStringList{"Kept", "Person 02"}));
+    }
+
+    void recordViewPanelLaysOutRowsInItsOwnOrder()
+    {
+        PeopleDb db(2);
+        dw::RecordViewPanel panel;
+        panel.setDataSource(db.peopleSource.get());
+        panel.addRow("salary", "Pay", 10);
+        panel.addRow("name", "A much longer label ", 30, dw::RecordViewPanel::Edit, "nameEdit");
+        panel.addRow("notes", "Notes", 40, dw::RecordViewPanel::RichEdit, "notesEdit");
+        panel.resize(700, 400);
+        panel.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.labelAt(1)->text(), QStringLiteral("A much longer label "));
+        QCOMPARE(qobject_cast<QLineEdit*>(panel.editorAt(0))->text(), QStringLiteral("1000.50"));
+        QVERIFY(panel.findChild<dw::DbEdit*>(QStringLiteral("nameEdit")));
+        // One label column as wide as the widest label, 20 px before it, 4 px between rows.
+        QCOMPARE(panel.editorAt(0)->x(), panel.editorAt(1)->x());
+        QVERIFY(panel.editorAt(0)->x() >= panel.labelAt(1)->sizeHint().width() + 20);
+        QCOMPARE(panel.labelAt(0)->x(), 20);
+        QCOMPARE(panel.editorAt(1)->geometry().top() - panel.editorAt(0)->geometry().bottom() - 1, 4);
+        QVERIFY(panel.editorAt(1)->width() > panel.editorAt(0)->width());
+
+        // Editors follow the cursor.
+        db.people->next();
+        QCOMPARE(qobject_cast<QLineEdit*>(panel.editorAt(1))->text(), QStringLiteral("Person 02"));
+    }
+
+    void dbEditReportsATextItsFieldRefusesOnLeaving()
+    {
+        PeopleDb db(1);
+        dw::DbEdit edit;
+        edit.bind(db.peopleSource.get(), QStringLiteral("born"));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QStringLiteral("31.02.x"));
+        QCOMPARE(db.people->state(), ds::State::Edit);
+        QVERIFY(!edit.pendingError().isEmpty());
+        dw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        emit edit.editingFinished();
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        edit.selectAll();
+        QTest::keyClicks(&edit, QStringLiteral("02.03.2001"));
+        QVERIFY(edit.pendingError().isEmpty());
+        QCOMPARE(db.people->fieldByName("born").asDateTime().date(), QDate(2001, 3, 2));
+    }
+
+    void richEditStoresPlainTextWithinTheFieldLength()
+    {
+        PeopleDb db(1);
+        dw::DbRichEdit edit;
+        edit.bind(db.peopleSource.get(), QStringLiteral("group_name"));   // 30 characters at most
+        QVERIFY(!edit.acceptRichText());
+        edit.setPlainText(QStringLiteral("see http://example.org"));
+        QCOMPARE(db.people->state(), ds::State::Edit);
+        QCOMPARE(db.people->fieldByName("group_name").asString(), QStringLiteral("see http://example.org"));
+        dw::MessageBox::setNextAnswer(QMessageBox::Ok);
+        edit.setPlainText(QString(31, QLatin1Char('x')));
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QCOMPARE(edit.toPlainText(), QStringLiteral("see http://example.org"));
+        QCOMPARE(db.people->fieldByName("group_name").asString(), QStringLiteral("see http://example.org"));
+    }
+
+    void lookupEditWritesTheChosenRowsValue()
+    {
+        PeopleDb db(2);
+        dw::DbLookupComboDlg combo;
+        combo.setLookup({db.groupsSource.get(), "name", {{"name", 20, "Name"}}, false, false, 209});
+        combo.bind(db.peopleSource.get(), QStringLiteral("group_name"));
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<dw::LookupDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Lookup"));
+            QVERIFY(dialog->height() <= 209);
+            dialog->selectRow(2);
+            dialog->accept();
+        });
+        QTest::keyClicks(combo.lineEdit(), QStringLiteral("typing opens nothing"));
+        QVERIFY(combo.openDialog());
+        QCOMPARE(db.people->state(), ds::State::Edit);
+        QCOMPARE(db.people->fieldByName("group_name").asString(), QStringLiteral("Blue"));
+        QCOMPARE(combo.text(), QStringLiteral("Blue"));
+    }
+
+    void monthCalendarYearsStartAt2009()
+    {
+        dw::DbMonthCalendar calendar;
+        QCOMPARE(calendar.minimumDate(), QDate(2009, 1, 1));
+        calendar.setDate(QDate(2008, 5, 1));
+        QCOMPARE(calendar.date(), QDate(2009, 1, 1));
+        calendar.setDate(QDate(2026, 12, 12));
+        QCOMPARE(calendar.date(), QDate(2026, 12, 12));
+        QCOMPARE(calendar.monthShown(), 12);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
