@@ -20,6 +20,7 @@ struct Subcommand {
 const Subcommand subcommands[] = {
     {"init-db", initDbCommand, false, "init-db [--db FISIER]   creeaza o baza de date goala"},
     {"render", renderCommand, true, "render SABLON --pdf FISIER   scrie un sablon .prt/.fr3 in PDF, fara date"},
+    {"report", reportCommand, true, "report RAPORT [--car NR] [--from Z --to Z] --pdf FISIER   scrie un raport in PDF"},
 };
 
 int usage(QTextStream& err)

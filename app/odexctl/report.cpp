@@ -1,0 +1,177 @@
+#include "commands.h"
+
+#include <data/dm.h>
+#include <data/exedir.h>
+#include <report/codec.h>
+#include <report/engine.h>
+#include <report/pdfexport.h>
+#include <reports/period.h>
+#include <reports/reportdata.h>
+#include <reports/templatepath.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <exception>
+#include <optional>
+
+// odexctl report <name> --pdf FILE [--car NR] [--from dd.mm.yyyy --to dd.mm.yyyy] [--db FILE]
+// [--templates DIR]: prepares one of the program's reports over the database, as the program
+// would show it, and writes it to a PDF file. No window is opened.
+namespace {
+
+const char* const Usage =
+    "Folosire: odexctl report masini --pdf FISIER\n"
+    "          odexctl report istoricmasini --car NR --pdf FISIER\n"
+    "          odexctl report istoricparcmasini --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
+    "          odexctl report cursa --car NR --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
+    "  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n";
+
+// A report the command can write, with what it needs.
+struct ReportKind {
+    const char* name;
+    const char* relativePath;
+    bool needsCar;
+    bool needsPeriod;
+};
+
+const ReportKind kinds[] = {
+    {"masini", "Rapoarte\\masini.prt", false, false},
+    {"istoricmasini", "Rapoarte\\istoricmasini.prt", true, false},
+    {"istoricparcmasini", "Rapoarte\\istoricparcmasini.prt", false, true},
+    {"cursa", "\\rapoarte\\cursa.fr3", true, true},
+};
+
+struct Arguments {
+    const ReportKind* kind = nullptr;
+    QString pdf, car, database, templates;
+    QDate from, to;
+};
+
+// A bad command line: the text says what is wrong.
+struct UsageError {
+    QString text;
+};
+
+QDate parseDate(const QString& option, const QString& text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid())
+        throw UsageError{QStringLiteral("Data pentru %1 nu este de forma zz.ll.aaaa: \"%2\"").arg(option, text)};
+    return date;
+}
+
+Arguments parse(const QStringList& arguments)
+{
+    Arguments a;
+    if (arguments.isEmpty())
+        throw UsageError{QStringLiteral("Lipseste numele raportului.")};
+    for (const ReportKind& k : kinds)
+        if (arguments.first() == QLatin1String(k.name))
+            a.kind = &k;
+    if (!a.kind)
+        throw UsageError{QStringLiteral("Raport necunoscut: \"%1\".").arg(arguments.first())};
+    QString from, to;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        if (i + 1 >= arguments.size())
+            throw UsageError{QStringLiteral("Lipseste valoarea pentru %1.").arg(option)};
+        const QString value = arguments[++i];
+        if (option == u"--pdf") a.pdf = value;
+        else if (option == u"--car" && a.kind->needsCar) a.car = value;
+        else if (option == u"--from" && a.kind->needsPeriod) from = value;
+        else if (option == u"--to" && a.kind->needsPeriod) to = value;
+        else if (option == u"--db") a.database = value;
+        else if (option == u"--templates") a.templates = value;
+        else throw UsageError{QStringLiteral("Argument nepermis pentru raportul %1: %2.").arg(QLatin1String(a.kind->name), option)};
+    }
+    if (a.pdf.isEmpty())
+        throw UsageError{QStringLiteral("Lipseste --pdf FISIER.")};
+    if (a.kind->needsCar && a.car.isEmpty())
+        throw UsageError{QStringLiteral("Raportul %1 cere --car NR.").arg(QLatin1String(a.kind->name))};
+    if (a.kind->needsPeriod) {
+        if (from.isEmpty() || to.isEmpty())
+            throw UsageError{QStringLiteral("Raportul %1 cere --from si --to.").arg(QLatin1String(a.kind->name))};
+        a.from = parseDate(QStringLiteral("--from"), from);
+        a.to = parseDate(QStringLiteral("--to"), to);
+    }
+    return a;
+}
+
+// The data module reads db/baza.sqlite below a base directory. For a database file elsewhere a
+// temporary base directory links to it.
+QString baseDirectoryFor(const QString& database, QTemporaryDir& scratch)
+{
+    if (database.isEmpty())
+        return executableDirectory();
+    const QFileInfo file(database);
+    if (!file.isFile())
+        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database).toStdString());
+    if (!scratch.isValid() || !QDir(scratch.path()).mkpath(QStringLiteral("db"))
+        || !QFile::link(file.absoluteFilePath(), scratch.path() + QStringLiteral("/db/baza.sqlite")))
+        throw std::runtime_error(QStringLiteral("Baza de date nu poate fi deschisa: %1").arg(database).toStdString());
+    return scratch.path() + u'/';
+}
+
+int run(const Arguments& a, QTextStream& out)
+{
+    QTemporaryDir scratch;
+    const QString base = baseDirectoryFor(a.database, scratch);
+    if (a.database.isEmpty() && !QFileInfo(databasePath(base)).isFile())
+        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databasePath(base)).toStdString());
+    const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
+    const QString templateFile = reports::resolveTemplatePath(templateDir, QLatin1String(a.kind->relativePath));
+    if (!QFileInfo(templateFile).isFile())
+        throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
+
+    Tdm dm(base);
+    dm.DataModuleCreate();
+    const auto data = reports::makeReportData(dm);
+    if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))
+        throw std::runtime_error(QStringLiteral("Nu exista masina cu numarul %1.").arg(a.car).toStdString());
+
+    const bool fastReport = templateFile.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive);
+    rpt::ReportEngine report(fastReport ? rpt::TemplateFormat::Fr3 : rpt::TemplateFormat::Prt);
+    report.setData(data.get());
+    report.load(templateFile);
+    std::optional<reports::period::TripFilter> tripFilter;
+    if (a.kind->needsPeriod && fastReport)
+        tripFilter.emplace(dm, a.from, a.to);
+    else if (a.kind->needsPeriod)
+        reports::period::openFleetConsumption(dm, a.from, a.to);
+    if (!fastReport && a.kind->needsCar)
+        report.setVariable(QStringLiteral("operator"), QStringLiteral("-"));
+    else if (!fastReport && a.kind->needsPeriod)
+        report.setVariable(QStringLiteral("operator"), reports::period::text(a.from, a.to));
+    report.prepare();
+    QString error;
+    if (!rpt::exportPdf(report.prepared(), a.pdf, &error))
+        throw std::runtime_error(QStringLiteral("Fisierul %1 nu poate fi scris: %2").arg(a.pdf, error).toStdString());
+    out << "Raportul " << a.kind->name << " a fost scris in " << a.pdf << " (" << report.prepared().pages.size()
+        << (report.prepared().pages.size() == 1 ? " pagina" : " pagini") << ")\n";
+    return 0;
+}
+
+} // namespace
+
+int reportCommand(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        return run(parse(arguments), out);
+    } catch (const UsageError& error) {
+        err << error.text << "\n" << Usage;
+        return 2;
+    } catch (const rpt::TemplateError& error) {
+        err << error.message() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        err << QString::fromUtf8(error.what()) << "\n";
+        return 1;
+    }
+}
