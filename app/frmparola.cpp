@@ -87,7 +87,7 @@ void TfrmParola::buildControls()
     Image1 = new QLabel(AdvToolPanel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAttribute(Qt::WA_TranslucentBackground);
-    Image1->setPixmap(renderSvg(QStringLiteral(":/odex/images/keys.svg"), QSize(80, 80), devicePixelRatioF()));
+    Image1->setPixmap(renderSvg(QStringLiteral(":/odex/images/keys.svg"), QSize(88, 88), devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignCenter);
 
     Label2 = new QLabel(QStringLiteral("Parola"), AdvToolPanel1);
@@ -186,6 +186,8 @@ void TfrmParola::keyPressEvent(QKeyEvent* event)
 void TfrmParola::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The field takes the keys also before the window manager reports the window active.
+    MaskEdit1->setFocus(Qt::OtherFocusReason);
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
