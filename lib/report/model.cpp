@@ -38,6 +38,7 @@ Report Report::empty(TemplateFormat format)
     if (format == TemplateFormat::Fr3) {
         report.className = QStringLiteral("TfrxReport");
         report.settings.showProgress = true;
+        report.settings.canUserEdit = true;
         report.settings.previewToolbars.clear();
     } else {
         report.className = QStringLiteral("TprReport");

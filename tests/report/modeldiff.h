@@ -1,0 +1,93 @@
+#pragma once
+
+// Test helpers over the template model: where two models first differ, and the
+// model stripped of what only a codec keeps (file text, class names, layout of
+// the source), for comparing a model built in code with its reloaded copy.
+
+#include "report/model.h"
+
+#include <QString>
+
+namespace rpt::test {
+
+inline QString objectDifference(const Object& a, const Object& b)
+{
+    if (a.kind != b.kind) return QStringLiteral("kind");
+    if (a.name != b.name) return QStringLiteral("name");
+    if (a.rect != b.rect) return QStringLiteral("rect");
+    if (a.text != b.text) return QStringLiteral("text '%1' / '%2'").arg(a.text, b.text);
+    if (!(a.font == b.font)) return QStringLiteral("font");
+    if (a.hAlign != b.hAlign || a.vAlign != b.vAlign) return QStringLiteral("alignment");
+    if (!(a.frame == b.frame)) return QStringLiteral("frame");
+    if (a.fill != b.fill) return QStringLiteral("fill");
+    if (a.image != b.image || a.imageClass != b.imageClass) return QStringLiteral("image");
+    if (!(a.extras == b.extras)) return QStringLiteral("extras");
+    if (!(a.itemExtras == b.itemExtras)) return QStringLiteral("item extras");
+    return a == b ? QString() : QStringLiteral("other fields");
+}
+
+// Empty when equal, else the path of the first difference.
+inline QString modelDifference(const Report& a, const Report& b)
+{
+    if (a.pages.size() != b.pages.size())
+        return QStringLiteral("page count %1 / %2").arg(a.pages.size()).arg(b.pages.size());
+    for (qsizetype p = 0; p < a.pages.size(); ++p) {
+        const Page& pa = a.pages[p];
+        const Page& pb = b.pages[p];
+        if (pa.bands.size() != pb.bands.size())
+            return QStringLiteral("page %1: band count").arg(pa.name);
+        for (qsizetype i = 0; i < pa.bands.size(); ++i) {
+            const Band& ba = pa.bands[i];
+            const Band& bb = pb.bands[i];
+            if (ba.objects.size() != bb.objects.size())
+                return QStringLiteral("band %1: object count").arg(ba.name);
+            for (qsizetype o = 0; o < ba.objects.size(); ++o) {
+                const QString d = objectDifference(ba.objects[o], bb.objects[o]);
+                if (!d.isEmpty())
+                    return QStringLiteral("object %1: %2").arg(ba.objects[o].name, d);
+            }
+            if (!(ba == bb))
+                return QStringLiteral("band %1").arg(ba.name);
+        }
+        if (!(pa == pb))
+            return QStringLiteral("page %1").arg(pa.name);
+    }
+    if (a.variables != b.variables) return QStringLiteral("variables");
+    if (a.values != b.values) return QStringLiteral("values");
+    if (a.groups != b.groups) return QStringLiteral("groups");
+    if (a.dataSets != b.dataSets) return QStringLiteral("data sets");
+    if (!(a.settings == b.settings)) return QStringLiteral("settings");
+    if (!(a.extras == b.extras)) return QStringLiteral("report extras");
+    if (!(a.source == b.source)) return QStringLiteral("source style");
+    return a == b ? QString() : QStringLiteral("report fields");
+}
+
+// The model without what a codec adds on reading (stated text, class names).
+inline Report semantic(Report r)
+{
+    r.extras = {};
+    r.className.clear();
+    r.source = {};
+    for (Variable& v : r.variables) v.extras = {};
+    for (AggregateValue& v : r.values) v.extras = {};
+    for (Group& g : r.groups) g.extras = {};
+    for (DataSetLink& d : r.dataSets) d.extras = {};
+    for (Page& page : r.pages) {
+        page.extras = {};
+        page.className.clear();
+        for (Band& band : page.bands) {
+            band.extras = {};
+            band.className.clear();
+            for (Object& object : band.objects) {
+                object.extras = {};
+                object.itemExtras = {};
+                object.className.clear();
+                object.imageClass.clear();
+                object.shapeStyle.clear();
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace rpt::test
