@@ -1,0 +1,90 @@
+#include "consum.h"
+
+#include "dm.h"
+#include "rounding.h"
+
+#include <dataset/error.h>
+
+namespace consum {
+
+namespace {
+
+// Difference on 32-bit integers, wrapping as the odometer arithmetic always has.
+qint32 wrappingDifference(qint32 a, qint32 b)
+{
+    return qint32(quint32(a) - quint32(b));
+}
+
+} // namespace
+
+void recalculeaza(Tdm& dm)
+{
+    ds::Dataset& istoric = *dm.adoIstoric;
+    if (istoric.recordCount() <= 1)
+        return;
+    istoric.refresh();
+
+    istoric.prior();   // stays on the first refuelling when the cursor stood there
+    const qint32 previousKm = dm.field(QStringLiteral("adoIstoricKmTotal")).asInteger();
+    istoric.next();
+    istoric.edit();
+
+    ds::Field& kmTotal = dm.field(QStringLiteral("adoIstoricKmTotal"));
+    ds::Field& kmParcursi = dm.field(QStringLiteral("adoIstoricKmParcursi"));
+    ds::Field& cantitate = dm.field(QStringLiteral("adoIstoricCantitateComb"));
+    ds::Field& consum100 = dm.field(QStringLiteral("adoIstoricConsum100"));
+    ds::Field& lei100 = dm.field(QStringLiteral("adoIstoricLei100"));
+    ds::Field& raport = dm.field(QStringLiteral("adoIstoricRaport"));
+
+    const qint32 distance = wrappingDifference(kmTotal.asInteger(), previousKm);
+    kmParcursi.setValue(distance);
+    if (distance == 0)
+        throw ds::Error(QStringLiteral("Impartire la zero: kilometrajul este acelasi ca la alimentarea anterioara, "
+                                       "deci distanta parcursa este 0 km. Corectati kilometrajul sau anulati "
+                                       "modificarea."));
+
+    const qint64 litresTimes100 = qint64(cantitate.asInteger()) * 100;
+    consum100.setValue(rounding::R2(double(litresTimes100) / double(distance)));
+
+    // The amount in ten-thousandths: amount * 100 / distance = raw / (100 * distance).
+    const double costPer100 = double(dm.field(QStringLiteral("adoIstoricPrettotal")).asCurrency().raw())
+        / (100.0 * double(distance));
+    lei100.setValue(QVariant::fromValue(rounding::toCurrency(rounding::R2(costPer100))));
+
+    // The ratio of the two values as stored.
+    const double storedConsum = consum100.asFloat();
+    if (storedConsum == 0)
+        throw ds::Error(QStringLiteral("Impartire la zero: consumul la 100 km este 0, raportul cost/consum nu se "
+                                       "poate calcula. Completati cantitatea de combustibil sau anulati "
+                                       "modificarea."));
+    raport.setValue(rounding::R2(lei100.asCurrency().toDouble() / storedConsum));
+    istoric.post();
+
+    const Totals totals = totalsOf(istoric);
+    ds::Dataset& car = *dm.adoCar;
+    car.edit();
+    dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
+    dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
+    dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
+    dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
+    dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
+    dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
+    car.post();
+}
+
+Totals totalsOf(const ds::Dataset& refuellings)
+{
+    const int litres = refuellings.fieldByName(QStringLiteral("CantitateComb")).index();
+    const int distance = refuellings.fieldByName(QStringLiteral("KmParcursi")).index();
+    Totals totals;
+    for (int row = 0; row < refuellings.rowCount(); ++row) {
+        const QVariant km = refuellings.valueAt(row, distance);
+        if (km.isNull())
+            continue;
+        totals.km += km.toInt();
+        totals.litri += refuellings.valueAt(row, litres).toInt();
+    }
+    return totals;
+}
+
+} // namespace consum
