@@ -7,6 +7,7 @@
 #include "report/model.h"
 #include "report/prepare.h"
 #include "report/previewpageview.h"
+#include "report/previewwindow.h"
 
 #include <QPointer>
 
@@ -14,7 +15,7 @@ class QWidget;
 
 namespace rpt {
 
-class PreviewWindow;
+
 
 class ReportEngine {
 public:

@@ -1,0 +1,295 @@
+#include "report/codec.h"
+#include "report/datainterface.h"
+#include "report/pdfexport.h"
+#include "report/prepare.h"
+#include "report/render.h"
+#include "report/renderfile.h"
+#include "report/units.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rpt;
+
+namespace {
+
+const double Margin = units::mmToPx(10);
+
+Object text(const QString& name, const QRectF& rect, const QString& t, HAlign align = HAlign::Left)
+{
+    Object o;
+    o.kind = ObjectKind::Text;
+    o.name = name;
+    o.rect = rect;
+    o.text = t;
+    o.hAlign = align;
+    return o;
+}
+
+Report layout(QList<Band> bands)
+{
+    Report r = Report::empty(TemplateFormat::Prt);
+    Page p;
+    p.margins = {Margin, Margin, Margin, Margin};
+    p.bands = bands;
+    r.pages.append(p);
+    return r;
+}
+
+Band band(BandKind kind, double height, QList<Object> objects, const QString& dataSet = {})
+{
+    Band b;
+    b.kind = kind;
+    b.name = QString("band%1").arg(int(kind));
+    b.height = height;
+    b.objects = objects;
+    b.dataSet = dataSet;
+    return b;
+}
+
+PreparedReport prepared(const Report& r, const DataRegistry* data = nullptr)
+{
+    PreparedReport out;
+    PrepareOptions options;
+    options.data = data;
+    if (!prepareReport(r, options, out))
+        qFatal("preparation cancelled");
+    return out;
+}
+
+struct Word {
+    QString text;
+    QRectF box; // points
+    int page;
+};
+
+// Words of a PDF with their boxes, through pdftotext -bbox.
+QList<Word> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QList<Word> words;
+    int page = 0;
+    static const QRegularExpression re(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), page});
+    }
+    return words;
+}
+
+double pt(double px) { return px * 72.0 / 96.0; }
+
+// Bounding box of the non-white pixels of an image.
+QRect inkBox(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage renderPage(const PreparedReport& r, double dpi)
+{
+    const double scale = dpi / 96.0;
+    QImage img((r.pages[0].size * scale).toSize(), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(dpi / 0.0254));
+    img.setDotsPerMeterY(int(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    paintPage(p, r, r.pages[0]);
+    return img;
+}
+
+} // namespace
+
+class TstRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pdfTextSitsWhereTheLayoutPutsIt()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        auto rows = std::make_unique<MemoryDataSet>(QStringList{"nr"}, QList<QVariantList>{{"B-01-AAA"}, {"B-02-BBB"}});
+        DataRegistry data;
+        data.add("dm.adoCar", rows.get());
+        Object title = text("title", {82, 8, 215, 32}, "Parc auto");
+        title.font.size = 22;
+        title.font.bold = true;
+        Object heading = text("heading", {47, 0, 139, 22}, "Inmatriculare", HAlign::Center);
+        heading.frame.left.show = heading.frame.bottom.show = true;
+        Report r = layout({band(BandKind::ReportTitle, 167, {title}),
+                           band(BandKind::PageHeader, 23, {heading}),
+                           band(BandKind::MasterData, 20, {text("cell", {47, -1, 139, 20}, "[dm.adoCar.nr]", HAlign::Center)}, "dm.adoCar"),
+                           band(BandKind::PageFooter, 40, {text("footer", {2, 6, 709, 25}, "Pagina [Page] din [PagesCount]", HAlign::Right)})});
+        const PreparedReport out = prepared(r, &data);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("layout.pdf");
+        QString error;
+        QVERIFY2(exportPdf(out, pdf, &error), qPrintable(error));
+
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(30000);
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infoText.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(infoText));
+
+        const QList<Word> words = pdfWords(pdf);
+        auto find = [&](const QString& w) {
+            for (const Word& word : words)
+                if (word.text == w)
+                    return word;
+            return Word{};
+        };
+        const double tolerance = 2.5;
+        // Left-aligned title: starts at margin + left + inner gap.
+        const Word parc = find("Parc");
+        QVERIFY2(std::abs(parc.box.left() - pt(Margin + 82 + 1)) < tolerance, qPrintable(QString::number(parc.box.left())));
+        QVERIFY(std::abs(parc.box.top() - pt(Margin + 8)) < 6);
+        QVERIFY(parc.box.height() > 18 && parc.box.height() < 30); // 22 pt type
+        // Centred heading and cells: their middle is the middle of the column.
+        const double columnMiddle = pt(Margin + 47 + 139 / 2.0);
+        QVERIFY(std::abs(find("Inmatriculare").box.center().x() - columnMiddle) < tolerance);
+        const Word second = find("B-02-BBB");
+        QVERIFY(std::abs(second.box.center().x() - columnMiddle) < tolerance);
+        // Rows follow the page header: the second row starts 20 px below the first.
+        const Word first = find("B-01-AAA");
+        QVERIFY(std::abs((second.box.top() - first.box.top()) - pt(20)) < 0.5);
+        QVERIFY(std::abs(first.box.top() - pt(Margin + 167 + 23 - 1)) < 4);
+        // Right-aligned footer ends at the right of its rectangle, at the page's bottom.
+        const Word total = find("1");
+        QVERIFY(words.last().text == "1");
+        QVERIFY(std::abs(words.last().box.right() - pt(Margin + 711 - 1)) < tolerance);
+        QVERIFY(std::abs(find("Pagina").box.top() - pt(out.pages[0].size.height() - Margin - 40 + 6)) < 4);
+        (void)total;
+    }
+
+    void typeScalesWithTheDevice()
+    {
+        Object o = text("t", {10, 10, 300, 30}, "Foaie de parcurs");
+        o.font.size = 12;
+        const PreparedReport out = prepared(layout({band(BandKind::ReportTitle, 60, {o})}));
+        const QRect at96 = inkBox(renderPage(out, 96));
+        const QRect at288 = inkBox(renderPage(out, 288));
+        QVERIFY(at96.width() > 80);
+        QVERIFY(std::abs(at288.width() - 3 * at96.width()) <= 6);
+        QVERIFY(std::abs(at288.height() - 3 * at96.height()) <= 6);
+        QVERIFY(std::abs(at288.left() - 3 * at96.left()) <= 4);
+    }
+
+    void framesFillsAndPictures_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("centered");
+        QTest::addColumn<QPoint>("blue");   // a point inside the drawn picture (page units)
+        QTest::addColumn<QPoint>("white");  // a point of the rectangle the picture leaves empty
+        // Picture 20 x 10 in the rectangle 100,100 - 200,160.
+        QTest::newRow("own size, centred") << int(PictureMode::OwnSize) << true << QPoint(150, 130) << QPoint(105, 105);
+        QTest::newRow("own size, corner") << int(PictureMode::OwnSize) << false << QPoint(105, 105) << QPoint(150, 130);
+        QTest::newRow("stretched") << int(PictureMode::Stretch) << false << QPoint(195, 155) << QPoint(-1, -1);
+        QTest::newRow("fit, proportions kept") << int(PictureMode::Fit) << true << QPoint(150, 130) << QPoint(150, 104);
+    }
+    void framesFillsAndPictures()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, centered);
+        QFETCH(QPoint, blue);
+        QFETCH(QPoint, white);
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        Object pic;
+        pic.kind = ObjectKind::Picture;
+        pic.name = "logo";
+        pic.rect = QRectF(100 - Margin, 100 - Margin, 100, 60);
+        pic.image = png;
+        pic.pictureMode = PictureMode(mode);
+        pic.centered = centered;
+        Object cell = text("cell", {300 - Margin, 100 - Margin, 100, 40}, "");
+        cell.fill = QColor(Qt::yellow);
+        cell.frame.bottom.show = true;
+        cell.frame.bottom.width = 2;
+        cell.frame.bottom.color = Qt::red;
+        const PreparedReport out = prepared(layout({band(BandKind::ReportTitle, 200, {pic, cell})}));
+        const QImage img = renderPage(out, 96);
+        QCOMPARE(QColor(img.pixel(blue)), QColor(Qt::blue));
+        if (white.x() >= 0)
+            QCOMPARE(QColor(img.pixel(white)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(350, 120)), QColor(Qt::yellow)); // fill
+        QCOMPARE(QColor(img.pixel(350, 140)), QColor(Qt::red));    // bottom frame line
+        QCOMPARE(QColor(img.pixel(300, 120)), QColor(Qt::yellow)); // no left line
+    }
+
+    // Every template of the corpus renders through the companion tool's path, or fails with
+    // a message naming the file: text-mode reports and templates whose parent file is missing.
+    void corpusTemplatesRender_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("failure"); // empty: must render
+        const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR");
+        if (corpus.isEmpty() || !QDir(corpus).exists())
+            return;
+        QDirIterator it(corpus, {"*.prt", "*.fr3"}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        for (const QString& f : files) {
+            QFile file(f);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray data = file.readAll();
+            QString failure;
+            if (data.contains("DotMatrixReport=\"True\"") || data.contains(": TprTx"))
+                failure = "text-mode";
+            else if (data.contains("ParentReport=\""))
+                failure = QRegularExpression("ParentReport=\"([^\"]+)\"").match(QString::fromUtf8(data)).captured(1);
+            QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f << failure;
+        }
+    }
+    void corpusTemplatesRender()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, failure);
+        if (qEnvironmentVariable("ODEX_CORPUS_DIR").isEmpty())
+            QSKIP("no corpus");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("out.pdf");
+        QStringList errors;
+        try {
+            const RenderFileResult r = renderTemplateFile(path, pdf, [&](const QString& m) { errors.append(m); });
+            QVERIFY2(failure.isEmpty(), qPrintable("rendered, expected failure: " + failure));
+            QVERIFY(r.pages >= 1);
+            QVERIFY(QFileInfo(pdf).size() > 500);
+            QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
+        } catch (const TemplateError& e) {
+            QVERIFY2(!failure.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(failure, Qt::CaseInsensitive) && e.message().contains(QFileInfo(path).fileName()),
+                     qPrintable(e.message()));
+        } catch (const ReportError& e) {
+            QVERIFY2(failure == "text-mode", qPrintable(e.message()));
+            QVERIFY2(e.message().contains("text-mode") && e.message().contains(path), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_MAIN(TstRender)
+#include "tst_render.moc"
