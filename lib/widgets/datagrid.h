@@ -50,6 +50,10 @@ public:
     // Column widths as the column list gives them, in pixels.
     void resetColumnWidths();
 
+    using QTableView::edit;
+    // True while a cell editor is open.
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+
     // Shows an error of the dataset layer (a refused value, a failed save).
     void reportError(const QString& text);
 

@@ -174,7 +174,7 @@ static bool isNumeric(ds::FieldType type)
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
     ds::Dataset* d = dataset();
-    if (!d || !checkIndex(index, CheckIndexOption::IndexIsValid) || index.row() >= d->rowCount())
+    if (!d || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid) || index.row() >= d->rowCount())
         return QVariant();
     ds::Field* field = m_columns.at(index.column()).field;
     switch (role) {
@@ -213,7 +213,7 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
 
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     ds::Dataset* d = dataset();

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -112,7 +114,7 @@ private slots:
         QWidget* editor = f.typeInto(f.cell(1, "name"), QStringLiteral("Temp"));
         QTest::keyClick(editor, Qt::Key_Tab);   // into the next cell: the value is in the record
         QCOMPARE(f.db.people->fieldByName("name").asString(), QStringLiteral("Temp"));
-        if (f.grid.state() == QAbstractItemView::EditingState)   // Tab opened the next cell's editor
+        if (f.grid.isEditingCell())   // Tab opened the next cell's editor
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(f.db.people->state(), ds::State::Edit);
         QTest::keyClick(&f.grid, Qt::Key_Escape);
@@ -158,14 +160,28 @@ private slots:
     void leavingTheGridDropsAnUntouchedNewRow()
     {
         GridFixture f;
-        QLineEdit elsewhere;
-        elsewhere.show();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&f.grid);
+        auto* elsewhere = new QLineEdit(&window);
+        layout->addWidget(elsewhere);
+        const auto release = qScopeGuard([&] { f.grid.setParent(nullptr); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        f.grid.setFocus();
         QTest::keyClick(&f.grid, Qt::Key_Insert);
         QCOMPARE(f.db.people->rowCount(), 4);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(&f.grid, &out);
+        elsewhere->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.db.people->state(), ds::State::Browse);
         QCOMPARE(f.db.people->rowCount(), 3);
+
+        // A new row that received a value stays when the grid is left.
+        f.grid.setFocus();
+        QTest::keyClick(&f.grid, Qt::Key_Insert);
+        f.db.people->fieldByName("name").setValue(QStringLiteral("Typed"));
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.db.people->state(), ds::State::Insert);
     }
 
     void refusedValueIsReportedAndTheRowStaysInEdit()
