@@ -195,6 +195,12 @@ std::optional<qint64> asInt(const QString& s)
 
 std::optional<QString> asText(const QString& s) { return s; }
 
+// A line's dash style; solid is the model's empty style.
+std::optional<QString> asLineStyle(const QString& s)
+{
+    return s.compare(QLatin1String("fsSolid"), Qt::CaseInsensitive) == 0 ? QString() : s;
+}
+
 std::optional<QColor> asColor(const QString& s)
 {
     if (auto i = asInt(s))
@@ -404,6 +410,10 @@ public:
     void color(const QString& name, const QColor& v, const QColor& def, bool always = false)
     {
         put(name, v, def, colorText, asColor, always);
+    }
+    void lineStyle(const QString& name, const QString& v, const QString& def, bool always = false)
+    {
+        put(name, v, def, [](const QString& s) { return s.isEmpty() ? QStringLiteral("fsSolid") : s; }, asLineStyle, always);
     }
     void enumeration(const QString& name, int v, int def, const EnumNames& names, bool always = false)
     {
@@ -659,7 +669,7 @@ private:
         QString style;
         r.get(QStringLiteral("Frame.Color"), color, asColor);
         r.get(QStringLiteral("Frame.Width"), width, asDouble);
-        r.get(QStringLiteral("Frame.Style"), style, asText);
+        r.get(QStringLiteral("Frame.Style"), style, asLineStyle);
         const std::pair<const char*, LineStyle*> sides[] = {
             {"Left", &frame.left}, {"Top", &frame.top}, {"Right", &frame.right}, {"Bottom", &frame.bottom}};
         for (const auto& [side, line] : sides) {
@@ -669,7 +679,7 @@ private:
             const QString prefix = QStringLiteral("Frame.%1Line.").arg(QLatin1String(side));
             r.get(prefix + QStringLiteral("Color"), line->color, asColor);
             r.get(prefix + QStringLiteral("Width"), line->width, asDouble);
-            r.get(prefix + QStringLiteral("Style"), line->style, asText);
+            r.get(prefix + QStringLiteral("Style"), line->style, asLineStyle);
         }
     }
 
@@ -726,7 +736,7 @@ private:
             o.pen.show = true;
             r.get(QStringLiteral("Frame.Color"), o.pen.color, asColor);
             r.get(QStringLiteral("Frame.Width"), o.pen.width, asDouble);
-            r.get(QStringLiteral("Frame.Style"), o.pen.style, asText);
+            r.get(QStringLiteral("Frame.Style"), o.pen.style, asLineStyle);
             r.get(QStringLiteral("Color"), o.fill, asColor);
             r.get(QStringLiteral("Fill.BackColor"), o.fill, asColor);
             if (o.kind == ObjectKind::Line) {
@@ -944,9 +954,9 @@ private:
         if (const QString* t = statedValue("Frame.Width"))
             common.width = asDouble(*t).value_or(common.width);
         if (const QString* t = statedValue("Frame.Style"))
-            common.style = *t;
+            common.style = asLineStyle(*t).value_or(QString());
         w.color(QStringLiteral("Frame.Color"), common.color, QColor(Qt::black));
-        w.text(QStringLiteral("Frame.Style"), common.style, QString());
+        w.lineStyle(QStringLiteral("Frame.Style"), common.style, QString());
         w.integer(QStringLiteral("Frame.Typ"), typ, 0, w.fresh());
         w.number(QStringLiteral("Frame.Width"), common.width, 1);
         const std::pair<const char*, const LineStyle*> sides[] = {
@@ -954,7 +964,7 @@ private:
         for (const auto& [side, line] : sides) {
             const QString prefix = QStringLiteral("Frame.%1Line.").arg(QLatin1String(side));
             w.color(prefix + QStringLiteral("Color"), line->color, common.color);
-            w.text(prefix + QStringLiteral("Style"), line->style, common.style);
+            w.lineStyle(prefix + QStringLiteral("Style"), line->style, common.style);
             w.number(prefix + QStringLiteral("Width"), line->width, common.width);
         }
     }
@@ -1022,7 +1032,7 @@ private:
         case ObjectKind::Shape: {
             w.color(QStringLiteral("Color"), o.fill, QColor());
             w.color(QStringLiteral("Frame.Color"), o.pen.color, QColor(Qt::black));
-            w.text(QStringLiteral("Frame.Style"), o.pen.style, QString());
+            w.lineStyle(QStringLiteral("Frame.Style"), o.pen.style, QString());
             w.number(QStringLiteral("Frame.Width"), o.pen.width, 1);
             if (o.kind == ObjectKind::Line) {
                 w.boolean(QStringLiteral("Diagonal"), o.diagonal, false, all);

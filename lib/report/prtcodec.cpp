@@ -625,6 +625,8 @@ private:
         r.get(prefix + QStringLiteral(".Width"), line.width, asDouble);
         r.get(prefix + QStringLiteral(".Color"), line.color, asColor);
         r.get(prefix + QStringLiteral(".Style"), line.style, asIdent);
+        if (line.style.compare(QLatin1String("psSolid"), Qt::CaseInsensitive) == 0)
+            line.style.clear(); // solid is the model's empty style
     }
 
     static void readVersion(const CollectionItem& item, Object& o)

@@ -1,0 +1,433 @@
+// The .prt codec: the corpus and our own templates written back unchanged,
+// the fleet-list layout read with the right values, edits saved, unknown
+// content kept, broken files rejected with the line.
+
+#include "modeldiff.h"
+#include "report/codec.h"
+#include "report/units.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rpt;
+using rpt::test::modelDifference;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/tests/report/fixtures/") + name;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const Codec& prt() { return codecFor(TemplateFormat::Prt); }
+
+Object* object(Report& r, const QString& name) { return const_cast<Object*>(r.findObject(name)); }
+
+bool fuzzy(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+} // namespace
+
+class TstPrtCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void corpusWrittenBackUnchanged();
+    void fleetListLayout();
+    void ownTemplateIsByteStable();
+    void syntaxCornersAndUnknownContent();
+    void editsAreSaved();
+    void modelBuiltInCodeSurvivesSaving();
+    void loadIntoExistingReportKeepsUnstatedSettings();
+    void choosesCodecByExtensionOrContent();
+    void rejectsBrokenFiles_data();
+    void rejectsBrokenFiles();
+};
+
+// Every corpus template loads; written back it gives the same bytes, and the
+// reloaded model is the same model.
+void TstPrtCodec::corpusWrittenBackUnchanged()
+{
+    const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR") + QStringLiteral("/prt");
+    if (!QDir(corpus).exists())
+        QSKIP("corpus not present");
+    QStringList files;
+    for (const QString& dir : {corpus, corpus + QStringLiteral("/txreport")})
+        for (const QString& name : QDir(dir).entryList({"*.prt"}, QDir::Files))
+            files << dir + QLatin1Char('/') + name;
+    QVERIFY(files.size() >= 11);
+    int textMode = 0;
+    for (const QString& path : files) {
+        const Report report = loadTemplate(path);
+        const QByteArray saved = prt().write(report);
+        QVERIFY2(saved == fileBytes(path), qPrintable(path));
+        const Report reloaded = prt().read(saved, path);
+        QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + ": " + modelDifference(report, reloaded)));
+        QVERIFY(!report.pages.isEmpty());
+        textMode += report.textMode;
+    }
+    QCOMPARE(textMode, 1); // the one text-mode report is flagged, and only it
+}
+
+void TstPrtCodec::fleetListLayout()
+{
+    Report r = loadTemplate(fixture("fleet_list.prt"));
+    QCOMPARE(r.format, TemplateFormat::Prt);
+    QCOMPARE(r.name, QString("prReport1"));
+    QVERIFY(r.settings.showProgress);
+    QVERIFY(r.settings.canUserEdit);
+    QStringList names;
+    for (const Variable& v : r.variables) {
+        names << v.name;
+        QCOMPARE(v.value, QString());
+        QCOMPARE(v.type, QString("prvvtString"));
+    }
+    QCOMPARE(names, QStringList({"filtru", "USA", "euro", "operator", "cnp"}));
+    QVERIFY(r.findVariable("OPERATOR"));
+
+    QCOMPARE(r.pages.size(), 1);
+    const Page& page = r.pages[0];
+    QCOMPARE(page.paperSize, 9);
+    QCOMPARE(page.orientation, Orientation::Portrait);
+    QVERIFY(fuzzy(page.width, units::mmToPx(210)));
+    QVERIFY(fuzzy(page.height, units::mmToPx(297)));
+    QVERIFY(fuzzy(page.margins.left, units::mmToPx(10)) && fuzzy(page.margins.bottom, units::mmToPx(10)));
+
+    QList<BandKind> kinds;
+    QList<double> heights;
+    for (const Band& b : page.bands) {
+        kinds << b.kind;
+        heights << b.height;
+    }
+    QCOMPARE(kinds, QList<BandKind>({BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData, BandKind::PageFooter}));
+    QCOMPARE(heights, QList<double>({167, 23, 20, 40}));
+    QVERIFY(page.bands[1].printOnFirstPage);
+    QCOMPARE(page.bands[2].dataSet, QString("dm.adoCar"));
+    QCOMPARE(r.groups.size(), 1);
+    QCOMPARE(r.groups[0].name, QString("prGroup1"));
+    QCOMPARE(r.groups[0].expression, QString("dm.adoCar.SerialNumber"));
+    QCOMPARE(r.groups[0].detailBand, QString("prHDetailBand1"));
+
+    const Object* title = r.findObject("prMemoObj2");
+    QVERIFY(title);
+    QCOMPARE(title->rect, QRectF(QPointF(82, 8), QPointF(297, 40)));
+    QCOMPARE(title->text, QString("Parc auto"));
+    QCOMPARE(title->font.family, QString("Arial"));
+    QCOMPARE(title->font.pointSize(), 22.0);
+    QVERIFY(title->font.bold);
+    QCOMPARE(title->font.color, QColor(0x80, 0, 0)); // clMaroon
+    QVERIFY(!title->fill.isValid());
+    QVERIFY(!title->frame.left.show && !title->frame.top.show && !title->frame.right.show && title->frame.bottom.show);
+    QCOMPARE(title->frame.bottom.width, 1.0);
+
+    const Object* stamp = r.findObject("prMemoObj19");
+    QVERIFY(stamp->autoWidth);
+    QCOMPARE(stamp->fill, QColor(Qt::white));
+    QCOMPARE(stamp->font.pointSize(), 8.0);
+    QCOMPARE(stamp->text, QString("[:<dd mmmm yyyy hh:nn:ss>StartDateTime]"));
+
+    const Object* picture = r.findObject("prImageObj1");
+    QCOMPARE(picture->kind, ObjectKind::Picture);
+    QCOMPARE(picture->pictureMode, PictureMode::OwnSize);
+    QVERIFY(picture->centered);
+    QCOMPARE(picture->imageClass, QString("TBitmap"));
+    QVERIFY(!QImage::fromData(picture->image).isNull());
+
+    const Object* heading = r.findObject("prMemoObj12");
+    QCOMPARE(heading->hAlign, HAlign::Center);
+    QVERIFY(heading->frame.left.show && heading->frame.top.show && !heading->frame.right.show && heading->frame.bottom.show);
+
+    const Object* cell = r.findObject("prMemoObj6");
+    QCOMPARE(cell->rect.top(), -1.0);
+    QCOMPARE(cell->text, QString("[dm.adoCar.SerialNumber]"));
+    QVERIFY(!cell->font.bold);
+
+    const Object* footer = r.findObject("prMemoObj11");
+    QCOMPARE(footer->hAlign, HAlign::Right);
+    QCOMPARE(footer->rect.right(), 711.0);
+}
+
+// Our own template, loaded and saved unchanged, gives the same bytes.
+void TstPrtCodec::ownTemplateIsByteStable()
+{
+    const QTemporaryDir dir;
+    const QString copy = dir.filePath("masini.prt");
+    saveTemplate(loadTemplate(fixture("fleet_list.prt")), copy);
+    QCOMPARE(fileBytes(copy), fileBytes(fixture("fleet_list.prt")));
+}
+
+// CRLF, #nnn, + joins, both decimal separators, collections, binary data, an
+// unknown property, an unknown object class with two versions and a child,
+// an unknown child of the report and text after the end.
+void TstPrtCodec::syntaxCornersAndUnknownContent()
+{
+    Report r = loadTemplate(fixture("corners.prt"));
+    QCOMPARE(r.title, QString::fromUtf8("Fi\u015fa auto"));
+    QVERIFY(r.source.crlf);
+    QCOMPARE(r.settings.printerName, QString("HP LaserJet"));
+    QCOMPARE(r.settings.previewToolbars, QStringList({"prptPreviewCommon", "prptEdit"}));
+    QCOMPARE(r.variables[0].value, QString("151"));
+    QCOMPARE(r.variables[1].value, QString("38260d"));
+    QCOMPARE(r.values[0].function, QString("prafSum"));
+    QCOMPARE(r.values[0].formula, QString("dm.adoCar.KmParcursi"));
+
+    const Page& page = r.pages[0];
+    QCOMPARE(page.orientation, Orientation::Landscape);
+    QVERIFY(fuzzy(page.width, units::mmToPx(297)));
+    QVERIFY(fuzzy(page.margins.left, units::mmToPx(5.5)));
+    QVERIFY(fuzzy(page.margins.right, units::mmToPx(5.5)));
+    QCOMPARE(page.bands[0].columnCount, 2);
+    QCOMPARE(page.bands[0].subBands, QStringList({"prHDetailBand2"}));
+    QCOMPARE(page.bands[1].kind, BandKind::DetailData);
+    QCOMPARE(page.bands[1].parentBand, QString("prHDetailBand1"));
+    QCOMPARE(page.bands[2].kind, BandKind::GroupHeader);
+    QCOMPARE(r.groupExpression(page.bands[2]), QString("Master.Cod"));
+
+    const Object* memo = r.findObject("prMemoObj1");
+    QCOMPARE(memo->text, QString::fromUtf8("Oca\u00f1a\n\nTotal: [Total]"));
+    QCOMPARE(memo->font.color, QColor(0x00, 0x80, 0xFF)); // $00FF8000 is blue-green-red
+    QCOMPARE(memo->fill, QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(memo->frame.left.color, QColor(Qt::red));
+    QCOMPARE(memo->frame.left.width, 2.0);
+    QCOMPARE(memo->hAlign, HAlign::Justify);
+    QCOMPARE(memo->vAlign, VAlign::Bottom);
+    QVERIFY(memo->font.italic && memo->font.underline && !memo->font.bold);
+    QVERIFY(memo->wordWrap && memo->canGrow);
+    QCOMPARE(r.findObject("prShapeObj1")->shape, ShapeType::Rectangle);
+    QCOMPARE(r.findObject("prShapeObj1")->pen.width, 2.0);
+
+    Object* barcode = object(r, "prBarCodeObj1");
+    QCOMPARE(barcode->kind, ObjectKind::Unknown);
+    QCOMPARE(barcode->className, QString("TprBarCodeObj"));
+    QVERIFY(barcode->visible); // the default version (the second) is visible
+
+    // Change known values everywhere; the unknown content is still written.
+    barcode->rect.moveLeft(320);
+    object(r, "prMemoObj1")->text = "Alt text";
+    r.pages[0].margins.left = units::mmToPx(7);
+    r.title = "Nou";
+    const QString saved = QString::fromUtf8(prt().write(r));
+    for (const char* kept : {"CustomFlag = $0000FF00", "Code = '123'", "Code = '456'", "dRec.DefVersion = 1",
+                             "object Inner1: TprSomething", "object prDesignInfo: TprCustomThing", "Note = 'kept'",
+                             "Accumulate = True", "Font.Charset = DEFAULT_CHARSET",
+                             "\r\nText after the end of the template is kept.\r\n"})
+        QVERIFY2(saved.contains(QLatin1String(kept)), kept);
+    QVERIFY(saved.contains("dRec.Left = 320"));
+    QVERIFY(saved.contains("lMargin = 7\r\n"));
+    QVERIFY(!saved.contains(QRegularExpression("[^\r]\n")));
+    const Report reloaded = prt().read(saved.toUtf8(), "corners.prt");
+    QVERIFY2(test::semantic(r) == test::semantic(reloaded),
+             qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
+    const Object* barcodeAgain = reloaded.findObject("prBarCodeObj1");
+    QCOMPARE(barcodeAgain->extras.unknownProperties(), barcode->extras.unknownProperties());
+    QCOMPARE(barcodeAgain->extras.children, barcode->extras.children);
+    QCOMPARE(barcodeAgain->itemExtras, barcode->itemExtras);
+    QCOMPARE(reloaded.extras.unknownProperties(), r.extras.unknownProperties());
+    QCOMPARE(reloaded.extras.children, r.extras.children);
+    // The second version stays the default one, in its place.
+    QVERIFY(saved.indexOf("Code = '123'") < saved.indexOf("Code = '456'"));
+}
+
+void TstPrtCodec::editsAreSaved()
+{
+    Report r = loadTemplate(fixture("fleet_list.prt"));
+    Object* title = object(r, "prMemoObj2");
+    title->font.size = 24;
+    title->font.color = QColor(0x12, 0x34, 0x56);
+    title->frame.left.show = true;
+    title->fill = QColor(Qt::white);
+    title->rect = QRectF(QPointF(80, 10), QPointF(300, 44));
+    title->text = "Parc auto\nal firmei";
+    Object added = Object();
+    added.name = "prMemoObj99";
+    added.rect = QRectF(10, 10, 50, 20);
+    added.text = "Nou";
+    added.font.color = QColor(Qt::blue);
+    r.pages[0].bands[3].objects.append(added);
+    r.variables.removeAt(0);
+    r.settings.previewOptions = {"prpoShowMenu"};
+
+    const QByteArray saved = prt().write(r);
+    const QString text = QString::fromUtf8(saved);
+    QVERIFY(text.contains("Font.Color = 5649426")); // no name: written as a number
+    QVERIFY(text.contains("Font.Height = -32"));
+    QVERIFY(text.contains("FontSize = 24"));
+    QVERIFY(text.contains("FillColor = clWhite"));
+    QVERIFY(text.contains("Font.Color = clBlue"));
+    QVERIFY(text.contains("'Parc auto'\n              'al firmei')"));
+    QVERIFY(text.contains("PreviewParams.Options = [prpoShowMenu]"));
+    const Report reloaded = prt().read(saved, "x.prt");
+    QCOMPARE(reloaded.variables.size(), 4);
+    QVERIFY2(test::semantic(r) == test::semantic(reloaded),
+             qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
+}
+
+// A report made from nothing (as a designer would) is written in full and
+// read back with the same values.
+void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
+{
+    Report r = Report::empty(TemplateFormat::Prt);
+    r.name = "prReport3";
+    r.settings.showProgress = true;
+    r.variables = {Variable{"operator", "", "prvvtString", {}}, Variable{"n", "12", "prvvtInteger", {}}};
+    r.groups = {Group{"prGroup1", "dm.adoCar.SerialNumber", "prHDetailBand1", {}}};
+    Page page;
+    page.name = "prPage1";
+    page.orientation = Orientation::Landscape;
+    page.width = units::tenthMmToPx(2970);
+    page.height = units::tenthMmToPx(2100);
+    page.margins = {units::mmToPx(10), units::mmToPx(12.5), units::mmToPx(10), units::mmToPx(8)};
+    Band title;
+    title.kind = BandKind::ReportTitle;
+    title.name = "prHTitleBand1";
+    title.height = 100;
+    title.printOnFirstPage = false;
+    Object text;
+    text.name = "prMemoObj1";
+    text.rect = QRectF(QPointF(1, 2), QPointF(300, 40));
+    text.text = "Raport\n[Page]";
+    text.font = Font{"Arial", 14, FontUnit::Point, true, true, false, false, QColor(0x80, 0, 0)};
+    text.hAlign = HAlign::Center;
+    text.vAlign = VAlign::Center;
+    text.frame.top = LineStyle{true, 2, QColor(Qt::red), "psDash"};
+    text.fill = QColor(Qt::yellow);
+    text.wordWrap = text.autoWidth = text.canGrow = true;
+    Object picture;
+    picture.kind = ObjectKind::Picture;
+    picture.name = "prImageObj1";
+    picture.rect = QRectF(QPointF(300, 0), QPointF(375, 75));
+    QImage image(5, 5, QImage::Format_RGB888);
+    image.fill(Qt::green);
+    QBuffer buffer(&picture.image);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    picture.pictureMode = PictureMode::Fit;
+    picture.centered = true;
+    Object shape;
+    shape.kind = ObjectKind::Shape;
+    shape.name = "prShapeObj1";
+    shape.rect = QRectF(QPointF(0, 50), QPointF(700, 52));
+    shape.shape = ShapeType::HorizontalLine;
+    shape.pen = LineStyle{true, 3, QColor(Qt::blue), ""};
+    title.objects = {text, picture, shape};
+    Band detail;
+    detail.name = "prHDetailBand1";
+    detail.height = 20;
+    detail.printOnFirstPage = false;
+    detail.dataSet = "dm.adoCar";
+    detail.subBands = {"prHDetailBand2"};
+    Band nested = detail;
+    nested.kind = BandKind::DetailData;
+    nested.name = "prHDetailBand2";
+    nested.dataSet = "dm.adoIstoric";
+    nested.subBands.clear();
+    nested.parentBand = "prHDetailBand1";
+    page.bands = {title, detail, nested};
+    r.pages = {page};
+
+    const Report reloaded = prt().read(prt().write(r), "new.prt");
+    QVERIFY2(test::semantic(r) == test::semantic(reloaded),
+             qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
+}
+
+// Loading into a report object replaces its pages and groups; a setting the
+// file does not state keeps the value it had.
+void TstPrtCodec::loadIntoExistingReportKeepsUnstatedSettings()
+{
+    Report r = Report::empty(TemplateFormat::Prt);
+    r.settings.showProgress = true;
+    r.settings.printerName = "Kept";
+    r.groups.append(Group{"old", "x", "", {}});
+    r.pages.append(Page());
+    r.pages.append(Page());
+    prt().read("object prReport1: TprReport\n  CanUserEdit = True\n  object prPage1: TprPage\n  end\nend\n", "t.prt", r);
+    QVERIFY(r.settings.showProgress);
+    QVERIFY(r.settings.canUserEdit);
+    QCOMPARE(r.settings.printerName, QString("Kept"));
+    QCOMPARE(r.pages.size(), 1);
+    QVERIFY(r.groups.isEmpty());
+}
+
+void TstPrtCodec::choosesCodecByExtensionOrContent()
+{
+    const QTemporaryDir dir;
+    const QByteArray prtText = fileBytes(fixture("fleet_list.prt"));
+    const QByteArray fr3Text = fileBytes(fixture("trip_sheet.fr3"));
+    const auto write = [&](const QString& name, const QByteArray& data) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        return dir.filePath(name);
+    };
+    QCOMPARE(loadTemplate(write("MASINI.PRT", prtText)).format, TemplateFormat::Prt);
+    QCOMPARE(loadTemplate(write("Cursa.Fr3", fr3Text)).format, TemplateFormat::Fr3);
+    QCOMPARE(loadTemplate(write("a.txt", prtText)).format, TemplateFormat::Prt);
+    QCOMPARE(loadTemplate(write("b.txt", fr3Text)).format, TemplateFormat::Fr3);
+    try {
+        loadTemplate(write("c.txt", "just text"));
+        QFAIL("no error");
+    } catch (const TemplateError& e) {
+        QCOMPARE(e.kind(), TemplateError::Kind::NotATemplate);
+    }
+    const QString missing = dir.filePath("Rapoarte/masini.prt");
+    try {
+        loadTemplate(missing);
+        QFAIL("no error");
+    } catch (const TemplateError& e) {
+        QCOMPARE(e.kind(), TemplateError::Kind::CannotOpen);
+        QCOMPARE(e.text(), QString("Cannot open file %1").arg(missing));
+    }
+    try {
+        saveTemplate(Report::empty(TemplateFormat::Prt), dir.filePath("no/such/dir/x.prt"));
+        QFAIL("no error");
+    } catch (const TemplateError& e) {
+        QCOMPARE(e.kind(), TemplateError::Kind::CannotSave);
+    }
+}
+
+void TstPrtCodec::rejectsBrokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("kind");
+    const int syntax = int(TemplateError::Kind::Syntax), notTemplate = int(TemplateError::Kind::NotATemplate);
+    QTest::newRow("plain text") << QByteArray("Parc auto\n") << 1 << notTemplate;
+    QTest::newRow("a form, not a report") << QByteArray("object Form1: TForm1\n  Left = 1\nend\n") << 1 << notTemplate;
+    QTest::newRow("inherited") << QByteArray("inherited prReport1: TprReport\nend\n") << 1
+                               << int(TemplateError::Kind::MissingParent);
+    QTest::newRow("truncated, CRLF")
+        << QByteArray("object prReport1: TprReport\r\n  object prPage1: TprPage\r\n    Width = 2100\r\n") << 4 << syntax;
+    QTest::newRow("broken string in a memo")
+        << QByteArray("object prReport1: TprReport\n  object prPage1: TprPage\n    object B: TprHTitleBand\n"
+                      "      object M: TprMemoObj\n        dRec.Versions = <\n          item\n"
+                      "            Memo.Strings = (\n              'Parc auto)\n          end>\n")
+        << 8 << syntax;
+}
+
+void TstPrtCodec::rejectsBrokenFiles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(int, kind);
+    try {
+        prt().read(text, "broken.prt");
+        QFAIL("no error");
+    } catch (const TemplateError& e) {
+        QCOMPARE(e.line(), line);
+        QCOMPARE(int(e.kind()), kind);
+        QVERIFY(e.message().startsWith(QString("broken.prt:%1").arg(line)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstPrtCodec)
+#include "tst_prtcodec.moc"
