@@ -2,7 +2,13 @@
 
 #include <QWidget>
 
+class QLabel;
+class QSplitter;
 class Tdm;
+namespace dw {
+class DataGrid;
+class DbNavigator;
+}
 
 // The page "Alimentari si Service": the list of cars, the refuellings of the current car with
 // the consumption recalculation, and its service records.
@@ -20,6 +26,14 @@ public:
 
     // Click of the refuellings navigator's button "OK": the recalculation and nothing else.
     void wwDBNavigator4ButtonClick();
+
+    dw::DataGrid* wwDBGrid1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    dw::DataGrid* wwDBGrid2 = nullptr;
+    QLabel* Label2 = nullptr;
+    dw::DataGrid* wwDBGrid3 = nullptr;
+    dw::DbNavigator* wwDBNavigator4 = nullptr;
+    dw::DbNavigator* wwDBNavigator5 = nullptr;
 
 private:
     Tdm* m_dm = nullptr;

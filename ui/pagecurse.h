@@ -3,6 +3,10 @@
 #include <QWidget>
 
 class Tdm;
+namespace dw {
+class DataGrid;
+class DbNavigator;
+}
 
 // The page "Curse efectuate": the list of cars and the trips of the current car.
 class TPageCurse : public QWidget {
@@ -17,6 +21,14 @@ public:
     void AdvTabSheet4Show();
     // The navigator's "-" button: deletes the trip under the cursor by SQL, without asking.
     void wwDBNavigator6DeleteClick();
+
+    dw::DataGrid* wwDBGrid5 = nullptr;
+    dw::DataGrid* wwDBGrid4 = nullptr;
+    dw::DbNavigator* wwDBNavigator6 = nullptr;
+
+protected:
+    // Names the in-cell lookup editors of the trips grid when they appear.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Tdm* m_dm = nullptr;
