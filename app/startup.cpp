@@ -9,7 +9,8 @@
 #include <ui/despre.h>
 #include <ui/firma.h>
 #include <ui/frmmain.h>
-#include <ui/perioada.h>
+#include <reports/perioada.h>
+#include <ui/pictures.h>
 
 void createApplicationObjects(const QString& baseDirectory)
 {
@@ -20,8 +21,11 @@ void createApplicationObjects(const QString& baseDirectory)
     runGuarded([] { frmMain = new TfrmMain; });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
-        if (frmMain)
+        if (frmMain) {
             QObject::connect(dm, &Tdm::carCountTextChanged, frmMain, &TfrmMain::setCarCountText);
+            // Bound before the datasets open, so the controls follow them from the start.
+            frmMain->bindDataModule(*dm);
+        }
         dm->DataModuleCreate();
     });
     runGuarded([] { frmDespre = new TFrmDespre; });
@@ -49,6 +53,7 @@ int runOdex(int argc, char** argv)
 {
     OdexApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);   // the program ends only by terminateApplication()
+    app.setWindowIcon(pictures::programIcon());
     createApplicationObjects(executableDirectory());
     if (frmParola)
         frmParola->show();

@@ -6,6 +6,7 @@
 #include "statements.h"
 
 #include <dataset/error.h>
+#include <dataset/sqlexec.h>
 
 #include <QSqlQuery>
 #include <QTime>
@@ -102,6 +103,7 @@ void Tdm::installRules()
     adoIstoric->events().newRecord = rule(&Tdm::adoIstoricNewRecord);
     adoFisaMasina->events().newRecord = rule(&Tdm::adoFisaMasinaNewRecord);
     adoSoferi->events().newRecord = rule(&Tdm::adoSoferiNewRecord);
+    adoSoferi->events().beforeDelete = rule(&Tdm::adoSoferiBeforeDelete);
     ds::DatasetEvents& trips = adoCurse->events();
     trips.beforeInsert = rule(&Tdm::adoCurseBeforeInsert);
     trips.newRecord = rule(&Tdm::adoCurseNewRecord);
@@ -193,6 +195,23 @@ void Tdm::adoFisaMasinaNewRecord(ds::Dataset& DataSet)
 void Tdm::adoSoferiNewRecord(ds::Dataset& DataSet)
 {
     DataSet.fieldByName(QStringLiteral("Id_firma")).setValue(currentCompanyId());
+}
+
+void Tdm::adoSoferiBeforeDelete(ds::Dataset& DataSet)
+{
+    // The trips list joins the drivers: the trips of a deleted driver would vanish from the
+    // list while staying in the table. A driver with trips is therefore kept.
+    if (tripCountOfDriver(DataSet.fieldByName(QStringLiteral("ID")).asInteger()) > 0)
+        throw ds::Error(QStringLiteral("Soferul nu poate fi sters: are curse inregistrate."));
+}
+
+int Tdm::tripCountOfDriver(int driverId) const
+{
+    QSqlQuery query(cnc.database());
+    ds::sql::prepare(query, QStringLiteral("select count(*) from IstoricCurse where Id_Sofer = ?"));
+    query.addBindValue(driverId);
+    ds::sql::exec(query);
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 // --- trips

@@ -69,6 +69,7 @@ public:
     void adoIstoricNewRecord(ds::Dataset& DataSet);
     void adoFisaMasinaNewRecord(ds::Dataset& DataSet);
     void adoSoferiNewRecord(ds::Dataset& DataSet);
+    void adoSoferiBeforeDelete(ds::Dataset& DataSet);
     void adoCurseBeforeInsert(ds::Dataset& DataSet);
     void adoCurseNewRecord(ds::Dataset& DataSet);
     void adoCurseBeforePost(ds::Dataset& DataSet);
@@ -86,6 +87,7 @@ private:
     void reopenForCurrentCar(ds::QueryDataset* query);
     static void requeryKeepingRow(ds::Dataset& dataset);
     bool driverExists(int driverId) const;
+    int tripCountOfDriver(int driverId) const;
 
     QString m_databaseFile;
     QHash<QString, ds::Field*> m_fields;

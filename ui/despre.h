@@ -2,11 +2,23 @@
 
 #include <QDialog>
 
-// The about box. For now a plain window with its caption; its content comes later.
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The about box: the program's name over a line, a picture, and "OK". Shown modally from the
+// main menu; it keeps no state, so every showing looks the same.
 class TFrmDespre : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmDespre(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+    void Button1Click();
 };
 
 extern TFrmDespre* frmDespre;

@@ -2,12 +2,30 @@
 
 #include <QDialog>
 
-// The companies and drivers window. For now a plain window with its caption; its grids come
-// with the companies and drivers work.
+namespace dw {
+class DataGrid;
+class DbNavigator;
+}
+
+// The companies and drivers window: the companies, and the drivers of the company selected.
+// Both lists are views of the data module's shared datasets, so the company selected here stays
+// the program's current company after the window closes. Shown modally from the main menu.
 class TfrmFirma : public QDialog {
     Q_OBJECT
 public:
+    // Binds the grids and navigators to the data module, which exists by then.
     explicit TfrmFirma(QWidget* parent = nullptr);
+
+    dw::DataGrid* wwDBGrid1 = nullptr;          // companies
+    dw::DataGrid* wwDBGrid2 = nullptr;          // drivers of the current company
+    dw::DbNavigator* wwDBNavigator1 = nullptr;  // drives the companies
+    dw::DbNavigator* wwDBNavigator2 = nullptr;  // drives the drivers
+
+    // Makes sure both lists are open; opening an open dataset keeps its current row.
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmFirma* frmFirma;

@@ -3,15 +3,26 @@
 #include "appexit.h"
 #include "despre.h"
 #include "firma.h"
+#include "pagealimentari.h"
+#include "pagecurse.h"
+#include "pagedetalii.h"
+#include "pagemasini.h"
+#include "pictures.h"
 
 #include <data/clock.h>
 #include <data/dm.h>
 #include <dataset/shortdate.h>
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
 
 TfrmMain* frmMain = nullptr;
 
@@ -29,14 +40,18 @@ QMenu* addSubmenu(QWidget* parent, const QString& name, const QString& caption)
     menu->setObjectName(name);
     return menu;
 }
+
+constexpr QChar EnterKey(13);
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(pictures::programIcon());
     resize(891, 552);
-    setCentralWidget(new QWidget(this));
     buildMenu();
+    buildToolBar();
+    buildPages();
     buildStatusBar();
 }
 
@@ -54,7 +69,6 @@ void TfrmMain::buildMenu()
     bar->addMenu(Editare1);
     Fisa1 = addSubmenu(Editare1, QStringLiteral("Fisa1"), QStringLiteral("Fisa"));
     Editare1->addMenu(Fisa1);
-    // The template entries open the report designers; the login enables them.
     Istoricmasina1 = addEntry(Fisa1, QStringLiteral("Istoricmasina1"), QStringLiteral("Istoric masina"));
     Masini1 = addEntry(Fisa1, QStringLiteral("Masini1"), QStringLiteral("Parc Masini"));
     Istoricconsumparcmasini1 = addEntry(Fisa1, QStringLiteral("Istoricconsumparcmasini1"),
@@ -67,7 +81,6 @@ void TfrmMain::buildMenu()
 
     Raportare1 = addSubmenu(bar, QStringLiteral("Raportare1"), QStringLiteral("Raportare"));
     bar->addMenu(Raportare1);
-    // The reports are not part of the program yet.
     FisaAuto1 = addEntry(Raportare1, QStringLiteral("FisaAuto1"), QStringLiteral("Fisa Auto"));
     Parcauto1 = addEntry(Raportare1, QStringLiteral("Parcauto1"), QStringLiteral("Parc auto"));
     FisaAuto1->setEnabled(false);
@@ -78,6 +91,76 @@ void TfrmMain::buildMenu()
     connect(Despre1, &QAction::triggered, this, &TfrmMain::Despre1Click);
 }
 
+void TfrmMain::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(46);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "#ToolBar1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f6f9, stop:1 #dfe4ea);"
+        " border-bottom: 1px solid #c3cad3; spacing: 6px; padding: 0 6px; }"));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    Label1 = new QLabel(QStringLiteral("Cauta    "), ToolBar1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    ToolBar1->addWidget(Label1);
+
+    Edit1 = new QLineEdit(ToolBar1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFixedWidth(121);
+    Edit1->installEventFilter(this);
+    ToolBar1->addWidget(Edit1);
+    ToolBar1->addSeparator();
+
+    auto reportButton = [this](const QString& name, const QString& caption, const QString& hint) {
+        auto* button = new QPushButton(pictures::printerIcon(), caption, ToolBar1);
+        button->setObjectName(name);
+        button->setToolTip(hint);
+        button->setIconSize(QSize(24, 24));
+        button->setFocusPolicy(Qt::TabFocus);
+        // The reports are wired to the buttons by the report commands; until then a click
+        // would have nothing to run.
+        button->setEnabled(false);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    BitBtn1 = reportButton(QStringLiteral("BitBtn1"), QStringLiteral("Lista masini"),
+                           QStringLiteral("Vizualizare lista masini"));
+    ToolBar1->addSeparator();
+    const QString historyHint = QStringLiteral("Vizualizare istoric");
+    BitBtn3 = reportButton(QStringLiteral("BitBtn3"), QStringLiteral("Istoric masina"), historyHint);
+    BitBtn2 = reportButton(QStringLiteral("BitBtn2"), QStringLiteral("Consum parc"), historyHint);
+    BitBtn4 = reportButton(QStringLiteral("BitBtn4"), QStringLiteral("Foaie de parcurs"), historyHint);
+}
+
+void TfrmMain::buildPages()
+{
+    AdvPageControl1 = new QTabWidget(this);
+    AdvPageControl1->setObjectName(QStringLiteral("AdvPageControl1"));
+    AdvPageControl1->setDocumentMode(true);
+    setCentralWidget(AdvPageControl1);
+
+    AdvTabSheet1 = new TPageMasini(AdvPageControl1);
+    AdvTabSheet2 = new TPageDetalii(AdvPageControl1);
+    AdvTabSheet3 = new TPageAlimentari(AdvPageControl1);
+    AdvTabSheet4 = new TPageCurse(AdvPageControl1);
+    AdvTabSheet1->setObjectName(QStringLiteral("AdvTabSheet1"));
+    AdvTabSheet2->setObjectName(QStringLiteral("AdvTabSheet2"));
+    AdvTabSheet3->setObjectName(QStringLiteral("AdvTabSheet3"));
+    AdvTabSheet4->setObjectName(QStringLiteral("AdvTabSheet4"));
+    AdvPageControl1->addTab(AdvTabSheet1, QStringLiteral("Masini"));
+    AdvPageControl1->addTab(AdvTabSheet2, QStringLiteral("Detalii"));
+    AdvPageControl1->addTab(AdvTabSheet3, QStringLiteral("Alimentari si Service"));
+    AdvPageControl1->addTab(AdvTabSheet4, QStringLiteral("Curse efectuate"));
+    // The window opens on the trips; the page reads them afresh each time it is shown.
+    AdvPageControl1->setCurrentWidget(AdvTabSheet4);
+    AdvTabSheet4->installEventFilter(this);
+}
+
 void TfrmMain::buildStatusBar()
 {
     StatusBar1 = statusBar();
@@ -86,10 +169,19 @@ void TfrmMain::buildStatusBar()
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
         m_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        m_panels[i]->setContentsMargins(4, 0, 4, 0);
     }
     m_panels[0]->setFixedWidth(200);
     StatusBar1->addWidget(m_panels[0]);
     StatusBar1->addWidget(m_panels[1], 1);
+}
+
+void TfrmMain::bindDataModule(Tdm& dataModule)
+{
+    AdvTabSheet1->bindDataModule(dataModule);
+    AdvTabSheet2->bindDataModule(dataModule);
+    AdvTabSheet3->bindDataModule(dataModule);
+    AdvTabSheet4->bindDataModule(dataModule);
 }
 
 void TfrmMain::setCarCountText(const QString& text) { m_panels[0]->setText(text); }
@@ -105,6 +197,33 @@ void TfrmMain::FormActivate()
     m_panels[1]->setText(QStringLiteral("Data: ") + ds::shortdate::toText(Clock::today()));
 }
 
+void TfrmMain::Edit1KeyPress(QChar key)
+{
+    if (key != EnterKey || !dm)
+        return;
+    // The text goes into the pattern as typed: "*" stands for any run of characters. An error
+    // of the expression goes on to the program's error box.
+    ds::Dataset& cars = *dm->adoCar;
+    cars.setFiltered(false);
+    cars.setFilter(QStringLiteral("SERIALNUMBER like *") + Edit1->text() + QStringLiteral("*"));
+    if (!Edit1->text().isEmpty())
+        cars.setFiltered(true);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Edit1KeyPress(EnterKey);
+            return true;
+        }
+    } else if (watched == AdvTabSheet4 && event->type() == QEvent::Show) {
+        AdvTabSheet4Show();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -116,6 +235,24 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     event->accept();
     terminateApplication();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        centreOnScreen();
+    }
+}
+
+void TfrmMain::centreOnScreen()
+{
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TfrmMain::Iesire1Click() { terminateApplication(); }
@@ -131,3 +268,9 @@ void TfrmMain::Despre1Click()
     if (frmDespre)
         frmDespre->exec();
 }
+
+void TfrmMain::RecalculeazaConsum() { AdvTabSheet3->RecalculeazaConsum(); }
+
+void TfrmMain::AdvTabSheet4Show() { AdvTabSheet4->AdvTabSheet4Show(); }
+
+void TfrmMain::wwDBNavigator6DeleteClick() { AdvTabSheet4->wwDBNavigator6DeleteClick(); }

@@ -4,30 +4,64 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
 class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class TPageAlimentari;
+class TPageCurse;
+class TPageDetalii;
+class TPageMasini;
+class Tdm;
 
-// The program's working window, shown by the login. It carries the main menu and the status
-// bar with the number of cars and today's date.
+// The program's working window, shown by the login: the main menu, a tool bar with the search
+// box and the report buttons, the pages that all show the current car, and the status bar with
+// the number of cars and today's date.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+
+    // Binds every page to the data module's data sources. Called once dm exists and before it
+    // opens its datasets, so that the controls follow the datasets from their first opening.
+    void bindDataModule(Tdm& dataModule);
 
     // Main menu AdvMainMenu1.
     QMenu* Program1 = nullptr;
     QAction* Iesire1 = nullptr;
     QMenu* Editare1 = nullptr;
     QMenu* Fisa1 = nullptr;
+    // The four template entries open the report designers; the login enables them. They are
+    // connected to their handlers by the template editing, and do nothing until then.
     QAction* Istoricmasina1 = nullptr;
     QAction* Masini1 = nullptr;
     QAction* Istoricconsumparcmasini1 = nullptr;
     QAction* Foaiedeparcurs1 = nullptr;
     QAction* Firmesisoferi1 = nullptr;
     QMenu* Raportare1 = nullptr;
+    // The report entries run the reports; disabled until the reports are wired to them.
     QAction* FisaAuto1 = nullptr;
     QAction* Parcauto1 = nullptr;
     QAction* Despre1 = nullptr;
+
+    // Tool bar ToolBar1: the search, then the report buttons (disabled until the reports are
+    // wired to them).
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;   // "Lista masini"
+    QPushButton* BitBtn3 = nullptr;   // "Istoric masina"
+    QPushButton* BitBtn2 = nullptr;   // "Consum parc"
+    QPushButton* BitBtn4 = nullptr;   // "Foaie de parcurs"
+
+    // Page control AdvPageControl1 and its four pages, in order.
+    QTabWidget* AdvPageControl1 = nullptr;
+    TPageMasini* AdvTabSheet1 = nullptr;       // "Masini"
+    TPageDetalii* AdvTabSheet2 = nullptr;      // "Detalii"
+    TPageAlimentari* AdvTabSheet3 = nullptr;   // "Alimentari si Service"
+    TPageCurse* AdvTabSheet4 = nullptr;        // "Curse efectuate"
 
     QStatusBar* StatusBar1 = nullptr;
 
@@ -38,19 +72,32 @@ public:
 
     // Fills the status bar: the count of cars that adoCar holds, today's date.
     void FormActivate();
+    // The search box: Enter filters the cars by registration number; other keys only type.
+    void Edit1KeyPress(QChar key);
     void Iesire1Click();
     void Firmesisoferi1Click();
     void Despre1Click();
 
+    // The pages' own operations, reached through the main window.
+    void RecalculeazaConsum();
+    void AdvTabSheet4Show();
+    void wwDBNavigator6DeleteClick();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;   // FormClose: terminates the application
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenu();
+    void buildToolBar();
+    void buildPages();
     void buildStatusBar();
+    void centreOnScreen();
 
     QLabel* m_panels[2] = {nullptr, nullptr};
+    bool m_centred = false;
 };
 
 extern TfrmMain* frmMain;
