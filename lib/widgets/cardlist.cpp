@@ -140,9 +140,25 @@ void CardList::followCursor()
     update();
 }
 
+QSize CardList::sizeHint() const
+{
+    return QSize(2 * m_cardWidth + Gap + 2 * Margin, 3 * (cardHeight() + Gap) + 2 * Margin);
+}
+
+QSize CardList::minimumSizeHint() const
+{
+    return QSize(m_cardWidth + 2 * Margin, cardHeight() + 2 * Margin);
+}
+
 int CardList::columns() const
 {
     return qMax(1, (width() - 2 * Margin + Gap) / (m_cardWidth + Gap));
+}
+
+int CardList::cardWidth() const
+{
+    const int cols = columns();
+    return qMax(m_cardWidth, (width() - 2 * Margin - (cols - 1) * Gap) / cols);
 }
 
 int CardList::cardHeight() const
@@ -175,7 +191,8 @@ QRect CardList::cardRect(int card) const
     const int cols = columns();
     const int row = card / cols - m_topRow;
     const int col = card % cols;
-    return QRect(Margin + col * (m_cardWidth + Gap), Margin + row * (cardHeight() + Gap), m_cardWidth, cardHeight());
+    const int w = cardWidth();
+    return QRect(Margin + col * (w + Gap), Margin + row * (cardHeight() + Gap), w, cardHeight());
 }
 
 int CardList::cardAt(const QPoint& pos) const

@@ -33,6 +33,7 @@ public:
     void addItem(const QString& label, const QString& field);
     void setLabelWidth(int pixels);
     int labelWidth() const { return m_labelWidth; }
+    // The narrowest width of a card; the cards of a row share the list's width.
     void setCardWidth(int pixels);
     void setContextMenu(QMenu* menu) { m_menu = menu; }
     QMenu* contextMenu() const { return m_menu; }
@@ -46,6 +47,9 @@ public:
     int cardAt(const QPoint& pos) const;
 
     static constexpr int PageCards = 9;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +81,7 @@ private:
     int columns() const;
     int visibleRows() const;
     int cardHeight() const;
+    int cardWidth() const;
     void paintCard(QPainter& painter, const QRect& rect, const Card& card, bool selected, bool hovered) const;
 
     QPointer<ds::DataSource> m_source;
@@ -85,7 +90,7 @@ private:
     QList<Item> m_items;
     QList<Card> m_cards;
     int m_labelWidth = 118;
-    int m_cardWidth = 260;
+    int m_cardWidth = 240;   // the narrowest a card gets; cards share the width of a row
     int m_current = -1;
     int m_topRow = 0;
     int m_hover = -1;

@@ -1,0 +1,200 @@
+// Shows every widget of the kit bound to a temporary people / groups database.
+// widgets_demo [--screenshot file.png]: with a file, grabs the window into it and quits.
+
+#include "peopledb.h"
+
+#include "widgets/cardlist.h"
+#include "widgets/datagrid.h"
+#include "widgets/dbmonthcalendar.h"
+#include "widgets/dbnavigator.h"
+#include "widgets/recordviewpanel.h"
+
+#include "dataset/field.h"
+#include "dataset/shortdate.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* titled(const QString& title, QWidget* content, QWidget* below = nullptr)
+{
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(content, 1);
+    if (below)
+        layout->addWidget(below, 0, Qt::AlignHCenter);
+    return box;
+}
+
+void fill(PeopleDb& db)
+{
+    const QStringList first = {"Ana", "Bogdan", "Carmen", "Dan", "Elena", "Florin", "Gabriela", "Horia",
+                               "Ioana", "Jan", "Karina", "Liviu", "Maria", "Nicu", "Oana", "Petru"};
+    const QStringList last = {"Popescu", "Ionescu", "Stan", "Dobre", "Marin", "Lungu", "Tudor", "Barbu"};
+    for (int i = 0; i < 36; ++i)
+        db.addPerson(first[i % first.size()] + QLatin1Char(' ') + last[(i * 3) % last.size()], i % 3 + 1);
+    const QStringList groupNames = {"Red", "Green", "Blue"};
+    for (int i = 0; i < db.people->rowCount(); ++i) {
+        db.people->moveTo(i);
+        db.people->edit();
+        db.people->fieldByName("salary").setText(QString::number(2400 + (i * 337) % 3100) + QStringLiteral(".50"));
+        db.people->fieldByName("born").setValue(QDateTime(QDate(1975, 1, 1).addDays(i * 311), QTime(0, 0)));
+        if (i % 2 == 0)
+            db.people->fieldByName("group_name").setValue(groupNames[i % 3]);
+        db.people->post();
+    }
+    db.people->first();
+    db.people->edit();
+    db.people->fieldByName("notes").setValue(QStringLiteral("Joins the team on Mondays; see http://example.org"));
+    db.people->post();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationDisplayName(QStringLiteral("Widgets demo"));
+    ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
+
+    PeopleDb db(0);
+    fill(db);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Data-aware widgets"));
+    auto* splitter = new QSplitter;
+
+    // Left: the cards with a two-row navigator.
+    auto* cards = new dw::CardList;
+    cards->setObjectName(QStringLiteral("cards"));
+    cards->setCaptionField(QStringLiteral("name"));
+    cards->addItem(QStringLiteral("Group"), QStringLiteral("group_id"));
+    cards->addItem(QStringLiteral("Born"), QStringLiteral("born"));
+    cards->addItem(QStringLiteral("Salary"), QStringLiteral("salary"));
+    cards->addItem(QStringLiteral("Group name"), QStringLiteral("group_name"));
+    cards->setDataSource(db.peopleSource.get());
+    auto* menu = new QMenu(cards);
+    menu->addAction(QStringLiteral("Refresh"), [&db] { db.people->refresh(); });
+    cards->setContextMenu(menu);
+    auto* cardNav = new dw::DbNavigator;
+    cardNav->setObjectName(QStringLiteral("cardNavigator"));
+    cardNav->setLayoutRows({{dw::DbNavigator::First, dw::DbNavigator::Prior, dw::DbNavigator::Next,
+                             dw::DbNavigator::Last, dw::DbNavigator::Delete},
+                            {dw::DbNavigator::Post}});
+    cardNav->setDataSource(db.peopleSource.get());
+    splitter->addWidget(titled(QStringLiteral("Cards"), cards, cardNav));
+
+    // Right: the people grid with a vertical navigator, the groups grid, details and calendar.
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* peopleGrid = new dw::DataGrid;
+    peopleGrid->setObjectName(QStringLiteral("peopleGrid"));
+    peopleGrid->setDataSource(db.peopleSource.get());
+    peopleGrid->setColumns({{"name", 18, "Name"}, {"born", 11, "Born"}, {"group_id", 10, "Group"},
+                            {"salary", 10, "Salary"}, {"group_name", 12, "Group name"}});
+    peopleGrid->setColumnLookup("group_id", {db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209});
+    peopleGrid->setColumnLookup("group_name", {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, true, 209});
+    peopleGrid->setEditable(true);
+    peopleGrid->setAlternateRowColor(QColor(255, 255, 225));
+    peopleGrid->setProportionalResize(true);
+    auto* peopleNav = new dw::DbNavigator;
+    peopleNav->setObjectName(QStringLiteral("peopleNavigator"));
+    peopleNav->setOrientation(Qt::Vertical);
+    peopleNav->setButtons({dw::DbNavigator::Prior, dw::DbNavigator::Next, dw::DbNavigator::Insert,
+                           dw::DbNavigator::Delete, dw::DbNavigator::Edit, dw::DbNavigator::Post,
+                           dw::DbNavigator::Cancel});
+    peopleNav->addCustomButton(QStringLiteral("Button"), QStringLiteral("OK"), QColor(0x1e, 0x8e, 0x3e), true,
+                               QStringLiteral("Recompute"), [&db] { db.people->refresh(); });
+    peopleNav->setDataSource(db.peopleSource.get());
+    peopleNav->setHintShown(dw::DbNavigator::Insert, true);
+    auto* peopleRow = new QWidget;
+    auto* peopleRowLayout = new QHBoxLayout(peopleRow);
+    peopleRowLayout->setContentsMargins(0, 0, 0, 0);
+    peopleRowLayout->addWidget(peopleGrid, 1);
+    peopleRowLayout->addWidget(peopleNav, 0, Qt::AlignTop);
+    rightLayout->addWidget(titled(QStringLiteral("People"), peopleRow), 3);
+
+    auto* groupsGrid = new dw::DataGrid;
+    groupsGrid->setObjectName(QStringLiteral("groupsGrid"));
+    groupsGrid->setDataSource(db.groupsSource.get());
+    groupsGrid->setEditable(true);
+    groupsGrid->setAlternateRowColor(QColor(236, 244, 255));
+    groupsGrid->setTitleAlignment(Qt::AlignLeft);
+    auto* groupsNav = new dw::DbNavigator;
+    groupsNav->setObjectName(QStringLiteral("groupsNavigator"));
+    groupsNav->setButtons({dw::DbNavigator::First, dw::DbNavigator::Prior, dw::DbNavigator::Next,
+                           dw::DbNavigator::Last, dw::DbNavigator::Insert, dw::DbNavigator::Delete,
+                           dw::DbNavigator::Edit, dw::DbNavigator::Post, dw::DbNavigator::Cancel,
+                           dw::DbNavigator::FilterDialog, dw::DbNavigator::RecordViewDialog,
+                           dw::DbNavigator::LocateDialog, dw::DbNavigator::SearchDialog});
+    groupsNav->setShowHints(true);
+    groupsNav->setDataSource(db.groupsSource.get());
+
+    auto* details = new dw::RecordViewPanel;
+    details->setObjectName(QStringLiteral("details"));
+    details->addRow("name", "Name", 30);
+    details->addRow("born", "Born", 12);
+    details->addRow("salary", "Salary", 12);
+    details->addRow("group_name", "Group name", 20, dw::RecordViewPanel::LookupDialog, "groupLookup",
+                    {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, false, 209});
+    details->addRow("notes", "Notes", 40, dw::RecordViewPanel::RichEdit, "notesEdit");
+    details->setDataSource(db.peopleSource.get());
+
+    auto* calendar = new dw::DbMonthCalendar;
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDate(QDate(2026, 12, 12));
+
+    auto* tabs = new QTabWidget;
+    tabs->addTab(details, QStringLiteral("Details"));
+    auto* groupsPage = new QWidget;
+    auto* groupsLayout = new QVBoxLayout(groupsPage);
+    groupsLayout->addWidget(groupsGrid, 1);
+    groupsLayout->addWidget(groupsNav, 0, Qt::AlignLeft);
+    tabs->addTab(groupsPage, QStringLiteral("Groups"));
+
+    auto* bottom = new QWidget;
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addWidget(tabs, 1);
+    bottomLayout->addWidget(titled(QStringLiteral("Calendar"), calendar));
+    rightLayout->addWidget(bottom, 2);
+
+    splitter->addWidget(right);
+    splitter->setSizes({560, 720});
+    window.setCentralWidget(splitter);
+    window.statusBar()->showMessage(QStringLiteral("%1 people, %2 groups")
+                                        .arg(db.people->recordCount()).arg(db.groups->recordCount()));
+    window.resize(1280, 780);
+    window.show();
+    db.people->moveTo(4);
+
+    const QStringList args = QApplication::arguments();
+    const int shot = int(args.indexOf(QStringLiteral("--screenshot")));
+    if (shot >= 0 && shot + 1 < args.size()) {
+        const QString file = args.at(shot + 1);
+        const bool groups = args.contains(QStringLiteral("--groups"));
+        QTimer::singleShot(300, [&window, tabs, file, groups] {
+            if (groups)
+                tabs->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            window.grab().save(file);
+            QApplication::quit();
+        });
+    }
+    return QApplication::exec();
+}
