@@ -604,6 +604,20 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
             return Value::real(std::fabs(d));
         return Value::integer(f == QLatin1String("round") ? qint64(std::llround(d)) : qint64(d));
     }
+    if (f == QLatin1String("encodedate")) {
+        needArgs(n, 3, name);
+        const QDate d(int(arg(0).toDouble()), int(arg(1).toDouble()), int(arg(2).toDouble()));
+        if (!d.isValid())
+            evalFail(QStringLiteral("Invalid date in %1").arg(name));
+        return Value::date(d);
+    }
+    if (f == QLatin1String("encodetime")) {
+        needArgs(n, 4, name);
+        const QTime t(int(arg(0).toDouble()), int(arg(1).toDouble()), int(arg(2).toDouble()), int(arg(3).toDouble()));
+        if (!t.isValid())
+            evalFail(QStringLiteral("Invalid time in %1").arg(name));
+        return Value::time(t);
+    }
     if (f == QLatin1String("now") || f == QLatin1String("date") || f == QLatin1String("time")) {
         if (auto v = scope.systemValue(f))
             return *v;

@@ -355,8 +355,16 @@ private:
 
     void buildLayouts()
     {
+        // Pages that subreport objects print inside other pages are not printed on their own.
+        QSet<QString> subreportPages;
+        for (const Page& page : m_report.pages)
+            for (const Band& band : page.bands)
+                for (const Object& o : band.objects)
+                    if (o.className.compare(QLatin1String("TfrxSubreport"), Qt::CaseInsensitive) == 0)
+                        if (const RawProperty* p = o.extras.find(QStringLiteral("Page")))
+                            subreportPages.insert(p->text.toLower());
         for (const Page& page : m_report.pages) {
-            if (page.kind != PageKind::Report || !page.visible)
+            if (page.kind != PageKind::Report || !page.visible || subreportPages.contains(page.name.toLower()))
                 continue;
             PageLayout layout;
             layout.page = &page;
@@ -768,7 +776,34 @@ private:
         const CompiledObject* compiled;
         QRectF rect;
         QString text;
+        QImage picture;
     };
+
+    // A picture bound to a field (.fr3: data set and field; .prt: "dataset.field").
+    QImage pictureFromData(const Object& o)
+    {
+        QString dataSet = o.dataSet;
+        QString field = o.dataField;
+        if (dataSet.isEmpty()) {
+            const int dot = field.lastIndexOf(u'.');
+            if (dot < 0)
+                return {};
+            dataSet = field.left(dot);
+            field = field.mid(dot + 1);
+        }
+        try {
+            DataSet* ds = findDataSet(dataSet);
+            if (!ds)
+                throw ExpressionError(QStringLiteral("Unknown dataset '%1'").arg(dataSet));
+            const QVariant v = ds->value(field);
+            if (v.typeId() == QMetaType::QImage)
+                return v.value<QImage>();
+            return QImage::fromData(v.toByteArray());
+        } catch (const std::exception& e) {
+            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            return {};
+        }
+    }
 
     QString objectText(const Object& o, const CompiledObject& c)
     {
@@ -800,7 +835,7 @@ private:
             if (!o.visible || o.kind == ObjectKind::Unknown)
                 continue;
             const CompiledObject& c = compile(o, band);
-            PendingObject p{&o, &c, o.rect, {}};
+            PendingObject p{&o, &c, o.rect, {}, {}};
             if (c.isText) {
                 p.text = objectText(o, c);
                 if (o.autoWidth && !p.text.isEmpty()) {
@@ -824,6 +859,8 @@ private:
                     grows = true;
                 }
             }
+            if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
+                p.picture = pictureFromData(o);
             pending.push_back(p);
         }
         if (grows) {
@@ -847,6 +884,7 @@ private:
             placed.text = std::move(p.text);
             placed.name = p.object->name;
             placed.style = p.compiled->style;
+            placed.picture = std::move(p.picture);
             if (m_finalPass && m_options.userData)
                 placed.userData = m_options.userData(*p.object, placed);
             page.objects.push_back(std::move(placed));
@@ -856,11 +894,20 @@ private:
     double bottomLimit() const
     {
         double limit = pageSize().height() - m_layout->page->margins.bottom;
-        if (m_layout->pageFooter && m_layout->pageFooter->visible && (m_pageNo > 1 || m_layout->pageFooter->printOnFirstPage))
+        if (m_layout->pageFooter && m_layout->pageFooter->visible && (m_pageInSection > 1 || footerOnFirstPage()))
             limit -= m_layout->pageFooter->height;
         if (m_layout->columnFooter && m_layout->columnFooter->visible)
             limit -= m_layout->columnFooter->height;
         return limit;
+    }
+
+    // A .prt page footer prints on the first page too unless its template says otherwise.
+    bool footerOnFirstPage() const
+    {
+        const Band* footer = m_layout->pageFooter;
+        if (m_report.format == TemplateFormat::Prt && !footer->extras.find(QStringLiteral("PrintOnFirstPage")))
+            return true;
+        return footer->printOnFirstPage;
     }
 
     QSizeF pageSize() const
@@ -905,8 +952,8 @@ private:
             layoutBand(*m_layout->columnFooter, pending);
             place(*m_layout->columnFooter, pending, m_y);
         }
-        if (footer && footer->visible && (m_pageNo > 1 || footer->printOnFirstPage)
-            && (!m_lastPage || footer->printOnLastPage || m_pageNo == 1)) {
+        if (footer && footer->visible && (m_pageInSection > 1 || footerOnFirstPage())
+            && (!m_lastPage || footer->printOnLastPage || m_pageInSection == 1)) {
             std::vector<PendingObject> pending;
             const double h = layoutBand(*footer, pending);
             place(*footer, pending, pageSize().height() - m_layout->page->margins.bottom - h);

@@ -27,6 +27,7 @@ struct PlacedObject {
     QString name;     // name of the template object
     int style = 0;    // index into PreparedReport::styles
     std::optional<qint32> userData;
+    QImage picture;   // a picture read from the data; null: the template's own picture
 };
 
 struct PreparedPage {

@@ -65,9 +65,8 @@ void paintFrame(QPainter& p, const Frame& frame, const QRectF& r)
     side(frame.bottom, r.bottomLeft(), r.bottomRight());
 }
 
-void paintPicture(QPainter& p, const PlacedStyle& style, const QRectF& r)
+void paintPicture(QPainter& p, const PlacedStyle& style, const QImage& img, const QRectF& r)
 {
-    const QImage& img = style.picture;
     if (img.isNull())
         return;
     const Object& o = style.object;
@@ -170,7 +169,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
         case ObjectKind::Picture:
             if (o.fill.isValid() && o.fill.alpha() > 0 && !o.transparent)
                 painter.fillRect(r, o.fill);
-            paintPicture(painter, style, r);
+            paintPicture(painter, style, placed.picture.isNull() ? style.picture : placed.picture, r);
             paintFrame(painter, o.frame, r);
             break;
         case ObjectKind::Line:
