@@ -53,7 +53,7 @@ void DataGrid::setDataSource(ds::DataSource* source)
         disconnect(old, nullptr, this, nullptr);
     if (source)
         connect(source, &ds::DataSource::scrolled, this, [this] {
-            closeOpenEditor();
+            discardPendingEdit();
             followCursor();
         });
     m_model->setDataSource(source);
@@ -218,15 +218,21 @@ bool DataGrid::tryRun(const std::function<void()>& operation)
     }
 }
 
-void DataGrid::commitOpenEditor()
+bool DataGrid::commitPendingEdit()
 {
-    if (QWidget* editor = m_delegate->openEditor()) {
-        commitData(editor);
+    QWidget* editor = m_delegate->openEditor();
+    if (!editor)
+        return true;
+    m_valueRefused = false;
+    commitData(editor);
+    const bool accepted = !m_valueRefused;
+    m_valueRefused = false;
+    if (accepted)
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    return accepted;
 }
 
-void DataGrid::closeOpenEditor()
+void DataGrid::discardPendingEdit()
 {
     if (QWidget* editor = m_delegate->openEditor())
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -294,27 +300,23 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     const bool canChange = d && isEditable() && d->canModify();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (d && event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
-        if (canChange) {
-            commitOpenEditor();
+        if (canChange && commitPendingEdit())
             tryRun([d] { d->insert(); });
-        }
         return;
     }
     if (d && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
-        if (canChange && (!d->isEmpty() || d->state() == ds::State::Insert)) {
-            closeOpenEditor();
+        if (canChange && m_deleteAllowed && (!d->isEmpty() || d->state() == ds::State::Insert)) {
+            discardPendingEdit();
             if (!m_confirmDelete || MessageBox::confirm(this, QStringLiteral("Delete record?")))
                 tryRun([d] { d->deleteRecord(); });
         }
         return;
     }
     if (d && event->key() == Qt::Key_Down && mods == Qt::NoModifier && d->currentRow() == d->rowCount() - 1) {
-        if (canChange) {
-            commitOpenEditor();
+        if (canChange && commitPendingEdit()) {
             const bool untouchedNewRow = d->state() == ds::State::Insert && !d->isModified();
-            if (!untouchedNewRow && !m_valueRefused)
+            if (!untouchedNewRow)
                 tryRun([d] { d->append(); });
-            m_valueRefused = false;
         }
         return;
     }

@@ -38,6 +38,8 @@ public:
     void setEditable(bool editable);
     bool isEditable() const;
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
+    // Whether Ctrl+Delete deletes rows at all (a window may offer its own way of deleting).
+    void setDeleteAllowed(bool on) { m_deleteAllowed = on; }
     // Leaving the grid drops a new row that received no value.
     void setCancelUnchangedNewRowOnLeave(bool on) { m_cancelNewRowOnLeave = on; }
 
@@ -51,6 +53,11 @@ public:
     void resetColumnWidths();
 
     using QTableView::edit;
+    // Writes what an open cell editor holds into its field and closes the editor; false when
+    // the field refused it (the refusal has been reported).
+    bool commitPendingEdit();
+    // Closes an open cell editor, dropping what it holds.
+    void discardPendingEdit();
     // True while a cell editor is open.
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
 
@@ -71,8 +78,6 @@ private:
     void followCursor();
     void onModelReset();
     void applyColumnsToFields();
-    void commitOpenEditor();
-    void closeOpenEditor();
     void fitColumnsProportionally();
     void onSectionResized(int section, int oldSize, int newSize);
     // Runs a dataset operation, showing its error; false when it failed.
@@ -83,6 +88,7 @@ private:
     bool m_syncing = false;
     bool m_applyColumns = false;
     bool m_confirmDelete = true;
+    bool m_deleteAllowed = true;
     bool m_cancelNewRowOnLeave = true;
     bool m_proportional = false;
     bool m_resizingColumns = false;

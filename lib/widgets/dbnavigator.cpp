@@ -1,5 +1,6 @@
 #include "dbnavigator.h"
 
+#include "datagrid.h"
 #include "filterdialog.h"
 #include "locatedialog.h"
 #include "messagebox.h"
@@ -11,6 +12,7 @@
 #include "dataset/datasource.h"
 #include "dataset/error.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMetaEnum>
 #include <QToolButton>
@@ -305,6 +307,18 @@ void DbNavigator::run(Button& b)
     ds::Dataset* d = openDataset();
     if (!d)
         return;
+    // A value still in a grid's cell editor over this dataset belongs to the record first (or
+    // is dropped with it).
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        auto* grid = qobject_cast<DataGrid*>(w);
+        if (!grid || !grid->dataSource() || grid->dataSource()->dataset() != d)
+            continue;
+        if (kind == Cancel)
+            grid->discardPendingEdit();
+        else if (!grid->commitPendingEdit())
+            return;
+        break;
+    }
     try {
         act(kind, *d);
     } catch (const ds::Error& error) {

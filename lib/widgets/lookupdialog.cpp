@@ -37,6 +37,11 @@ LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent)
     m_view->verticalHeader()->setFixedWidth(12);
     m_view->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_view->setAlternatingRowColors(true);
+    // The selection shows as clearly when the list does not have the focus.
+    QPalette pal = m_view->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    m_view->setPalette(pal);
     m_view->setShowGrid(false);
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_view->setColumnWidth(c, charsToPixels(m_view->fontMetrics(), m_model->widthCharsAt(c)));

@@ -1,6 +1,7 @@
 #include "peopledb.h"
 
 #include "widgets/datagrid.h"
+#include "widgets/dbnavigator.h"
 #include "widgets/lookupcombodlg.h"
 #include "widgets/lookupdialog.h"
 #include "widgets/messagebox.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -196,6 +198,25 @@ private slots:
         QCOMPARE(f.db.people->state(), ds::State::Edit);
         QCOMPARE(f.db.people->currentRow(), 1);
         QCOMPARE(f.grid.currentIndex().row(), 1);
+    }
+
+    // The navigator's buttons take no focus, so a value typed into a cell is still in its editor.
+    void navigatorPostTakesTheValueStillInACellEditorAndCancelDropsIt()
+    {
+        GridFixture f;
+        dw::DbNavigator nav;
+        nav.setButtons({dw::DbNavigator::Post, dw::DbNavigator::Cancel});
+        nav.setDataSource(f.db.peopleSource.get());
+        f.typeInto(f.cell(1, "name"), QStringLiteral("Posted"));
+        QVERIFY(f.grid.isEditingCell());
+        nav.button(dw::DbNavigator::Post)->click();
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        f.typeInto(f.cell(2, "name"), QStringLiteral("Dropped"));
+        nav.button(dw::DbNavigator::Cancel)->click();
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QVERIFY(!f.grid.isEditingCell());
+        f.db.people->requery();
+        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Posted", "Person 03"}));
     }
 
     void ctrlDeleteAsksAndOnlyOkDeletes()
