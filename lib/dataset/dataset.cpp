@@ -270,8 +270,7 @@ void Dataset::setFieldValue(Field& field, const QVariant& value)
         throw Error(QStringLiteral("Field '%1': dataset %2 is not being edited").arg(field.name(), m_name));
     if (field.isReadOnly())
         throw Error(QStringLiteral("Field '%1' is read-only").arg(field.name()));
-    const QVariant stored = field.convert(value);
-    d->buffer[field.index()] = stored;
+    d->buffer[field.index()] = storage::toHeld(field.def(), value);
     d->changed[field.index()] = true;
     m_modified = true;
     notify(Notice::Record, &field);
@@ -387,7 +386,7 @@ int Dataset::currentRow() const
     return m_state == State::Insert ? d->insertPos : d->pos;
 }
 
-QVariant Dataset::valueAt(int row, int fieldIndex) const
+QVariant Dataset::heldAt(int row, int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= fieldCount() || row < 0 || row >= rowCount())
         return QVariant();
@@ -398,11 +397,17 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
     return d->rows[std::size_t(d->view[std::size_t(row)])].values.at(fieldIndex);
 }
 
+QVariant Dataset::valueAt(int row, int fieldIndex) const
+{
+    const QVariant held = heldAt(row, fieldIndex);
+    return held.isNull() ? held : storage::toPublic(field(fieldIndex)->type(), held);
+}
+
 QString Dataset::displayTextAt(int row, int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= fieldCount())
         return QString();
-    return storage::displayText(field(fieldIndex)->type(), valueAt(row, fieldIndex));
+    return storage::displayText(field(fieldIndex)->type(), heldAt(row, fieldIndex));
 }
 
 // ---------------------------------------------------------------- editing
@@ -650,7 +655,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value)
     const Field& f = fieldByName(fieldName);
     QVariant wanted;
     try {
-        wanted = f.convert(value);
+        wanted = storage::toHeld(f.def(), value);
     } catch (const Error&) {
         return false;   // a value the field cannot hold is in no row
     }

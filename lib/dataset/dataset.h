@@ -131,7 +131,7 @@ protected:
     // How a concrete dataset reads and writes its rows.
     struct Row {
         qint64 rowId = 0;
-        QList<QVariant> values;   // one per field, in stored form (see Field::value)
+        QList<QVariant> values;   // one per field, in the held form of storage.h
     };
     virtual std::vector<Row> fetchRows() = 0;                 // in the order to show
     virtual Row fetchRow(qint64 rowId) = 0;                   // re-read one row after a write
@@ -159,7 +159,8 @@ private:
 
     void ensureOpen() const;
     void ensureModifiable() const;
-    QVariant currentValue(int fieldIndex) const;
+    QVariant currentValue(int fieldIndex) const;   // held form (see storage.h)
+    QVariant heldAt(int row, int fieldIndex) const;
     void setFieldValue(Field& field, const QVariant& value);
     void layoutChanged();
     void load(bool keepPosition, bool scrollAlways);

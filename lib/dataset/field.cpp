@@ -75,7 +75,7 @@ bool Field::isNull() const
 
 QVariant Field::value() const
 {
-    return m_dataset.currentValue(m_index);
+    return storage::toPublic(m_def.type, m_dataset.currentValue(m_index));
 }
 
 qint32 Field::asInteger() const
@@ -100,7 +100,7 @@ qint32 Field::asInteger() const
 
 QString Field::asString() const
 {
-    return storage::plainText(m_def.type, value());
+    return storage::plainText(m_def.type, m_dataset.currentValue(m_index));
 }
 
 double Field::asFloat() const
@@ -149,7 +149,7 @@ bool Field::asBoolean() const
 
 QString Field::displayText() const
 {
-    return storage::displayText(m_def.type, value());
+    return storage::displayText(m_def.type, m_dataset.currentValue(m_index));
 }
 
 void Field::setValue(const QVariant& value)

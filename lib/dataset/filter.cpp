@@ -16,7 +16,7 @@ struct Value {
     enum Kind { Text, Number, Date, Bool } kind = Text;
     QString text;
     double number = 0;
-    QDateTime date;
+    qint64 date = 0;   // a moment (see storage.h)
     bool boolean = false;
 
     QString asText() const
@@ -24,7 +24,7 @@ struct Value {
         switch (kind) {
         case Text: return text;
         case Number: return storage::displayText(FieldType::Float, number);
-        case Date: return storage::displayText(FieldType::DateTime, date);
+        case Date: return storage::displayText(FieldType::DateTime, QVariant(date));
         case Bool: return boolean ? QStringLiteral("True") : QStringLiteral("False");
         }
         return text;
@@ -49,7 +49,7 @@ Value fieldValue(const FieldRef& field, const QVariant& stored)
         break;
     case FieldType::DateTime:
         v.kind = Value::Date;
-        v.date = stored.isNull() ? shortdate::zeroDateTime() : stored.toDateTime();
+        v.date = stored.isNull() ? storage::moment(shortdate::zeroDateTime()) : stored.toLongLong();
         break;
     case FieldType::Text: case FieldType::Memo:
         v.kind = Value::Text;
@@ -74,10 +74,14 @@ bool textAsNumber(const QString& text, double& out)
     return ok;
 }
 
-QDateTime textAsDate(const QString& text)
+std::optional<qint64> textAsDate(const QString& text)
 {
     QDateTime d = storage::parseShortDateTime(text);
-    return d.isValid() ? d : storage::parseStoredDateTime(text.trimmed());
+    if (!d.isValid())
+        d = storage::parseStoredDateTime(text.trimmed());
+    if (!d.isValid())
+        return std::nullopt;
+    return storage::moment(d);
 }
 
 int compareValues(const Value& a, const Value& b)
@@ -93,10 +97,10 @@ int compareValues(const Value& a, const Value& b)
         return false;
     };
     if (a.kind == K::Date || b.kind == K::Date) {
-        const QDateTime da = a.kind == K::Date ? a.date : textAsDate(a.asText());
-        const QDateTime db = b.kind == K::Date ? b.date : textAsDate(b.asText());
-        if (da.isValid() && db.isValid())
-            return threeWay(da, db);
+        const std::optional<qint64> da = a.kind == K::Date ? a.date : textAsDate(a.asText());
+        const std::optional<qint64> db = b.kind == K::Date ? b.date : textAsDate(b.asText());
+        if (da && db)
+            return threeWay(*da, *db);
     } else if (a.kind != K::Text || b.kind != K::Text) {
         double na = 0, nb = 0;
         if (numeric(a, na) && numeric(b, nb))
@@ -353,7 +357,7 @@ private:
             if (!d.isValid())
                 fail(QStringLiteral("\"%1\" is not a date in the form %2").arg(body, shortdate::format()));
             operand.literal.kind = Value::Date;
-            operand.literal.date = d;
+            operand.literal.date = storage::moment(d);
             m_pos = close + 1;
             return operand;
         }

@@ -95,10 +95,26 @@ QString noExponent(double d)
     return s;
 }
 
-QString dateTimeDisplay(const QDateTime& dt)
+QDate momentDate(qint64 m)
 {
-    QString s = shortdate::toText(dt.date());
-    const QTime t = dt.time();
+    return QDate::fromJulianDay(m / 86400);
+}
+
+QTime momentTime(qint64 m)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(m % 86400) * 1000);
+}
+
+// A held date-time (a moment, or a QDateTime given by the program) as a moment.
+qint64 asMoment(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::QDateTime ? moment(v.toDateTime()) : v.toLongLong();
+}
+
+QString dateTimeDisplay(qint64 m)
+{
+    QString s = shortdate::toText(momentDate(m));
+    const QTime t = momentTime(m);
     if (t != QTime(0, 0))
         s += t.second() ? t.toString(QStringLiteral(" HH:mm:ss")) : t.toString(QStringLiteral(" HH:mm"));
     return s;
@@ -129,35 +145,59 @@ QString dateTimeText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QDateTime parseStoredDateTime(QStringView text)
+qint64 moment(const QDate& date, const QTime& time)
+{
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+}
+
+qint64 moment(const QDateTime& value)
+{
+    return moment(value.date(), value.time());
+}
+
+QDateTime momentToDateTime(qint64 m)
+{
+    return QDateTime(momentDate(m), momentTime(m));
+}
+
+namespace {
+// Reads the stored text form into a moment; -1 when it is not one.
+qint64 parseStoredMoment(QStringView text)
 {
     // Hand-written: rows are read in bulk and QDateTime::fromString is slow.
     bool ok = true;
     if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
-        return {};
+        return -1;
     const int y = digits(text, 0, 4, ok), mo = digits(text, 5, 2, ok), d = digits(text, 8, 2, ok);
     int h = 0, mi = 0, s = 0;
     if (text.size() > 10) {
         if ((text[10] != u' ' && text[10] != u'T') || text.size() < 16 || text[13] != u':')
-            return {};
+            return -1;
         h = digits(text, 11, 2, ok);
         mi = digits(text, 14, 2, ok);
         if (text.size() > 16) {
             if (text[16] != u':' || text.size() < 19)
-                return {};
+                return -1;
             s = digits(text, 17, 2, ok);
             // Fractions of a second are not kept.
             if (text.size() > 19 && text[19] != u'.')
-                return {};
+                return -1;
         }
     }
     if (!ok)
-        return {};
+        return -1;
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+        return -1;
+    return moment(date, time);
+}
+} // namespace
+
+QDateTime parseStoredDateTime(QStringView text)
+{
+    const qint64 m = parseStoredMoment(text);
+    return m < 0 ? QDateTime() : momentToDateTime(m);
 }
 
 QDateTime parseShortDateTime(const QString& text)
@@ -277,6 +317,21 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
     return QVariant();
 }
 
+QVariant toHeld(const FieldDef& def, const QVariant& value)
+{
+    const QVariant v = toStored(def, value);
+    if (def.type == FieldType::DateTime && !v.isNull())
+        return QVariant(moment(v.toDateTime()));
+    return v;
+}
+
+QVariant toPublic(FieldType type, const QVariant& held)
+{
+    if (type == FieldType::DateTime && !held.isNull())
+        return momentToDateTime(asMoment(held));
+    return held;
+}
+
 QVariant fromSql(FieldType type, const QVariant& v)
 {
     if (v.isNull())
@@ -305,8 +360,8 @@ QVariant fromSql(FieldType type, const QVariant& v)
         return v.toLongLong() != 0;
     case FieldType::DateTime:
         if (isText(v)) {
-            const QDateTime dt = parseStoredDateTime(v.toString());
-            return dt.isValid() ? QVariant(dt) : QVariant();
+            const qint64 m = parseStoredMoment(v.toString());
+            return m < 0 ? QVariant() : QVariant(m);
         }
         return QVariant();
     case FieldType::Currency:
@@ -339,8 +394,12 @@ QVariant toSql(FieldType type, const QVariant& stored)
         return stored.toString();
     case FieldType::Boolean:
         return qlonglong(stored.toBool() ? 1 : 0);
-    case FieldType::DateTime:
-        return dateTimeText(stored.toDateTime());
+    case FieldType::DateTime: {
+        const qint64 m = asMoment(stored);
+        const QDate d = momentDate(m);
+        const QTime t = momentTime(m);
+        return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    }
     case FieldType::Currency: {
         const Currency c = stored.value<Currency>();
         const qint64 raw = c.raw();
@@ -373,7 +432,7 @@ bool equal(FieldType type, const QVariant& a, const QVariant& b)
     case FieldType::Boolean:
         return a.toBool() == b.toBool();
     case FieldType::DateTime:
-        return a.toDateTime() == b.toDateTime();
+        return asMoment(a) == asMoment(b);
     case FieldType::Currency:
         return a.value<Currency>() == b.value<Currency>();
     case FieldType::Float:
@@ -409,7 +468,7 @@ QString displayText(FieldType type, const QVariant& stored)
     case FieldType::Boolean:
         return stored.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::DateTime:
-        return dateTimeDisplay(stored.toDateTime());
+        return dateTimeDisplay(asMoment(stored));
     case FieldType::Currency:
         return stored.value<Currency>().toString(2);
     case FieldType::Float:

@@ -127,7 +127,7 @@ std::vector<Dataset::Row> TableDataset::fetchRows()
     sql::prepare(q, statement);
     if (m_master) {
         const Field& detail = *field(m_master->detailIndex);
-        q.bindValue(0, storage::toSql(detail.type(), storage::toStored(detail.def(), *key)));
+        q.bindValue(0, storage::toSql(detail.type(), storage::toHeld(detail.def(), *key)));
     }
     sql::exec(q);
     std::vector<Row> rows;
@@ -205,7 +205,7 @@ void TableDataset::initNewRow(QList<QVariant>& values)
         return;
     if (const auto key = masterKey()) {
         const Field& detail = *field(m_master->detailIndex);
-        values[detail.index()] = storage::toStored(detail.def(), *key);
+        values[detail.index()] = storage::toHeld(detail.def(), *key);
     }
 }
 

@@ -536,6 +536,10 @@ void TestDataset::fieldRules()
     ds::TableDataset again(db.connection, "again", "parent", parentFields());
     again.open();
     QCOMPARE(again.fieldByName(field).displayText(), display);
+    // The program gets values in their public types (QDateTime, ds::Currency, ...).
+    const QVariant expected = again.fieldByName(field).convert(input);
+    QCOMPARE(again.fieldByName(field).value(), expected);
+    QCOMPARE(again.valueAt(0, again.fieldByName(field).index()), expected);
     // setText reads what displayText writes.
     again.edit();
     again.fieldByName(field).setText(display);

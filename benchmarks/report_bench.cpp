@@ -1,0 +1,150 @@
+// Report engine figures: preparation time and peak memory for a generated data set through a
+// one-line detail band of ten text objects with a page header and footer, and PDF export speed,
+// at 10,000 and 100,000 rows. Prints the figures; asserts nothing.
+
+#include "report/datainterface.h"
+#include "report/model.h"
+#include "report/pdfexport.h"
+#include "report/prepare.h"
+#include "report/units.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Rows made up on the fly, so that the figures are the engine's and not a copy of the data.
+class GeneratedDataSet : public rpt::DataSet {
+public:
+    explicit GeneratedDataSet(int rows) : m_rows(rows)
+    {
+        for (int i = 0; i < 10; ++i)
+            m_fields.append(QStringLiteral("F%1").arg(i));
+    }
+    void first() override { m_row = 0; }
+    void next() override { ++m_row; }
+    bool eof() const override { return m_row >= m_rows; }
+    QVariant value(const QString& field) const override
+    {
+        const int column = field.mid(1).toInt();
+        switch (column % 3) {
+        case 0: return m_row * 10 + column;
+        case 1: return QStringLiteral("Text %1/%2").arg(m_row).arg(column);
+        default: return double(m_row) * 1.25 + column;
+        }
+    }
+    bool hasField(const QString& field) const override { return m_fields.contains(field, Qt::CaseInsensitive); }
+    QStringList fieldNames() const override { return m_fields; }
+
+private:
+    QStringList m_fields;
+    int m_rows;
+    int m_row = 0;
+};
+
+rpt::Object cell(const QString& name, double left, double width, double height, const QString& text, bool bold)
+{
+    rpt::Object o;
+    o.kind = rpt::ObjectKind::Text;
+    o.name = name;
+    o.rect = QRectF(left, 0, width, height);
+    o.text = text;
+    o.font.bold = bold;
+    o.hAlign = rpt::HAlign::Center;
+    o.fill = Qt::white;
+    o.frame.left.show = o.frame.bottom.show = true;
+    return o;
+}
+
+rpt::Report benchReport()
+{
+    rpt::Report r = rpt::Report::empty(rpt::TemplateFormat::Prt);
+    rpt::Page page;
+    const double m = rpt::units::mmToPx(10);
+    page.margins = {m, m, m, m};
+    rpt::Band header;
+    header.kind = rpt::BandKind::PageHeader;
+    header.name = QStringLiteral("Header");
+    header.height = 23;
+    header.printOnFirstPage = true;
+    rpt::Band detail;
+    detail.kind = rpt::BandKind::MasterData;
+    detail.name = QStringLiteral("Detail");
+    detail.height = 20;
+    detail.dataSet = QStringLiteral("bench");
+    for (int i = 0; i < 10; ++i) {
+        header.objects.append(cell(QStringLiteral("H%1").arg(i), i * 71, 71, 22, QStringLiteral("Coloana %1").arg(i + 1), true));
+        detail.objects.append(cell(QStringLiteral("D%1").arg(i), i * 71, 71, 20, QStringLiteral("[bench.F%1]").arg(i), false));
+    }
+    rpt::Band footer;
+    footer.kind = rpt::BandKind::PageFooter;
+    footer.name = QStringLiteral("Footer");
+    footer.height = 40;
+    rpt::Object pageNo = cell(QStringLiteral("PageNo"), 0, 710, 25, QStringLiteral("Pagina [Page] din [PagesCount]"), false);
+    pageNo.hAlign = rpt::HAlign::Right;
+    footer.objects.append(pageNo);
+    page.bands = {header, detail, footer};
+    r.pages.append(page);
+    return r;
+}
+
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void run(int rows, const QString& dir)
+{
+    GeneratedDataSet data(rows);
+    rpt::DataRegistry registry;
+    registry.add(QStringLiteral("bench"), &data);
+    const rpt::Report report = benchReport();
+    rpt::PrepareOptions options;
+    options.data = &registry;
+    rpt::PreparedReport prepared;
+    QElapsedTimer timer;
+    timer.start();
+    rpt::prepareReport(report, options, prepared);
+    const double prepareSeconds = timer.nsecsElapsed() / 1e9;
+    const long peak = peakMemoryKb();
+
+    const QString pdf = dir + QStringLiteral("/bench-%1.pdf").arg(rows);
+    timer.restart();
+    QString error;
+    if (!rpt::exportPdf(prepared, pdf, &error))
+        std::fprintf(stderr, "PDF export failed: %s\n", qPrintable(error));
+    const double pdfSeconds = timer.nsecsElapsed() / 1e9;
+    const int pages = int(prepared.pages.size());
+    std::printf("%7d rows  %5d pages  preparation %6.3f s (two passes, %5.1f us/row)  peak memory %6.1f MB  "
+                "PDF %6.2f s = %6.0f pages/s (%5.1f MB)\n",
+                rows, pages, prepareSeconds, prepareSeconds * 1e6 / rows, peak / 1024.0, pdfSeconds,
+                pages / pdfSeconds, QFile(pdf).size() / 1048576.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    std::printf("Report engine: one-line detail band of ten text objects, page header and footer, A4\n");
+    std::printf("(goals at 100,000 rows: preparation under 2 s, peak memory under 400 MB, PDF at least 200 pages/s)\n");
+    run(10000, dir.path());
+    run(100000, dir.path());
+    return 0;
+}
