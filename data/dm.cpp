@@ -8,6 +8,7 @@
 #include <dataset/error.h>
 #include <dataset/sqlexec.h>
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTime>
 
@@ -132,7 +133,8 @@ void Tdm::DataModuleCreate()
     try {
         cnc.open(m_databaseFile);
     } catch (const ds::Error& error) {
-        throw ds::Error(QStringLiteral("Baza de date nu poate fi deschisa: %1\n%2").arg(m_databaseFile, error.text()));
+        const QString cause = QFileInfo::exists(m_databaseFile) ? error.text() : QStringLiteral("Fisierul nu exista.");
+        throw ds::Error(QStringLiteral("Baza de date nu poate fi deschisa: %1\n%2").arg(m_databaseFile, cause));
     }
     adoFirma->open();
     adoSoferi->open();
