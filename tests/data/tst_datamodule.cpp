@@ -100,7 +100,7 @@ private slots:
             module.DataModuleCreate();
             QFAIL("opening a missing database succeeded");
         } catch (const ds::Error& error) {
-            QVERIFY(error.text().startsWith(QStringLiteral("Baza de date nu poate fi deschisa: ") + base.path()));
+            QCOMPARE(error.text(), QStringLiteral("Baza de date nu poate fi deschisa: %1\nFisierul nu exista.").arg(base.path()));
         }
         QVERIFY(!module.adoFirma->isOpen());
         QVERIFY(!module.adoCar->isOpen());
