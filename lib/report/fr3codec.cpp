@@ -411,6 +411,20 @@ public:
     {
         put(name, v, def, colorText, asColor, always);
     }
+    // Text of several lines: '\n' in the model, CR LF in the file.
+    void lines(const QString& name, const QString& v, bool always = false)
+    {
+        put(name, v, QString(),
+            [](const QString& t) {
+                QString out = t;
+                return out.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+            },
+            [](const QString& t) -> std::optional<QString> {
+                QString out = t;
+                return out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            },
+            always);
+    }
     void lineStyle(const QString& name, const QString& v, const QString& def, bool always = false)
     {
         put(name, v, def, [](const QString& s) { return s.isEmpty() ? QStringLiteral("fsSolid") : s; }, asLineStyle, always);
@@ -511,6 +525,7 @@ public:
         r.get(QStringLiteral("ReportOptions.Name"), report.title, asText);
         r.get(QStringLiteral("ScriptLanguage"), report.scriptLanguage, asText);
         r.get(QStringLiteral("ScriptText.Text"), report.script, asText);
+        report.script.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         report.extras = r.extras();
 
         for (int i = 0; i < root.children.size(); ++i) {
@@ -815,7 +830,7 @@ public:
         w.text(QStringLiteral("ReportOptions.Name"), report.title, QString());
         w.boolean(QStringLiteral("ShowProgress"), s.showProgress, def.showProgress);
         w.text(QStringLiteral("ScriptLanguage"), report.scriptLanguage, QString(), all && !report.scriptLanguage.isEmpty());
-        w.text(QStringLiteral("ScriptText.Text"), withCrLf(report.script), QString(), all);
+        w.lines(QStringLiteral("ScriptText.Text"), report.script, all);
         root.attributes = w.result();
 
         if (!report.dataSets.isEmpty()) {
@@ -839,14 +854,6 @@ public:
     }
 
 private:
-    static QString withCrLf(const QString& text)
-    {
-        QString t = text;
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        t.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-        return t;
-    }
-
     Element dataSetElement(const DataSetLink& d) const
     {
         Element e;
@@ -1004,7 +1011,7 @@ private:
             w.enumeration(QStringLiteral("StretchMode"), int(o.stretchMode), int(StretchMode::None), kStretch);
             w.enumeration(QStringLiteral("VAlign"), int(o.vAlign), int(VAlign::Top), kVAlign);
             w.boolean(QStringLiteral("WordWrap"), o.wordWrap, true);
-            w.text(QStringLiteral("Text"), withCrLf(o.text), QString(), w.fresh());
+            w.lines(QStringLiteral("Text"), o.text, w.fresh());
             break;
         }
         case ObjectKind::Picture: {

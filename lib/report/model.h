@@ -8,6 +8,8 @@
 // what the codec did not map, so that a save writes unknown properties and child
 // elements back in their original place and syntax.
 
+#include "report/units.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -221,8 +223,8 @@ struct Page {
     QString className;            // TprPage, TfrxReportPage, TfrxDataPage...
     QString name;
     int paperSize = 9;            // Windows paper code (9 = A4)
-    double width = 793.7007874015748;   // 210 mm
-    double height = 1122.5196850393702; // 297 mm
+    double width = units::mmToPx(210);
+    double height = units::mmToPx(297);
     Orientation orientation = Orientation::Portrait;
     Margins margins;
     int columns = 0;              // .fr3 page columns
@@ -313,7 +315,7 @@ struct Report {
     QString title;
     bool textMode = false;        // text-mode / dot-matrix report: loaded but not rendered
     QString parentReport;         // template this one inherits from, if any
-    QString script;               // kept, never run
+    QString script;               // kept, never run; lines joined with '\n'
     QString scriptLanguage;
     ReportSettings settings;
     QList<Variable> variables;
