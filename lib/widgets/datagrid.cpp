@@ -57,7 +57,7 @@ void DataGrid::setDataSource(ds::DataSource* source)
             followCursor();
         });
     m_model->setDataSource(source);
-    applyColumnsToFields();
+    writeColumnsToFields();
 }
 
 ds::DataSource* DataGrid::dataSource() const { return m_model->dataSource(); }
@@ -65,16 +65,16 @@ ds::DataSource* DataGrid::dataSource() const { return m_model->dataSource(); }
 void DataGrid::setColumns(const QList<GridColumn>& columns)
 {
     m_model->setColumns(columns);
-    applyColumnsToFields();
+    writeColumnsToFields();
 }
 
-void DataGrid::setApplyColumnsToFields(bool on)
+void DataGrid::applyColumnsToFields(bool on)
 {
     m_applyColumns = on;
-    applyColumnsToFields();
+    writeColumnsToFields();
 }
 
-void DataGrid::applyColumnsToFields()
+void DataGrid::writeColumnsToFields()
 {
     ds::DataSource* source = m_model->dataSource();
     ds::Dataset* d = source ? source->dataset() : nullptr;

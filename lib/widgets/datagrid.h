@@ -32,7 +32,7 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     // When on, binding also writes the column list into the dataset's fields: every field is
     // hidden, then each listed field made visible with the listed width and title.
-    void setApplyColumnsToFields(bool on);
+    void applyColumnsToFields(bool on);
     void setColumnLookup(const QString& field, const LookupSpec& spec);
 
     void setEditable(bool editable);
@@ -77,7 +77,7 @@ private:
     ds::Dataset* dataset() const { return m_model->dataset(); }
     void followCursor();
     void onModelReset();
-    void applyColumnsToFields();
+    void writeColumnsToFields();
     void fitColumnsProportionally();
     void onSectionResized(int section, int oldSize, int newSize);
     // Runs a dataset operation, showing its error; false when it failed.

@@ -80,7 +80,7 @@ private slots:
         QVERIFY(db.people->fieldByName("born").isVisible());
         QCOMPARE(db.people->fieldByName("name").displayLabel(), QStringLiteral("Name"));
 
-        grid.setApplyColumnsToFields(true);
+        grid.applyColumnsToFields(true);
         for (ds::Field* f : db.people->fields())
             QCOMPARE(f->isVisible(), f->name() == "group_id" || f->name() == "name");
         QCOMPARE(db.people->fieldByName("name").displayLabel(), QStringLiteral("Who"));
