@@ -2,6 +2,7 @@
 
 #include <data/dm.h>
 #include <data/exedir.h>
+#include <dataset/shortdate.h>
 #include <report/codec.h>
 #include <report/engine.h>
 #include <report/pdfexport.h>
@@ -162,6 +163,9 @@ int reportCommand(const QStringList& arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Dates are read and written as day.month.year, as the command line takes them, whatever
+    // the locale of the machine that runs the archive job.
+    ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
     try {
         return run(parse(arguments), out);
     } catch (const UsageError& error) {

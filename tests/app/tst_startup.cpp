@@ -15,7 +15,7 @@
 #include <ui/despre.h>
 #include <ui/firma.h>
 #include <ui/frmmain.h>
-#include <ui/perioada.h>
+#include <reports/perioada.h>
 #include <widgets/messagebox.h>
 
 #include <QFile>

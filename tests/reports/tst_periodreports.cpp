@@ -1,0 +1,200 @@
+// The period dialog, the fleet consumption for a period and the trip sheet.
+#include "reportfixture.h"
+
+#include <dataset/shortdate.h>
+#include <fixedclock.h>
+#include <report/previewwindow.h>
+#include <reports/perioada.h>
+#include <widgets/dbmonthcalendar.h>
+#include <widgets/messagebox.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Refuellings of the Logan around the bounds of May 2009.
+void refuellingsAtTheBounds(TestDatabase& db)
+{
+    db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, Nrbon) values "
+            "(1, '2009-04-30 23:59:59', 10, 15500, 100, 50, 5, 'inainte'),"
+            "(1, '2009-05-01 00:00:00', 20, 15600, 100, 100, 5, 'prima zi'),"
+            "(1, '2009-05-31 23:59:00', 30, 15800, 200, 150, 5, 'ultima zi'),"
+            "(1, '2009-05-31 23:59:30', 40, 15900, 100, 200, 5, 'prea tarziu')");
+}
+
+// Closes the modal trip-sheet preview as soon as it is shown.
+void closePreviewWhenShown(reports::ReportRunner* runner)
+{
+    QTimer::singleShot(0, runner, [runner] {
+        if (runner->frxReport1.preview())
+            runner->frxReport1.preview()->close();
+    });
+}
+
+} // namespace
+
+class TestPeriodReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
+    void init() { dw::MessageBox::setAutoAnswer(true); }
+
+    void dialogProposesTheCurrentMonth_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("mid month") << QDate(2010, 7, 15) << QDate(2010, 7, 1) << QDate(2010, 7, 31);
+        QTest::newRow("leap February") << QDate(2012, 2, 29) << QDate(2012, 2, 1) << QDate(2012, 2, 29);
+        QTest::newRow("first of December") << QDate(2011, 12, 1) << QDate(2011, 12, 1) << QDate(2011, 12, 31);
+    }
+    void dialogProposesTheCurrentMonth()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        FixedClock clock(QDateTime(today, QTime(10, 0)));
+        TfrmPerioada dialog;
+        QCOMPARE(dialog.size(), QSize(421, 273));
+        QCOMPARE(dialog.windowTitle(), "Perioada de raportare");
+        dialog.show();
+        QCOMPARE(dialog.startDate(), first);
+        QCOMPARE(dialog.endDate(), last);
+        dialog.dt1->setDate(QDate(2010, 1, 5));
+        dialog.hide();
+        dialog.show();
+        QCOMPARE(dialog.startDate(), first);
+        QVERIFY(dialog.BitBtn1->isDefault());
+        QCOMPARE(dialog.BitBtn2->text(), "&Close");
+    }
+
+    void fleetConsumptionTakesTheWholeFirstAndLastDay()
+    {
+        ReportFixture f(refuellingsAtTheBounds);
+        f.runner->runFleetConsumption(QDate(2009, 5, 1), QDate(2009, 5, 31));
+        ds::Dataset& rows = *f.module->adoIstoricParc;
+        QStringList receipts;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            receipts << rows.valueAt(r, rows.fieldByName("Nrbon").index()).toString();
+        QCOMPARE(receipts, (QStringList{"prima zi", "ultima zi"}));
+
+        const QList<rpt::PreviewWindow*> previews = f.runner->printReportPreviews();
+        QCOMPARE(previews.size(), 1);
+        const QStringList texts = pageTexts(previews[0]->prepared(), 0);
+        QVERIFY(texts.contains("Perioada: 01.05.2009-31.05.2009"));
+        QVERIFY(texts.contains("prima zi"));
+        QVERIFY(!texts.contains("prea tarziu"));
+        QVERIFY(texts.contains("50"));   // litres of the period
+        QVERIFY(texts.contains("300"));  // km of the period
+    }
+
+    void fleetConsumptionGroupsByCar()
+    {
+        ReportFixture f;
+        f.runner->runFleetConsumption(QDate(2008, 3, 1), QDate(2008, 3, 31));
+        const rpt::PreparedReport& report = f.runner->printReportPreviews().at(0)->prepared();
+        const QStringList texts = pageTexts(report, 0);
+        for (const char* total : {"Total CJ-12-ABC", "Total B-34-XYZ", "Total B-120-OCT", "TOTAL PARC"})
+            QVERIFY2(texts.contains(total), total);
+        QVERIFY(texts.contains("175")); // the fleet's litres: 40 + 40 + 50 + 45
+        QVERIFY(texts.contains("10.00")); // the Logan: 80 l over 800 km
+    }
+
+    void closingTheDialogStillRunsTheReport()
+    {
+        ReportFixture f;
+        TfrmPerioada dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.dt1->setDate(QDate(2009, 6, 1));
+            dialog.dt2->setDate(QDate(2009, 6, 30));
+            dialog.BitBtn2->click();
+        });
+        f.runner->ConsumParc(dialog);
+        QCOMPARE(f.module->adoIstoricParc->param(0).toString(), "01.06.2009 00:00");
+        QCOMPARE(f.module->adoIstoricParc->param(1).toString(), "30.06.2009 23:59");
+        QVERIFY(f.module->adoIstoricParc->isOpen());
+        QCOMPARE(f.runner->printReportPreviews().size(), 1);
+    }
+
+    void tripSheetHeadingRowsAndFilter_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("destinations");
+        QTest::addColumn<QString>("driver");
+        QTest::newRow("whole month") << int(fleet::TransportNord) << QDate(2008, 3, 1) << QDate(2008, 3, 31)
+                                     << QStringList{"Turda", "Dej"} << "Popescu Ion";
+        QTest::newRow("from the second trip, other company") << int(fleet::LogisticaSud) << QDate(2008, 3, 3)
+                                                            << QDate(2008, 3, 3) << QStringList{"Dej"} << "Ionescu Maria";
+    }
+    void tripSheetHeadingRowsAndFilter()
+    {
+        QFETCH(int, company);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, destinations);
+        QFETCH(QString, driver);
+        ReportFixture f;
+        f.gotoCar(fleet::Logan);
+        QVERIFY(f.module->adoFirma->locate("ID", company));
+        const int allTrips = f.module->adoCurse->recordCount();
+        closePreviewWhenShown(f.runner);
+        f.runner->runTripSheet(from, to);
+
+        const rpt::PreparedReport& sheet = f.runner->frxReport1.prepared();
+        QCOMPARE(sheet.pages.size(), std::size_t(1));
+        QCOMPARE(textsOf(sheet, "FirmaDenumire"),
+                 QStringList{company == fleet::TransportNord ? "Transport Nord SRL" : "Logistica Sud SRL"});
+        QCOMPARE(textsOf(sheet, "Curseserialnumber"), QStringList{"CJ-12-ABC"});
+        QCOMPARE(textsOf(sheet, "Cursenume"), QStringList{driver});
+        QCOMPARE(textsOf(sheet, "CurseData1").size(), 1);
+        QVERIFY(textsOf(sheet, "CurseData1").first().contains("2008"));
+        QCOMPARE(textsOf(sheet, "Memo7"), QStringList{"Destinatia"});
+        QCOMPARE(textsOf(sheet, "CurseDestinatia"), destinations);
+        QCOMPARE(textsOf(sheet, "Memo6"), QStringList(destinations.size(), QString()));
+
+        QVERIFY(!f.module->adoCurse->isFiltered());
+        QCOMPARE(f.module->adoCurse->recordCount(), allTrips);
+        QCOMPARE(f.module->adoCurse->filter(), " data >= #" + ds::shortdate::toText(from) + "# and data <=#"
+                                                  + ds::shortdate::toText(to) + "#");
+    }
+
+    void emptyTripSheetPrintsTheTitleOnly()
+    {
+        ReportFixture f;
+        f.gotoCar(fleet::Logan);
+        closePreviewWhenShown(f.runner);
+        f.runner->runTripSheet(QDate(2009, 1, 1), QDate(2009, 1, 31));
+        const rpt::PreparedReport& sheet = f.runner->frxReport1.prepared();
+        QCOMPARE(sheet.pages.size(), std::size_t(1));
+        QCOMPARE(textsOf(sheet, "Memo1"), QStringList{"Foaie de parcurs"});
+        QCOMPARE(textsOf(sheet, "Memo4"), QStringList{"Nr auto:"});
+        QCOMPARE(textsOf(sheet, "Curseserialnumber"), QStringList{QString()});
+        QVERIFY(textsOf(sheet, "Memo7").isEmpty());
+        QVERIFY(textsOf(sheet, "CurseDestinatia").isEmpty());
+    }
+
+    void tripFilterGoesOffWhenTheSheetFails()
+    {
+        ReportFixture f;
+        f.gotoCar(fleet::Logan);
+        QFile original(f.templateDirectory() + "cursa.fr3");
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray text = original.readAll();
+        original.close();
+        text.replace("[Curse.&#34;Destinatia&#34;]", "[Curse.&#34;NuExista&#34;]");
+        f.writeTemplate("cursa.fr3", text);
+        dw::MessageBox::clearHistory();
+        f.runner->runTripSheet(QDate(2008, 3, 1), QDate(2008, 3, 31));
+        QVERIFY(!f.runner->frxReport1.preview());
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY(!f.module->adoCurse->isFiltered());
+    }
+};
+
+QTEST_MAIN(TestPeriodReports)
+#include "tst_periodreports.moc"
