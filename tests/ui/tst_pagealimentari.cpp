@@ -1,0 +1,293 @@
+// The page "Alimentari si Service": its controls, the car list driving both grids, new
+// refuellings, and the button "OK" with the recalculation, driven through the page as a user does.
+#include <data/dm.h>
+#include <dataset/error.h>
+#include <fleetfixture.h>
+#include <testdatabase.h>
+#include <ui/pagealimentari.h>
+#include <widgets/datagrid.h>
+#include <widgets/dbnavigator.h>
+#include <widgets/messagebox.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    TestDatabase db;
+    std::unique_ptr<Tdm> module;
+    std::unique_ptr<TPageAlimentari> page;
+
+    explicit Fixture(const std::function<void(TestDatabase&)>& prepare = {})
+    {
+        fleet::load(db);
+        if (prepare)
+            prepare(db);
+        module = std::make_unique<Tdm>(db.baseDirectory());
+        page = std::make_unique<TPageAlimentari>();
+        page->bindDataModule(*module);   // as the main window does: before the datasets open
+        module->DataModuleCreate();
+        page->resize(867, 401);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QCoreApplication::processEvents();
+    }
+    ~Fixture() { page.reset(); }
+
+    Tdm& dm() const { return *module; }
+
+    static QModelIndex cell(dw::DataGrid* grid, int row, const QString& field)
+    {
+        return grid->datasetModel()->index(row, grid->datasetModel()->columnForField(field));
+    }
+    static QString text(dw::DataGrid* grid, int row, const QString& field)
+    {
+        return cell(grid, row, field).data().toString();
+    }
+    static QStringList column(dw::DataGrid* grid, const QString& field)
+    {
+        QStringList values;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            values << text(grid, row, field);
+        return values;
+    }
+    void selectCar(int row) const
+    {
+        page->wwDBGrid1->setCurrentIndex(cell(page->wwDBGrid1, row, "SerialNumber"));
+        QCoreApplication::processEvents();
+    }
+    void click(dw::DbNavigator::Kind kind) const
+    {
+        QTest::mouseClick(page->wwDBNavigator4->button(kind), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void pressOk() const
+    {
+        QTest::mouseClick(page->findChild<QToolButton*>("wwDBNavigator4Button"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Opens the cell's editor, types `value` and tabs on to the next cell.
+    void type(int row, const QString& field, const QString& value) const
+    {
+        dw::DataGrid* grid = page->wwDBGrid2;
+        const QModelIndex index = cell(grid, row, field);
+        // Tab out of a cell opens the next one's editor already.
+        QWidget* focused = QApplication::focusWidget();
+        if (grid->currentIndex() != index || !focused || !grid->viewport()->isAncestorOf(focused)) {
+            grid->setCurrentIndex(index);
+            QCoreApplication::processEvents();
+            grid->edit(index);
+        }
+        QWidget* editor = QApplication::focusWidget();
+        if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            date->setDate(QDate::fromString(value, Qt::ISODate));
+        } else {
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keyClicks(line, value);
+        }
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    // A new refuelling typed into the grid and saved with the navigator.
+    void enterRefuelling(const QString& date, int litres, int odometer, const QString& amount) const
+    {
+        click(dw::DbNavigator::Insert);
+        const int row = dm().adoIstoric->currentRow();
+        type(row, "DataAlimentarii", date);
+        type(row, "CantitateComb", QString::number(litres));
+        type(row, "KmTotal", QString::number(odometer));
+        type(row, "Prettotal", amount);
+        click(dw::DbNavigator::Post);
+    }
+};
+
+QStringList titles(dw::DataGrid* grid)
+{
+    QStringList list;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        list << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return list;
+}
+
+QList<int> widths(dw::DataGrid* grid)
+{
+    QList<int> list;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        list << grid->datasetModel()->widthCharsAt(c);
+    return list;
+}
+
+QStringList buttonNames(dw::DbNavigator* navigator)
+{
+    QStringList names;
+    for (QToolButton* b : navigator->buttons())
+        names << b->objectName();
+    return names;
+}
+
+const QString ComputedColumns[] = {"KmParcursi", "Consum100", "Lei100", "Raport"};
+
+} // namespace
+
+class TestPageAlimentari : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { dw::MessageBox::setAutoAnswer(true); }
+    void init() { dw::MessageBox::clearHistory(); }
+
+    void controls()
+    {
+        // The third car's only refuelling is gone: the refuellings grid starts empty.
+        Fixture f([](TestDatabase& db) { db.exec("delete from Istoric where nrauto=3"); });
+        TPageAlimentari& p = *f.page;
+        QCOMPARE(titles(p.wwDBGrid1), QStringList({"SerialNumber"}));
+        QCOMPARE(widths(p.wwDBGrid1), QList<int>({13}));
+        QVERIFY(!p.wwDBGrid1->isEditable());
+        QCOMPARE(p.wwDBGrid1->width(), 118);
+        QCOMPARE(p.Splitter1->handleWidth(), 8);
+        QCOMPARE(titles(p.wwDBGrid2), QStringList({"Alimentare", "Carburant [L]", "Kilometraj", "Km parcursi", "Suma",
+                                                   "Pret/L", "Consum/100 km", "Lei /100 km", "C/L", "Tip"}));
+        QCOMPARE(widths(p.wwDBGrid2), QList<int>({12, 12, 10, 10, 10, 10, 17, 12, 8, 3}));
+        QVERIFY(p.wwDBGrid2->isEditable());
+        QCOMPARE(p.Label2->text(), QStringLiteral("Detalii ale interventiilor service"));
+        QCOMPARE(titles(p.wwDBGrid3), QStringList({"Descriere", "Datain", "Dataout", "Reparatii", "Costuri",
+                                                   "NumeService", "Numetehnician", "Asigurari"}));
+        QCOMPARE(widths(p.wwDBGrid3), QList<int>({23, 14, 14, 11, 9, 11, 12, 12}));
+        QVERIFY(p.wwDBGrid3->isEditable());
+        QCOMPARE(p.wwDBGrid3->height(), 173);
+        QVERIFY(!p.wwDBGrid2->horizontalHeader()->sectionsClickable());
+
+        QCOMPARE(buttonNames(p.wwDBNavigator4),
+                 QStringList({"wwDBNavigator4Prior", "wwDBNavigator4Next", "wwDBNavigator4Insert",
+                              "wwDBNavigator4Delete", "wwDBNavigator4Edit", "wwDBNavigator4Post",
+                              "wwDBNavigator4Cancel", "wwDBNavigator4Button"}));
+        QCOMPARE(buttonNames(p.wwDBNavigator5),
+                 QStringList({"wwDBNavigator5Prior", "wwDBNavigator5Next", "wwDBNavigator5Insert",
+                              "wwDBNavigator5Delete", "wwDBNavigator5Edit", "wwDBNavigator5Post",
+                              "wwDBNavigator5Cancel"}));
+        // Buttons one below the other.
+        const QList<QToolButton*> four = p.wwDBNavigator4->buttons();
+        QCOMPARE(four.at(1)->x(), four.at(0)->x());
+        QVERIFY(four.at(1)->y() > four.at(0)->y());
+
+        auto* ok = p.findChild<QToolButton*>("wwDBNavigator4Button");
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(ok->font().bold());
+        QCOMPARE(ok->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+        QCOMPARE(ok->toolTip(), QStringLiteral("Recalculeaza consumul dupa introducerea/modificarea datelor"));
+        for (QToolButton* b : four.mid(0, 7) + p.wwDBNavigator5->buttons())
+            QVERIFY2(b->toolTip().isEmpty(), qPrintable(b->objectName()));
+
+        // Enabled also with an empty refuellings grid, where it does nothing.
+        f.selectCar(2);
+        QCOMPARE(p.wwDBGrid2->model()->rowCount(), 0);
+        QVERIFY(ok->isEnabled());
+        QVERIFY(!p.wwDBNavigator4->button(dw::DbNavigator::Delete)->isEnabled());
+        const QString car = f.db.scalar("select SoldKM || '|' || SoldLitri from Masini where id=3").toString();
+        f.pressOk();
+        QCOMPARE(f.db.scalar("select SoldKM || '|' || SoldLitri from Masini where id=3").toString(), car);
+        QVERIFY(dw::MessageBox::history().isEmpty());
+    }
+
+    void choosingACarChangesBothGrids()
+    {
+        Fixture f;
+        TPageAlimentari& p = *f.page;
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmTotal"), QStringList({"15000", "15400"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid3, "Descriere"), QStringList({"Revizie", "Placute frana"}));
+        f.selectCar(1);
+        QCOMPARE(f.dm().currentCarId(), int(fleet::Focus));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmTotal"), QStringList({"22000"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid3, "Descriere"), QStringList({"Anvelope"}));
+        f.selectCar(2);
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmTotal"), QStringList({"9000"}));
+        QCOMPARE(p.wwDBGrid3->model()->rowCount(), 0);
+    }
+
+    void aNewRefuellingTakesTheCarAndWaitsForOk()
+    {
+        Fixture f;
+        f.selectCar(1);
+        f.enterRefuelling("2008-03-10", 30, 22400, "140.50");
+        QCOMPARE(f.db.count("Istoric", "nrauto=2 and KmTotal=22400 and CantitateComb=30 and Prettotal=140.5"), 1);
+        // The new row stands before the one the cursor was on.
+        const int row = f.dm().adoIstoric->currentRow();
+        QCOMPARE(row, 0);
+        QCOMPARE(Fixture::text(f.page->wwDBGrid2, row, "KmTotal"), QStringLiteral("22400"));
+        for (const QString& field : ComputedColumns)
+            QVERIFY2(Fixture::text(f.page->wwDBGrid2, row, field).isEmpty(), qPrintable(field));
+        QCOMPARE(f.db.count("Istoric", "nrauto=2 and KmParcursi is null"), 1);
+    }
+
+    // An error of the recalculation goes on to the application's error box; the row stays in edit.
+    void aFailedRecalculationLeavesTheRowInEdit()
+    {
+        Fixture f;
+        f.selectCar(1);
+        f.enterRefuelling("2008-03-10", 30, 22000, "140.50");   // same odometer: no distance
+        try {
+            f.page->wwDBNavigator4ButtonClick();
+            QFAIL("no error");
+        } catch (const ds::Error& error) {
+            QVERIFY(error.text().startsWith(QStringLiteral("Impartire la zero")));
+        }
+        QCOMPARE(f.dm().adoIstoric->state(), ds::State::Edit);
+        QCOMPARE(Fixture::text(f.page->wwDBGrid2, f.dm().adoIstoric->currentRow(), "KmParcursi"), QStringLiteral("0"));
+        QVERIFY(f.page->wwDBNavigator4->button(dw::DbNavigator::Cancel)->isEnabled());
+    }
+
+    // What a user does: two refuellings of a car typed into the grid, "OK" after each; the grid
+    // shows the figures and the car its new totals.
+    void twoRefuellingsEnteredAndRecalculated()
+    {
+        Fixture f;
+        TPageAlimentari& p = *f.page;
+        QCOMPARE(f.dm().currentCarId(), int(fleet::Logan));   // 80 L and 800 km so far
+
+        f.enterRefuelling("2008-03-12", 37, 15812, "185.50");
+        f.pressOk();
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "KmParcursi"), QStringLiteral("412"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "Consum100"), QStringLiteral("8.98"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "Lei100"), QStringLiteral("45.02"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "Raport"), QStringLiteral("5.01"));
+
+        f.enterRefuelling("2008-03-20", 40, 16312, "200");
+        f.pressOk();
+        QVERIFY(dw::MessageBox::history().isEmpty());
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmParcursi"), QStringList({"400", "400", "412", "500"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "Consum100"), QStringList({"", "", "8.98", "8"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "Lei100"), QStringList({"", "", "45.02", "40.00"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, "Raport"), QStringList({"", "", "5.01", "5"}));
+        QCOMPARE(f.dm().adoIstoric->currentRow(), 3);
+
+        // The car: last refuelling's figures, totals over the four refuellings.
+        QCOMPARE(f.db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' "
+                             "|| KmParcursiTotal || '|' || Ultimaincarcare from Masini where id=1").toString(),
+                 QStringLiteral("16312|157|500|40|1712|2008-03-20 00:00:00"));
+        QCOMPARE(f.dm().field("adoCarSoldLitri").asInteger(), 157);
+        QCOMPARE(f.dm().field("adoCarKmParcursiTotal").asInteger(), 1712);
+        QCOMPARE(Fixture::text(p.wwDBGrid1, 0, "SerialNumber"), QStringLiteral("CJ-12-ABC"));
+
+        // "OK" again: same figures, same totals.
+        f.pressOk();
+        QCOMPARE(f.db.scalar("select SoldLitri || '|' || KmParcursiTotal from Masini where id=1").toString(),
+                 QStringLiteral("157|1712"));
+    }
+};
+
+QTEST_MAIN(TestPageAlimentari)
+#include "tst_pagealimentari.moc"
