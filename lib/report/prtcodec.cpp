@@ -558,7 +558,9 @@ private:
         band.className = node.className;
         band.name = node.name;
         band.kind = bandKindOf(node.className);
-        band.printOnFirstPage = false;
+        // A page header prints on the first page only when asked to; other
+        // bands (the page footer among them) print there unless told not to.
+        band.printOnFirstPage = band.kind != BandKind::PageHeader;
         PropReader r(node.properties);
         r.get(QStringLiteral("Height"), band.height, asDouble);
         r.get(QStringLiteral("Visible"), band.visible, asBool);
@@ -836,7 +838,8 @@ private:
         w.ident(QStringLiteral("Group"), band.group, QString());
         w.integer(QStringLiteral("ColCount"), band.columnCount, 0);
         w.ident(QStringLiteral("ColDirection"), band.columnDirection, QString());
-        w.boolean(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, false);
+        if (band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter)
+            w.boolean(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, band.kind != BandKind::PageHeader);
         w.boolean(QStringLiteral("ReprintOnEachPage"), band.reprintOnNewPage, false);
         w.ident(QStringLiteral("ParentDetail"), band.parentBand, QString());
         w.strings(QStringLiteral("Bands"), band.subBands);
@@ -938,9 +941,14 @@ private:
             w.string(QStringLiteral("DBFieldName"), o.dataField, QString());
             w.color(QStringLiteral("FillColor"), o.fill, QColor(), all);
         } else if (o.kind == ObjectKind::Shape || o.kind == ObjectKind::Line) {
-            const QString style = !o.shapeStyle.isEmpty() && kShape.decode(o.shapeStyle) == int(o.shape)
+            // The format has no line object: a line is a shape drawn as the
+            // centre line of its rectangle, across its longer side.
+            const ShapeType shape = o.kind == ObjectKind::Shape ? o.shape
+                : o.rect.width() >= o.rect.height()             ? ShapeType::HorizontalLine
+                                                                : ShapeType::VerticalLine;
+            const QString style = !o.shapeStyle.isEmpty() && kShape.decode(o.shapeStyle) == int(shape)
                 ? o.shapeStyle
-                : kShape.encode(int(o.shape));
+                : kShape.encode(int(shape));
             w.ident(QStringLiteral("Style"), style, QStringLiteral("prssCenterHorzLine"));
             w.integer(QStringLiteral("PenWidth"), qRound64(o.pen.width), 1);
             w.color(QStringLiteral("PenColor"), o.pen.color, QColor(Qt::black));

@@ -112,6 +112,7 @@ void TstPrtCodec::fleetListLayout()
     QCOMPARE(kinds, QList<BandKind>({BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData, BandKind::PageFooter}));
     QCOMPARE(heights, QList<double>({167, 23, 20, 40}));
     QVERIFY(page.bands[1].printOnFirstPage);
+    QVERIFY(page.bands[3].printOnFirstPage); // a page footer prints on the first page unless told not to
     QCOMPARE(page.bands[2].dataSet, QString("dm.adoCar"));
     QCOMPARE(r.groups.size(), 1);
     QCOMPARE(r.groups[0].name, QString("prGroup1"));
@@ -291,7 +292,6 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     title.kind = BandKind::ReportTitle;
     title.name = "prHTitleBand1";
     title.height = 100;
-    title.printOnFirstPage = false;
     Object text;
     text.name = "prMemoObj1";
     text.rect = QRectF(QPointF(1, 2), QPointF(300, 40));
@@ -323,7 +323,6 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     Band detail;
     detail.name = "prHDetailBand1";
     detail.height = 20;
-    detail.printOnFirstPage = false;
     detail.dataSet = "dm.adoCar";
     detail.subBands = {"prHDetailBand2"};
     Band nested = detail;
@@ -335,9 +334,31 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     page.bands = {title, detail, nested};
     r.pages = {page};
 
+    Band header;
+    header.kind = BandKind::PageHeader;
+    header.name = "prHPageHeaderBand1";
+    header.height = 20;
+    header.printOnFirstPage = true;
+    Band footer = header;
+    footer.kind = BandKind::PageFooter;
+    footer.name = "prHPageFooterBand1";
+    footer.printOnFirstPage = false;
+    r.pages[0].bands << header << footer;
+
     const Report reloaded = prt().read(prt().write(r), "new.prt");
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
+
+    // The format has no line: a line is kept as a shape's centre line.
+    Object line;
+    line.kind = ObjectKind::Line;
+    line.name = "prShapeObj2";
+    line.rect = QRectF(10, 0, 2, 80);
+    r.pages[0].bands[0].objects = {line};
+    const Object* back = prt().read(prt().write(r), "new.prt").findObject("prShapeObj2");
+    QCOMPARE(back->kind, ObjectKind::Shape);
+    QCOMPARE(back->shape, ShapeType::VerticalLine);
+    QCOMPARE(back->rect, line.rect);
 }
 
 // Loading into a report object replaces its pages and groups; a setting the
