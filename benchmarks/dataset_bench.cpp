@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -36,25 +37,39 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of this thread: on a machine shared with other work, wall-clock figures mostly
+// measure waiting for a core; CPU time is the work itself (file reads from the OS cache included).
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
 struct Stats {
     double median = 0, min = 0, max = 0;
+    double cpuMedian = 0;
 };
 
 Stats measure(int runs, const std::function<void()>& work)
 {
-    std::vector<double> t;
+    std::vector<double> t, cpu;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
         work();
+        cpu.push_back(threadCpuMs() - cpuStart);
         t.push_back(msSince(start));
     }
     std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.front(), t.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {t[t.size() / 2], t.front(), t.back(), cpu[cpu.size() / 2]};
 }
 
 void print(const char* what, const Stats& s)
 {
-    std::printf("  %-58s median %8.3f ms  (min %.3f, max %.3f)\n", what, s.median, s.min, s.max);
+    std::printf("  %-58s cpu %7.3f ms | wall median %7.3f ms (min %.3f, max %.3f)\n", what, s.cpuMedian, s.median,
+                s.min, s.max);
 }
 
 QStringList schemaStatements()
@@ -238,9 +253,11 @@ int main(int argc, char** argv)
                 throw ds::Error(QStringLiteral("wrong row count"));
         });
         print("detail table dataset open (typed values in memory)", open);
-        std::printf("  ratio dataset / QSqlQuery loop: %.2fx\n", open.median / bareQt.median);
+        std::printf("  ratio dataset / QSqlQuery loop: %.2fx cpu, %.2fx wall\n", open.cpuMedian / bareQt.cpuMedian,
+                    open.median / bareQt.median);
 #ifdef ODEX_BENCH_SQLITE_C
-        std::printf("  ratio dataset / sqlite3 C loop: %.2fx   (goal: within 3x)\n", open.median / bareC.median);
+        std::printf("  ratio dataset / sqlite3 C loop: %.2fx cpu, %.2fx wall   (goal: within 3x)\n",
+                    open.cpuMedian / bareC.cpuMedian, open.median / bareC.median);
 #endif
 
         std::printf("\nMoving the current car so that its refuellings follow (%d rows each):\n", RefuellingsPerCar);
