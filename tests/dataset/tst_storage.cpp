@@ -7,6 +7,7 @@
 #include <dataset/shortdate.h>
 #include <dataset/tabledataset.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
@@ -72,6 +73,14 @@ void TestStorage::missingOrBadFileFails()
         QVERIFY2(e.text().contains(junk), qPrintable(e.text()));
     }
     QVERIFY(!c.isOpen());
+
+    // A path with characters that mean something in a URI opens the file it names.
+    QVERIFY(QDir().mkpath(dir.filePath("a b#1?%20")));
+    const QString odd = dir.filePath("a b#1?%20/baza.sqlite");
+    QVERIFY(QFile::copy(ScratchDb().path(), odd));
+    c.open(odd);
+    c.execute("INSERT INTO parent(code) VALUES ('odd')");
+    QCOMPARE(c.path(), odd);
 }
 
 void TestStorage::writesAreSynchronousAndWaitForLocks()
