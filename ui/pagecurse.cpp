@@ -39,7 +39,7 @@ TPageCurse::TPageCurse(QWidget* parent) : QWidget(parent)
                            {QStringLiteral("Kmbordsfarsit"), 10, QStringLiteral("Km bord")},
                            {QStringLiteral("Kminterespersonal"), 10, QStringLiteral("Km interes personal")},
                            {QStringLiteral("Id_Sofer"), 10, QStringLiteral("Sofer")}});
-    wwDBGrid4->setApplyColumnsToFields(true);
+    wwDBGrid4->applyColumnsToFields(true);
     wwDBGrid4->setEditable(true);
     wwDBGrid4->setIndicatorVisible(true);
     wwDBGrid4->setTitleAlignment(Qt::AlignHCenter);

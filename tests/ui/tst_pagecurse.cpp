@@ -255,7 +255,11 @@ private slots:
     {
         Fixture f;
         f.click(dw::DbNavigator::Insert);
-        f.typeInto("Destinatia", "Arad");
+        dw::LookupComboDlg* destination = f.openLookup("Destinatia", "wwDBLookupComboDlg1");
+        QVERIFY(destination);
+        QTest::keyClicks(destination->lineEdit(), QStringLiteral("Arad"));
+        f.typeInto("Kmbordsfarsit", "15300");
+        QCOMPARE(f.trips().fieldByName("Destinatia").asString(), QStringLiteral("Arad"));
         f.click(dw::DbNavigator::Post);
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QVERIFY(dw::MessageBox::history().first().contains(QStringLiteral("sofer")));
