@@ -19,6 +19,10 @@ TPageMasini::TPageMasini(QWidget* parent) : QWidget(parent)
     DBAdvCardList2->addItem(QStringLiteral("Ultima alimentare"), QStringLiteral("Ultimaincarcare"));
     DBAdvCardList2->addItem(QStringLiteral("Carburant alimentat"), QStringLiteral("Combustibil"));
     DBAdvCardList2->setLabelWidth(118);
+    // The label column is 118 pixels wide: a compact font lets the longest label fit in it.
+    QFont cardFont = DBAdvCardList2->font();
+    cardFont.setPointSizeF(8);
+    DBAdvCardList2->setFont(cardFont);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
