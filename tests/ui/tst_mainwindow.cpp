@@ -92,6 +92,15 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(pages->tabText(i), captions.at(i));
         QVERIFY(frmMain->AdvTabSheet4->isVisible());
+
+        // Showing the trips page again reads the current car's trips afresh.
+        const int listed = dm->adoCurse->recordCount();
+        program.db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
+                        "values (1, 2, 'Bistrita', '2008-03-05 00:00:00')");
+        pages->setCurrentWidget(frmMain->AdvTabSheet1);
+        QCOMPARE(dm->adoCurse->recordCount(), listed);
+        pages->setCurrentWidget(frmMain->AdvTabSheet4);
+        QCOMPARE(dm->adoCurse->recordCount(), listed + 1);
     }
 
     void searchByRegistrationNumber_data()
