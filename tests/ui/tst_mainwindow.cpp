@@ -2,6 +2,7 @@
 #include "programfixture.h"
 
 #include <app/odexapplication.h>
+#include <ui/despre.h>
 #include <ui/pagecurse.h>
 #include <ui/pagedetalii.h>
 #include <ui/pagemasini.h>
@@ -12,6 +13,7 @@
 #include <widgets/recordviewpanel.h>
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
@@ -287,6 +289,44 @@ private slots:
         dm->adoSoferi->post();
         QCOMPARE(program.db.scalar("select Proprietar from Masini where id = 1").toString(),
                  QStringLiteral("Ionescu Maria"));
+    }
+    void menusAboutBoxAndExit()
+    {
+        Program program;
+        QVERIFY(Program::login());
+        QStringList topLevel;
+        for (QAction* entry : frmMain->menuBar()->actions())
+            topLevel << entry->text();
+        QCOMPARE(topLevel, (QStringList{"Program", "Editare", "Raportare", "Despre"}));
+        QCOMPARE(frmMain->Editare1->actions().first(), frmMain->Fisa1->menuAction());
+        QCOMPARE(frmMain->Editare1->actions().last(), frmMain->Firmesisoferi1);
+        for (QAction* entry : frmMain->findChildren<QAction*>()) {
+            QVERIFY2(entry->shortcut().isEmpty(), qPrintable(entry->text()));
+            QVERIFY2(!entry->text().contains('&'), qPrintable(entry->text()));
+        }
+
+        // The about box shows modally, the same every time, and "OK" closes it.
+        for (int showing = 0; showing < 2; ++showing) {
+            bool shownModally = false;
+            QTimer::singleShot(0, [&shownModally] {
+                shownModally = QApplication::activeModalWidget() == frmDespre;
+                QTest::mouseClick(frmDespre->Button1, Qt::LeftButton);
+            });
+            frmMain->Despre1->trigger();
+            QVERIFY(shownModally);
+            QVERIFY(!frmDespre->isVisible());
+            QCOMPARE(frmDespre->Label1->text(), QStringLiteral("Odex"));
+            QVERIFY(!frmDespre->Image1->pixmap().isNull());
+        }
+
+        // "Iesire" and closing the window end the program.
+        int endings = 0;
+        setTerminateHandler([&endings] { ++endings; });
+        frmMain->Iesire1->trigger();
+        QCOMPARE(endings, 1);
+        frmMain->close();
+        QCOMPARE(endings, 2);
+        setTerminateHandler([] {});
     }
 };
 
