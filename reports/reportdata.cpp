@@ -9,10 +9,8 @@ namespace reports {
 std::unique_ptr<rpt::DataRegistry> makeReportData(Tdm& dm)
 {
     auto registry = std::make_unique<rpt::DataRegistry>();
-    for (ds::Dataset* dataset : {static_cast<ds::Dataset*>(dm.adoCar), static_cast<ds::Dataset*>(dm.adoIstoric),
-                                 static_cast<ds::Dataset*>(dm.adoFisaMasina), static_cast<ds::Dataset*>(dm.adoIstoricParc),
-                                 static_cast<ds::Dataset*>(dm.adoCurse), static_cast<ds::Dataset*>(dm.adoDestinatii),
-                                 static_cast<ds::Dataset*>(dm.adoFirma), static_cast<ds::Dataset*>(dm.adoSoferi)})
+    for (ds::Dataset* dataset : std::initializer_list<ds::Dataset*>{dm.adoCar, dm.adoIstoric, dm.adoFisaMasina, dm.adoIstoricParc,
+                                                                    dm.adoCurse, dm.adoDestinatii, dm.adoFirma, dm.adoSoferi})
         registry->adopt(QStringLiteral("dm.") + dataset->name(), std::make_unique<DatasetAdapter>(*dataset));
 
     registry->adopt(QStringLiteral("Curse"),
