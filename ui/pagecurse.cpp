@@ -27,6 +27,7 @@ TPageCurse::TPageCurse(QWidget* parent) : QWidget(parent)
     wwDBGrid5->setIndicatorVisible(true);
     wwDBGrid5->setTitleAlignment(Qt::AlignHCenter);
     wwDBGrid5->setAlternateRowColor(QColor(236, 244, 255));
+    wwDBGrid5->setProportionalResize(true);
     wwDBGrid5->setFixedWidth(102);
 
     wwDBGrid4 = new dw::DataGrid(this);

@@ -190,6 +190,34 @@ private slots:
         QCOMPARE(column(trips, "Data").mid(2), QStringList({"05.03.2008", "05.03.2008", "05.03.2008"}));
         QCOMPARE(program.db.count("IstoricCurse", "Id_masina = 1 and Destinatia = 'Arad'"), 2);
     }
+
+    // "OK" on a refuelling at the same odometer as the one before: the error box, the row left
+    // in edit with its distance 0, the car untouched.
+    void aFailedRecalculationIsShownInTheErrorBox()
+    {
+        Program program;
+        QVERIFY(Program::login());
+        TPageAlimentari* refuellings = frmMain->AdvTabSheet3;
+        frmMain->AdvPageControl1->setCurrentWidget(refuellings);
+        QCoreApplication::processEvents();
+        clickNavigator(refuellings->wwDBNavigator4, dw::DbNavigator::Insert);
+        typeIntoCell(refuellings->wwDBGrid2, "CantitateComb", "30");
+        typeIntoCell(refuellings->wwDBGrid2, "KmTotal", "15400");
+        clickNavigator(refuellings->wwDBNavigator4, dw::DbNavigator::Post);
+        const QString car = program.db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursiTotal "
+                                              "from Masini where id = 1").toString();
+        QToolButton* ok = refuellings->findChild<QToolButton*>(QStringLiteral("wwDBNavigator4Button"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!ok->isDown());
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY(dw::MessageBox::history().first().startsWith(QStringLiteral("Impartire la zero")));
+        QCOMPARE(dm->adoIstoric->state(), ds::State::Edit);
+        QCOMPARE(dm->field("adoIstoricKmParcursi").asInteger(), 0);
+        QCOMPARE(program.db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursiTotal "
+                                   "from Masini where id = 1").toString(), car);
+        QCOMPARE(car, QStringLiteral("15400|80|800"));
+    }
 };
 
 int main(int argc, char** argv)
