@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -94,6 +95,14 @@ rpt::Report benchReport()
     return r;
 }
 
+// Processor time of this process, so that the figures do not depend on what else the machine runs.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 long peakMemoryKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -116,21 +125,25 @@ void run(int rows, const QString& dir)
     rpt::PreparedReport prepared;
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     rpt::prepareReport(report, options, prepared);
     const double prepareSeconds = timer.nsecsElapsed() / 1e9;
+    const double prepareCpu = cpuSeconds() - cpu;
     const long peak = peakMemoryKb();
 
     const QString pdf = dir + QStringLiteral("/bench-%1.pdf").arg(rows);
     timer.restart();
+    cpu = cpuSeconds();
     QString error;
     if (!rpt::exportPdf(prepared, pdf, &error))
         std::fprintf(stderr, "PDF export failed: %s\n", qPrintable(error));
     const double pdfSeconds = timer.nsecsElapsed() / 1e9;
+    const double pdfCpu = cpuSeconds() - cpu;
     const int pages = int(prepared.pages.size());
-    std::printf("%7d rows  %5d pages  preparation %6.3f s (two passes, %5.1f us/row)  peak memory %6.1f MB  "
-                "PDF %6.2f s = %6.0f pages/s (%5.1f MB)\n",
-                rows, pages, prepareSeconds, prepareSeconds * 1e6 / rows, peak / 1024.0, pdfSeconds,
-                pages / pdfSeconds, QFile(pdf).size() / 1048576.0);
+    std::printf("%7d rows  %5d pages  preparation %6.3f s processor (%6.3f s elapsed, %4.1f us/row)  "
+                "peak memory %6.1f MB  PDF %6.2f s processor = %5.0f pages/s (%6.2f s elapsed, %5.1f MB file)\n",
+                rows, pages, prepareCpu, prepareSeconds, prepareCpu * 1e6 / rows, peak / 1024.0, pdfCpu,
+                pages / pdfCpu, pdfSeconds, QFile(pdf).size() / 1048576.0);
     std::fflush(stdout);
 }
 
@@ -145,6 +158,6 @@ int main(int argc, char** argv)
     std::printf("Report engine: one-line detail band of ten text objects, page header and footer, A4\n");
     std::printf("(goals at 100,000 rows: preparation under 2 s, peak memory under 400 MB, PDF at least 200 pages/s)\n");
     run(10000, dir.path());
-    run(100000, dir.path());
+    if (argc < 2) run(100000, dir.path());
     return 0;
 }

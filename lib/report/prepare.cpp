@@ -584,6 +584,8 @@ private:
                     c.decimalSeparator = d->text[0];
             }
             c.gaps = textGaps(o, m_report.format);
+            m_out.styles[std::size_t(c.style)].gapX = c.gaps.x;
+            m_out.styles[std::size_t(c.style)].gapY = c.gaps.y;
         } else if (o.kind == ObjectKind::Unknown) {
             warn(QStringLiteral("Object '%1' (%2) is not drawn").arg(o.name, o.className));
         }
@@ -686,6 +688,8 @@ private:
 
     void accumulate(const Band* dataBand)
     {
+        if (!m_finalPass)
+            return;
         auto it = m_accumulatorsByTarget.find(dataBand);
         if (it == m_accumulatorsByTarget.end())
             return;
@@ -830,6 +834,10 @@ private:
     {
         pending.clear();
         double height = band.height;
+        // The counting pass needs only heights; a band whose height cannot follow its texts
+        // is not evaluated there.
+        if (!m_finalPass && !mayGrow(band))
+            return height;
         bool grows = band.stretch != StretchMode::None;
         for (const Object& o : band.objects) {
             if (!o.visible || o.kind == ObjectKind::Unknown)
@@ -874,8 +882,22 @@ private:
         return height;
     }
 
+    bool mayGrow(const Band& band)
+    {
+        auto it = m_bandGrows.find(&band);
+        if (it != m_bandGrows.end())
+            return it->second;
+        bool grows = band.stretch != StretchMode::None;
+        for (const Object& o : band.objects)
+            grows = grows || o.canGrow || o.stretchMode != StretchMode::None;
+        m_bandGrows.emplace(&band, grows);
+        return grows;
+    }
+
     void place(const Band& band, std::vector<PendingObject>& pending, double top)
     {
+        if (!m_finalPass)
+            return;
         const double left = m_layout->page->margins.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0);
         PreparedPage& page = m_out.pages.back();
         for (PendingObject& p : pending) {
@@ -927,13 +949,19 @@ private:
             return;
         if (band.startNewPage && m_pageHasBody && body)
             newPage();
-        std::vector<PendingObject> pending;
+        std::vector<PendingObject> local;
+        // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
+        std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
+        const bool owner = !m_pendingInUse;
+        m_pendingInUse = true;
         double h = layoutBand(band, pending);
         if (m_y + h > bottomLimit() + 0.01 && m_pageHasBody) {
             newPage();
             h = layoutBand(band, pending); // page numbers and the like are read again
         }
         place(band, pending, m_y);
+        if (owner)
+            m_pendingInUse = false;
         m_y += h;
         if (body)
             m_pageHasBody = true;
@@ -1116,6 +1144,7 @@ private:
         m_rows = 0;
         m_line = 0;
         m_lastPage = false;
+        m_pendingInUse = false;
         for (auto& [call, acc] : m_accumulators)
             acc.reset();
         for (const PageLayout& layout : m_layouts) {
@@ -1156,6 +1185,10 @@ private:
     std::unordered_map<const AggregateCall*, const Expression*> m_valueFormulaOf;
     QHash<QString, Accumulator*> m_valueAccumulators;
     QSet<QString> m_reported;
+
+    std::unordered_map<const Band*, bool> m_bandGrows;
+    std::vector<PendingObject> m_pending;
+    bool m_pendingInUse = false;
 
     const PageLayout* m_layout = nullptr;
     std::vector<DataNode*> m_active;

@@ -19,6 +19,8 @@ namespace rpt {
 struct PlacedStyle {
     Object object;  // the template object (its extras left out)
     QImage picture; // decoded picture, for picture objects
+    double gapX = 2; // space between the rectangle and the text, in page units
+    double gapY = 1;
 };
 
 struct PlacedObject {

@@ -2,10 +2,13 @@
 
 #include "report/renderfont.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
 #include <vector>
 
 namespace rpt {
@@ -51,19 +54,42 @@ int alignmentFlags(const Object& o)
     return flags;
 }
 
-void paintFrame(QPainter& p, const Frame& frame, const QRectF& r)
-{
-    auto side = [&](const LineStyle& s, QPointF a, QPointF b) {
+// Frame lines of a page, gathered by pen and drawn together after the objects: fewer pen
+// changes make printing and PDF output much faster, and a neighbour's fill no longer hides
+// half of a shared line.
+class FrameLines {
+public:
+    void add(const Frame& frame, const QRectF& r)
+    {
+        side(frame.left, r.topLeft(), r.bottomLeft());
+        side(frame.top, r.topLeft(), r.topRight());
+        side(frame.right, r.topRight(), r.bottomRight());
+        side(frame.bottom, r.bottomLeft(), r.bottomRight());
+    }
+    void paint(QPainter& p) const
+    {
+        for (const auto& [pen, lines] : m_lines) {
+            p.setPen(pen);
+            p.drawLines(lines);
+        }
+    }
+
+private:
+    void side(const LineStyle& s, QPointF a, QPointF b)
+    {
         if (!s.show)
             return;
-        p.setPen(makePen(s));
-        p.drawLine(a, b);
-    };
-    side(frame.left, r.topLeft(), r.bottomLeft());
-    side(frame.top, r.topLeft(), r.topRight());
-    side(frame.right, r.topRight(), r.bottomRight());
-    side(frame.bottom, r.bottomLeft(), r.bottomRight());
-}
+        const QPen pen = makePen(s);
+        for (auto& [known, lines] : m_lines) {
+            if (known == pen) {
+                lines.append(QLineF(a, b));
+                return;
+            }
+        }
+        m_lines.push_back({pen, {QLineF(a, b)}});
+    }
+    std::vector<std::pair<QPen, QList<QLineF>>> m_lines;
+};
 
 void paintPicture(QPainter& p, const PlacedStyle& style, const QImage& img, const QRectF& r)
 {
@@ -135,11 +161,63 @@ void paintLine(QPainter& p, const Object& o, const QRectF& r)
 
 } // namespace
 
+namespace {
+
+struct StyleCache {
+    QFont font;
+    QRawFont raw; // the face at its size in page units, for single lines
+    bool ready = false;
+};
+
+// One line that fits its rectangle and whose characters the face has is drawn as a run of
+// glyphs placed by the face's own advances, which is much cheaper than the general text
+// layout; anything else (wrapping, several lines, characters from fallback faces) goes
+// through the layout.
+bool drawSimpleLine(QPainter& painter, const StyleCache& cache, const Object& o, const QRectF& r, const QString& text)
+{
+    if (!cache.raw.isValid() || o.wordWrap || o.hAlign == HAlign::Justify || text.contains(u'\n') || text.contains(u'\t'))
+        return false;
+    const QList<quint32> glyphs = cache.raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u))
+        return false;
+    const QList<QPointF> advances = cache.raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double width = 0;
+    for (const QPointF& a : advances) {
+        positions.append(QPointF(width, 0));
+        width += a.x();
+    }
+    const double height = cache.raw.ascent() + cache.raw.descent();
+    if (width > r.width() || height > r.height())
+        return false;
+    double x = r.left();
+    if (o.hAlign == HAlign::Center)
+        x += (r.width() - width) / 2;
+    else if (o.hAlign == HAlign::Right)
+        x += r.width() - width;
+    double y = r.top();
+    if (o.vAlign == VAlign::Center)
+        y += (r.height() - height) / 2;
+    else if (o.vAlign == VAlign::Bottom)
+        y += r.height() - height;
+    QGlyphRun run;
+    run.setRawFont(cache.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(o.font.underline);
+    run.setStrikeOut(o.font.strikeOut);
+    painter.drawGlyphRun(QPointF(x, y + cache.raw.ascent()), run);
+    return true;
+}
+
+} // namespace
+
 void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPage& page)
 {
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-    std::vector<QFont> fonts(report.styles.size());
-    std::vector<bool> fontReady(report.styles.size(), false);
+    std::vector<StyleCache> cache(report.styles.size());
+    FrameLines frames;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -153,24 +231,30 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
             if (o.fill.isValid() && o.fill.alpha() > 0)
                 painter.fillRect(r, o.fill);
             if (!placed.text.isEmpty()) {
-                const std::size_t s = std::size_t(placed.style);
-                if (!fontReady[s]) {
-                    fonts[s] = makeFont(o.font, dpi);
-                    fontReady[s] = true;
+                StyleCache& c = cache[std::size_t(placed.style)];
+                if (!c.ready) {
+                    c.font = makeFont(o.font, dpi);
+                    QFont face = c.font;
+                    face.setPointSizeF(o.font.pointSize() > 0 ? o.font.pointSize() : 10);
+                    c.raw = QRawFont::fromFont(face);
+                    if (c.raw.isValid())
+                        c.raw.setPixelSize((o.font.pointSize() > 0 ? o.font.pointSize() : 10) * 96.0 / 72.0);
+                    c.ready = true;
                 }
-                const TextGaps gaps = textGaps(o, report.format);
-                painter.setFont(fonts[s]);
+                painter.setFont(c.font);
                 painter.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
-                painter.drawText(r.adjusted(gaps.x, gaps.y, -gaps.x, -gaps.y), alignmentFlags(o), placed.text);
+                const QRectF inner = r.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
+                if (!drawSimpleLine(painter, c, o, inner, placed.text))
+                    painter.drawText(inner, alignmentFlags(o), placed.text);
             }
-            paintFrame(painter, o.frame, r);
+            frames.add(o.frame, r);
             break;
         }
         case ObjectKind::Picture:
             if (o.fill.isValid() && o.fill.alpha() > 0 && !o.transparent)
                 painter.fillRect(r, o.fill);
             paintPicture(painter, style, placed.picture.isNull() ? style.picture : placed.picture, r);
-            paintFrame(painter, o.frame, r);
+            frames.add(o.frame, r);
             break;
         case ObjectKind::Line:
             paintLine(painter, o, r);
@@ -182,6 +266,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
             break;
         }
     }
+    frames.paint(painter);
     painter.restore();
 }
 
