@@ -114,6 +114,7 @@ bool ReportRunner::PrintReport(const QString& name, const QString& operatorText)
     auto printed = std::make_unique<PrintedReport>(this);
     rpt::ReportEngine& report = printed->report;
     report.setData(m_data.get());
+    report.setProgress(m_progress);
     report.report().settings.showProgress = true;
     loadPrt(report, QStringLiteral("Rapoarte\\") + name + QStringLiteral(".prt"));
     allowEditing(report);
@@ -199,6 +200,12 @@ void ReportRunner::runTripSheet(const QDate& from, const QDate& to)
 void ReportRunner::DesignTripSheet(const ReportDesigner& designer)
 {
     DesignReportFile(frxReport1, m_templateDirectory, QStringLiteral("\\rapoarte\\cursa.fr3"), designer, m_window);
+}
+
+void ReportRunner::setProgress(rpt::Progress* progress)
+{
+    m_progress = progress;
+    prReport1.setProgress(progress);
 }
 
 QList<rpt::PreviewWindow*> ReportRunner::printReportPreviews() const

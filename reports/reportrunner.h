@@ -68,6 +68,10 @@ public:
     void prReport1PreviewMouseMove(std::optional<qint32> userData, Qt::CursorShape& cursor, bool& highlightObject);
     void prReport1PreviewMouseDown(std::optional<qint32> userData, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
+    // Where the fleet list and PrintReport report the progress of a preparation, which may
+    // cancel it; by default a progress window with a Cancel button.
+    void setProgress(rpt::Progress* progress);
+
     // The report objects that PrintReport made and that still have their preview open.
     QList<rpt::PreviewWindow*> printReportPreviews() const;
     int printReportObjectCount() const;
@@ -81,6 +85,7 @@ private:
     QWidget* m_window;
     QString m_templateDirectory;
     std::unique_ptr<rpt::DataRegistry> m_data;
+    rpt::Progress* m_progress = nullptr;
 };
 
 } // namespace reports

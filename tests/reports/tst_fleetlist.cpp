@@ -194,6 +194,21 @@ private slots:
         QCOMPARE(f.runner->printReportObjectCount(), 1);
     }
 
+    void cancelledPreparationShowsNothing()
+    {
+        struct Cancel : rpt::Progress {
+            bool step(int, int) override { return false; }
+        } cancel;
+        ReportFixture f;
+        f.runner->setProgress(&cancel);
+        QVERIFY(f.runner->PrintReport("istoricmasini", "-"));
+        QCOMPARE(f.runner->printReportObjectCount(), 0);
+        f.runner->ListaMasini();
+        QVERIFY(!f.runner->prReport1.preview());
+        QVERIFY(!f.module->adoCar->controlsDisabled());
+        QVERIFY(f.window->findChildren<rpt::PreviewWindow*>().isEmpty());
+    }
+
     void printReportFailures_data()
     {
         QTest::addColumn<QString>("name");
