@@ -118,8 +118,13 @@ void TPageAlimentari::bindDataModule(Tdm& dataModule)
 
 void TPageAlimentari::RecalculeazaConsum()
 {
-    if (m_dm)
-        consum::recalculeaza(*m_dm);
+    if (!m_dm)
+        return;
+    // A value still in a cell editor of the refuellings belongs to the row before it is worked
+    // out; a refused value has been reported and the row stays as it is.
+    if (!wwDBGrid2->commitPendingEdit())
+        return;
+    consum::recalculeaza(*m_dm);
 }
 
 void TPageAlimentari::wwDBNavigator4ButtonClick()

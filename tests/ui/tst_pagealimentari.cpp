@@ -287,6 +287,25 @@ private slots:
         QCOMPARE(f.db.scalar("select SoldLitri || '|' || KmParcursiTotal from Masini where id=1").toString(),
                  QStringLiteral("157|1712"));
     }
+
+    // "OK" pressed while the odometer is still in its cell editor: the typed value counts.
+    void aValueStillBeingTypedCounts()
+    {
+        Fixture f;   // the first car, two refuellings, the last at 15400
+        f.click(dw::DbNavigator::Insert);
+        const int row = f.dm().adoIstoric->currentRow();
+        f.type(row, "CantitateComb", "30");
+        const QModelIndex odometer = Fixture::cell(f.page->wwDBGrid2, row, "KmTotal");
+        QCOMPARE(f.page->wwDBGrid2->currentIndex(), odometer);   // Tab opened its editor
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(line);
+        QTest::keyClicks(line, "15700");
+        f.pressOk();
+        QVERIFY(dw::MessageBox::history().isEmpty());
+        QCOMPARE(f.db.scalar("select KmTotal || '|' || KmParcursi || '|' || Consum100 from Istoric "
+                             "where nrauto=1 and CantitateComb=30").toString(),
+                 QStringLiteral("15700|300|10.0"));
+    }
 };
 
 QTEST_MAIN(TestPageAlimentari)
