@@ -106,9 +106,31 @@ int compareValues(const Value& a, const Value& b)
         if (numeric(a, na) && numeric(b, nb))
             return threeWay(na, nb);
     }
-    return QString::compare(a.asText(), b.asText(), Qt::CaseInsensitive) < 0
-               ? -1
-               : (QString::compare(a.asText(), b.asText(), Qt::CaseInsensitive) > 0 ? 1 : 0);
+    const int c = QString::compare(a.asText(), b.asText(), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// `like` on texts already case-folded: greedy, backtracking to the last star; linear in practice.
+bool matchFolded(const QString& t, const QString& p)
+{
+    qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && (p[pi] == u'?' || (p[pi] != u'*' && p[pi] != u'%' && p[pi] == t[ti]))) {
+            ++ti;
+            ++pi;
+        } else if (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%')) {
+            starP = pi++;
+            starT = ti;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%'))
+        ++pi;
+    return pi == p.size();
 }
 
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
@@ -144,7 +166,7 @@ struct Filter::Node {
             const QString text = (a.field.type == FieldType::Text || a.field.type == FieldType::Memo)
                                      ? stored.toString()
                                      : storage::displayText(a.field.type, stored);
-            return likeMatches(text, pattern) != negated;
+            return matchFolded(text.toCaseFolded(), pattern) != negated;
         }
         case Compare: {
             const Value va = a.isField ? fieldValue(a.field, values.at(a.field.index)) : a.literal;
@@ -421,31 +443,6 @@ Filter::~Filter() = default;
 bool Filter::matches(const QList<QVariant>& values) const
 {
     return m_root->eval(values);
-}
-
-bool likeMatches(const QString& text, const QString& pattern)
-{
-    const QString t = text.toCaseFolded();
-    const QString p = pattern.toCaseFolded();
-    // Greedy match with backtracking to the last star: linear in practice.
-    qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
-    while (ti < t.size()) {
-        if (pi < p.size() && (p[pi] == u'?' || (p[pi] != u'*' && p[pi] != u'%' && p[pi] == t[ti]))) {
-            ++ti;
-            ++pi;
-        } else if (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%')) {
-            starP = pi++;
-            starT = ti;
-        } else if (starP >= 0) {
-            pi = starP + 1;
-            ti = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%'))
-        ++pi;
-    return pi == p.size();
 }
 
 } // namespace ds::filter

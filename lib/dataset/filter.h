@@ -51,7 +51,4 @@ private:
     std::unique_ptr<Node> m_root;
 };
 
-// Whether `text` matches a like-pattern (`*`/`%` any run, `?` one character), ignoring case.
-bool likeMatches(const QString& text, const QString& pattern);
-
 } // namespace ds::filter
