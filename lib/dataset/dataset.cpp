@@ -672,10 +672,12 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value)
 
 // ---------------------------------------------------------------- filter
 
-void Dataset::applyFilter(const QString& expression)
+// Switches the filter on (with `expression`) or off. A malformed expression throws and leaves
+// every row visible.
+void Dataset::applyFilter(const QString& expression, bool on)
 {
     std::unique_ptr<filter::Filter> compiled;
-    if (!expression.trimmed().isEmpty()) {
+    if (on && !expression.trimmed().isEmpty()) {
         try {
             compiled = std::make_unique<filter::Filter>(expression, [this](const QString& name) {
                 std::optional<filter::FieldRef> ref;
@@ -684,19 +686,15 @@ void Dataset::applyFilter(const QString& expression)
                 return ref;
             });
         } catch (const Error&) {
-            if (m_filtered) {
-                // A malformed expression leaves every row visible.
-                m_filtered = false;
-                applyFilter(QString());
-                m_filtered = false;
-            }
+            if (m_filtered)
+                applyFilter(QString(), false);
             throw;
         }
     }
     if (isOpen())
         checkBrowseMode();
     d->filter = std::move(compiled);
-    m_filtered = true;
+    m_filtered = on;
     if (!isOpen())
         return;
     rebuildView();
@@ -712,19 +710,13 @@ void Dataset::setFilter(const QString& expression)
 {
     m_filterText = expression;
     if (m_filtered)
-        applyFilter(expression);
+        applyFilter(expression, true);
 }
 
 void Dataset::setFiltered(bool on)
 {
-    if (on == m_filtered)
-        return;
-    if (on) {
-        applyFilter(m_filterText);
-        return;
-    }
-    applyFilter(QString());
-    m_filtered = false;
+    if (on != m_filtered)
+        applyFilter(m_filterText, on);
 }
 
 // ---------------------------------------------------------------- bound controls

@@ -166,7 +166,7 @@ private:
     void load(bool keepPosition, bool scrollAlways);
     void rebuildView();
     void placeCursor(int viewIndex);
-    void applyFilter(const QString& expression);
+    void applyFilter(const QString& expression, bool on);
     void startInsert(bool append);
     void abandonInsert();
     bool moveToView(int viewIndex, bool scrollAlways);
