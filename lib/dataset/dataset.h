@@ -49,8 +49,21 @@ struct Bookmark {
 //    beforeDelete + removal in one transaction, afterDelete, afterScroll.
 //  - moves (first, prior, next, last, moveBy, moveTo, locate, gotoBookmark) save a pending
 //    change first and run afterScroll when the cursor lands on another row (first / last always).
-//  - requery: save a pending change, run the command again, cursor on the first row.
+//  - requery: save a pending change, run the command again, cursor on the first row; afterScroll.
 //  - refresh: save a pending change, re-read the rows held, cursor stays on its row.
+//  - filter switched on / off or changed while on: save a pending change, cursor on the first
+//    visible row; afterScroll.
+// Details of these rules:
+//  - values written by the newRecord handler do not make the new row modified: a row nobody
+//    touched after that is cancelled, not posted, when the cursor leaves it.
+//  - a posted new row keeps the place where it was inserted until the rows are read again; a
+//    posted row that no longer matches the filter leaves the view (the cursor takes the row now
+//    at its place, with afterScroll).
+//  - a failed write keeps the row in its edit or insert state with its values.
+//  - a dataset with rows is master of the detail datasets linked to its data sources: before it
+//    leaves its row, they save their pending changes; when its row, rows or state change they
+//    re-read when the master value differs from the one they hold. While its controls are
+//    disabled its details wait, and catch up when controls are enabled again.
 class Dataset : public QObject {
     Q_OBJECT
 public:
