@@ -60,7 +60,7 @@ struct Bookmark {
 //    posted row that no longer matches the filter leaves the view (the cursor takes the row now
 //    at its place, with afterScroll).
 //  - a failed write keeps the row in its edit or insert state with its values.
-//  - a dataset with rows is master of the detail datasets linked to its data sources: before it
+//  - a dataset is the master of the detail datasets linked to its data sources: before it
 //    leaves its row, they save their pending changes; when its row, rows or state change they
 //    re-read when the master value differs from the one they hold. While its controls are
 //    disabled its details wait, and catch up when controls are enabled again.
