@@ -1,6 +1,7 @@
 // Report engine figures: preparation time and peak memory for a generated data set through a
 // one-line detail band of ten text objects with a page header and footer, and PDF export speed,
-// at 10,000 and 100,000 rows. Prints the figures; asserts nothing.
+// at 10,000 and 100,000 rows (only 10,000 when given any argument). Prints the figures;
+// asserts nothing.
 
 #include "report/datainterface.h"
 #include "report/model.h"

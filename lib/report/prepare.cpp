@@ -191,14 +191,15 @@ public:
         const bool needTotal = m_report.settings.doublePass || mentionsTotal();
         if (m_options.progress)
             m_options.progress->begin();
-        QList<DataSet*> shown;
-        for (auto& [name, cursor] : m_cursors) {
+        // Bound controls stop following the data sets while the rows are run through; data
+        // sets first met in an expression later on are switched off when they are met.
+        for (auto& [name, cursor] : m_cursors)
             cursor->disableDisplay();
-            shown.append(cursor.get());
-        }
+        m_displayOff = true;
         auto restore = [&] {
-            for (DataSet* d : shown)
-                d->enableDisplay();
+            m_displayOff = false;
+            for (auto& [name, cursor] : m_cursors)
+                cursor->enableDisplay();
             if (m_options.progress)
                 m_options.progress->end();
         };
@@ -280,6 +281,8 @@ private:
             return nullptr;
         auto cursor = std::make_unique<RowCursor>(real);
         RowCursor* raw = cursor.get();
+        if (m_displayOff)
+            raw->disableDisplay();
         m_cursors.emplace(key, std::move(cursor));
         return raw;
     }
@@ -1170,6 +1173,7 @@ private:
     mutable std::unordered_map<int, std::shared_ptr<Expression>> m_variableExpressions;
     mutable int m_variableDepth = 0;
     mutable std::unordered_map<QString, std::unique_ptr<RowCursor>> m_cursors;
+    bool m_displayOff = false;
 
     std::vector<std::unique_ptr<DataNode>> m_nodes;
     std::unordered_map<const Band*, DataNode*> m_nodeOfBand;

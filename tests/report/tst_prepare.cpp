@@ -302,6 +302,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, prepareReport(report, options, out));
     }
 
+    void boundControlsRestWhileRowsAreRead()
+    {
+        struct Watched : MemoryDataSet {
+            using MemoryDataSet::MemoryDataSet;
+            int off = 0;
+            bool readWhileShown = false;
+            void disableDisplay() override { ++off; }
+            void enableDisplay() override { --off; }
+            QVariant value(const QString& f) const override
+            {
+                if (off <= 0)
+                    const_cast<Watched*>(this)->readWhileShown = true;
+                return MemoryDataSet::value(f);
+            }
+        };
+        Watched data(QStringList{"id", "SerialNumber"}, {{1, "B-1"}, {2, "B-2"}});
+        DataRegistry registry;
+        registry.add("dm.adoCar", &data);
+        PrepareOptions options;
+        options.data = &registry;
+        PreparedReport out;
+        QVERIFY(prepareReport(fleetList(), options, out));
+        QCOMPARE(data.off, 0);
+        QVERIFY(!data.readWhileShown);
+        Report broken = fleetList();
+        broken.pages[0].bands[2].objects[1].text = "[dm.adoCar.Culoare]";
+        QVERIFY_THROWS_EXCEPTION(ReportError, prepareReport(broken, options, out));
+        QCOMPARE(data.off, 0); // switched on again after a failure too
+    }
+
     void cancelledPreparationKeepsNoPage()
     {
         struct CancelAfter : Progress {
