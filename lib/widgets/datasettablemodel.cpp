@@ -202,7 +202,7 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < m_columns.size() ? QVariant(m_columns.at(section).title) : QVariant();
     ds::Dataset* d = dataset();
-    if (!d || section < 0 || section >= m_rows || section != d->currentRow())
+    if (!m_cursorMarked || !d || section < 0 || section >= m_rows || section != d->currentRow())
         return QString();
     switch (d->state()) {
     case ds::State::Edit: return EditMark;

@@ -51,6 +51,10 @@ public:
     void setColumnLookup(const QString& field, const LookupSpec& spec);
     const LookupSpec* lookupForColumn(int column) const;
 
+    // Whether the vertical header marks the dataset's current row (a list that selects rows
+    // without moving the cursor shows no mark).
+    void setCursorMarked(bool marked) { m_cursorMarked = marked; }
+
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
 
@@ -91,6 +95,7 @@ private:
     QList<Column> m_columns;
     int m_rows = 0;
     bool m_editable = false;
+    bool m_cursorMarked = true;
 };
 
 } // namespace dw

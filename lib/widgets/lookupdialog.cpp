@@ -22,6 +22,7 @@ LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent)
     for (const LookupColumn& c : spec.columns)
         columns.append({c.field, c.widthChars, c.title});
     m_model->setColumns(columns);
+    m_model->setCursorMarked(false);
     m_model->setDataSource(spec.source);
 
     m_view->setObjectName(QStringLiteral("LookupGrid"));

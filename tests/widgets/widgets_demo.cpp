@@ -1,5 +1,6 @@
 // Shows every widget of the kit bound to a temporary people / groups database.
-// widgets_demo [--screenshot file.png]: with a file, grabs the window into it and quits.
+// widgets_demo [--screenshot file.png] [--groups]: grabs the window (on its groups page) into the
+// file and quits. widgets_demo --dialogs DIR: grabs each dialog into DIR/<name>.png and quits.
 
 #include "peopledb.h"
 
@@ -7,12 +8,19 @@
 #include "widgets/datagrid.h"
 #include "widgets/dbmonthcalendar.h"
 #include "widgets/dbnavigator.h"
+#include "widgets/filterdialog.h"
+#include "widgets/locatedialog.h"
+#include "widgets/lookupdialog.h"
+#include "widgets/recordviewdialog.h"
+#include "widgets/searchdialog.h"
 #include "widgets/recordviewpanel.h"
 
 #include "dataset/field.h"
 #include "dataset/shortdate.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +44,33 @@ QWidget* titled(const QString& title, QWidget* content, QWidget* below = nullptr
     if (below)
         layout->addWidget(below, 0, Qt::AlignHCenter);
     return box;
+}
+
+// Shows each dialog of the kit without running it and saves a picture of it.
+void grabDialogs(PeopleDb& db, QWidget* parent, const QString& dir)
+{
+    QDir().mkpath(dir);
+    auto save = [&](QDialog& dialog, const QString& name) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        dialog.hide();
+    };
+    dw::FilterDialog filter(*db.people, parent);
+    filter.addCondition({"group_id", dw::FilterCondition::Equal, "2", false});
+    filter.addCondition({"name", dw::FilterCondition::Contains, "an", true});
+    save(filter, QStringLiteral("filter"));
+    dw::LocateDialog locate(*db.people, parent);
+    locate.setValueText(QStringLiteral("Maria Marin"));
+    save(locate, QStringLiteral("locate"));
+    dw::SearchDialog search(*db.people, parent);
+    search.searchEdit()->setText(QStringLiteral("Io"));
+    save(search, QStringLiteral("search"));
+    dw::RecordViewDialog record(*db.peopleSource, parent);
+    save(record, QStringLiteral("recordview"));
+    dw::LookupDialog lookup({db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209}, parent);
+    lookup.selectRow(1);
+    save(lookup, QStringLiteral("lookup"));
 }
 
 void fill(PeopleDb& db)
@@ -184,6 +219,11 @@ int main(int argc, char** argv)
     db.people->moveTo(4);
 
     const QStringList args = QApplication::arguments();
+    const int dialogs = int(args.indexOf(QStringLiteral("--dialogs")));
+    if (dialogs >= 0 && dialogs + 1 < args.size()) {
+        grabDialogs(db, &window, args.at(dialogs + 1));
+        return 0;
+    }
     const int shot = int(args.indexOf(QStringLiteral("--screenshot")));
     if (shot >= 0 && shot + 1 < args.size()) {
         const QString file = args.at(shot + 1);
