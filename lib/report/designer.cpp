@@ -1,0 +1,376 @@
+#include "report/designer.h"
+
+#include "report/codec.h"
+#include "report/designerbands.h"
+#include "report/designercanvas.h"
+#include "report/designerdialogs.h"
+#include "report/designerproperties.h"
+#include "report/prepare.h"
+#include "report/previewwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace rpt {
+
+DesignerWindow::DesignerWindow(DesignerOptions options, QWidget* parent)
+    : QDialog(parent)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("DesignerWindow"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    setSizeGripEnabled(true);
+    resize(1200, 820);
+    if (!m_options.prompts)
+        m_options.prompts = std::make_shared<DesignerPrompts>();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_canvas = new DesignerCanvas(m_document);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("designerScroll"));
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setBackgroundRole(QPalette::Mid);
+
+    m_properties = new DesignerProperties(m_document, *m_options.prompts);
+    m_properties->setFieldProvider(m_options.fields);
+    m_bands = new DesignerBands(m_document);
+    m_bands->setFieldProvider(m_options.fields);
+    m_panels = new QTabWidget;
+    m_panels->setObjectName(QStringLiteral("designerPanels"));
+    auto* propertiesScroll = new QScrollArea;
+    propertiesScroll->setWidget(m_properties);
+    propertiesScroll->setWidgetResizable(true);
+    propertiesScroll->setFrameShape(QFrame::NoFrame);
+    m_panels->addTab(propertiesScroll, QStringLiteral("Proprietati"));
+    m_panels->addTab(m_bands, QStringLiteral("Benzi"));
+    m_panels->setMinimumWidth(330);
+
+    buildMenus();
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(m_scroll);
+    splitter->addWidget(m_panels);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({860, 340});
+    layout->addWidget(splitter, 1);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("designerStatus"));
+    m_status->setContentsMargins(8, 3, 8, 3);
+    layout->addWidget(m_status);
+
+    connect(m_canvas, &DesignerCanvas::selectionChanged, this, &DesignerWindow::selectionChanged);
+    connect(m_bands, &DesignerBands::bandSelected, m_canvas, &DesignerCanvas::setSelection);
+    connect(&m_document, &DesignerDocument::fileChanged, this, &DesignerWindow::updateTitle);
+    connect(&m_document.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
+    connect(&m_document, &DesignerDocument::reportChanged, this, [this] {
+        m_canvas->resize(m_canvas->sizeHint());
+        selectionChanged(m_canvas->selection());
+    });
+    updateTitle();
+}
+
+DesignerWindow::~DesignerWindow() = default;
+
+QAction* DesignerWindow::addAction(QMenu* menu, const QString& objectName, const QString& text,
+                                   const QKeySequence& shortcut, const std::function<void()>& slot)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(objectName);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, slot);
+    if (menu)
+        menu->addAction(action);
+    QWidget::addAction(action);
+    return action;
+}
+
+void DesignerWindow::buildMenus()
+{
+    auto* bar = new QMenuBar;
+    bar->setObjectName(QStringLiteral("designerMenu"));
+    layout()->setMenuBar(bar);
+
+    QMenu* file = bar->addMenu(QStringLiteral("Fisier"));
+    QAction* actNew = addAction(file, QStringLiteral("actNew"), QStringLiteral("Nou"), QKeySequence::New, [this] { newReport(); });
+    QAction* actOpen = addAction(file, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { openFile(); });
+    QAction* actSave = addAction(file, QStringLiteral("actSave"), QStringLiteral("Salveaza"), QKeySequence::Save, [this] { save(); });
+    addAction(file, QStringLiteral("actSaveAs"), QStringLiteral("Salveaza ca..."), QKeySequence(), [this] { saveAs(); });
+    file->addSeparator();
+    m_previewAction = addAction(file, QStringLiteral("actPreview"), QStringLiteral("Previzualizare"), QKeySequence(Qt::Key_F5), [this] { preview(); });
+    m_previewAction->setEnabled(bool(m_options.preview));
+    file->addSeparator();
+    addAction(file, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Editare"));
+    QAction* undo = addAction(edit, QStringLiteral("actUndo"), QStringLiteral("Anuleaza"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              [this] { m_document.undoStack().undo(); });
+    QAction* redo = addAction(edit, QStringLiteral("actRedo"), QStringLiteral("Refa"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                              [this] { m_document.undoStack().redo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&m_document.undoStack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&m_document.undoStack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    edit->addSeparator();
+    QAction* remove = new QAction(QStringLiteral("Sterge obiectul"), this);
+    remove->setObjectName(QStringLiteral("actDelete"));
+    connect(remove, &QAction::triggered, m_canvas, &DesignerCanvas::deleteSelection);
+    edit->addAction(remove);
+
+    QMenu* insert = bar->addMenu(QStringLiteral("Insereaza"));
+    QList<QAction*> inserts;
+    const std::pair<ObjectKind, const char*> kinds[] = {{ObjectKind::Text, "actInsertText"}, {ObjectKind::Picture, "actInsertPicture"},
+                                                        {ObjectKind::Line, "actInsertLine"}, {ObjectKind::Shape, "actInsertShape"}};
+    for (const auto& [kind, name] : kinds) {
+        QAction* a = addAction(insert, QString::fromLatin1(name), designeredits::objectKindCaption(kind), QKeySequence(),
+                               [this, kind] { m_canvas->setInsertKind(kind); m_canvas->setFocus(); });
+        a->setCheckable(true);
+        inserts.append(a);
+    }
+    connect(m_canvas, &DesignerCanvas::insertFinished, this, [inserts] {
+        for (QAction* a : inserts)
+            a->setChecked(false);
+    });
+    insert->addSeparator();
+    QMenu* bands = insert->addMenu(QStringLiteral("Banda"));
+    for (BandKind kind : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData, BandKind::DetailData,
+                          BandKind::GroupHeader, BandKind::GroupFooter, BandKind::PageFooter, BandKind::ReportSummary})
+        bands->addAction(designeredits::bandKindCaption(kind), this, [this, kind] { m_bands->addBand(kind); });
+
+    QMenu* report = bar->addMenu(QStringLiteral("Raport"));
+    QAction* page = addAction(report, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetup(); });
+    QAction* variables = addAction(report, QStringLiteral("actVariables"), QStringLiteral("Variabile..."), QKeySequence(), [this] { editVariables(); });
+
+    auto* tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("designerTools"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->addActions({actNew, actOpen, actSave});
+    tools->addSeparator();
+    tools->addActions({undo, redo});
+    tools->addSeparator();
+    tools->addActions(inserts);
+    tools->addAction(remove);
+    tools->addSeparator();
+    tools->addActions({page, variables});
+    tools->addSeparator();
+    QAction* grid = tools->addAction(QStringLiteral("Grila"));
+    grid->setObjectName(QStringLiteral("actGrid"));
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    grid->setToolTip(QStringLiteral("Aliniaza la grila"));
+    connect(grid, &QAction::toggled, m_canvas, &DesignerCanvas::setSnapToGrid);
+    m_zoom = new QComboBox;
+    m_zoom->setObjectName(QStringLiteral("designerZoom"));
+    for (int percent : {50, 75, 100, 125, 150, 200})
+        m_zoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    m_zoom->setCurrentIndex(2);
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] { m_canvas->setZoom(m_zoom->currentData().toDouble()); });
+    tools->addWidget(m_zoom);
+    tools->addSeparator();
+    tools->addAction(m_previewAction);
+    layout()->addWidget(tools);
+}
+
+void DesignerWindow::selectionChanged(const DesignerRef& ref)
+{
+    m_properties->setSelection(ref);
+    m_bands->setSelection(ref);
+    const Report& report = m_document.report();
+    QString text;
+    if (const Object* o = designeredits::object(report, ref))
+        text = QStringLiteral("%1: stanga %2, sus %3, latime %4, inaltime %5")
+                   .arg(o->name)
+                   .arg(o->rect.left(), 0, 'f', 1)
+                   .arg(o->rect.top(), 0, 'f', 1)
+                   .arg(o->rect.width(), 0, 'f', 1)
+                   .arg(o->rect.height(), 0, 'f', 1);
+    else if (const Band* b = designeredits::band(report, ref))
+        text = QStringLiteral("%1 (%2), inaltime %3").arg(b->name, designeredits::bandKindCaption(b->kind)).arg(b->height, 0, 'f', 1);
+    if (ref.hasObject() && m_panels->currentIndex() != 0)
+        m_panels->setCurrentIndex(0);
+    m_status->setText(text);
+}
+
+void DesignerWindow::updateTitle()
+{
+    const QString path = m_document.filePath();
+    const QString name = path.isEmpty() ? QStringLiteral("(nou).") + m_document.extension() : QFileInfo(path).fileName();
+    setWindowTitle(QStringLiteral("Proiectare raport - %1%2").arg(name, m_document.isModified() ? QStringLiteral(" *") : QString()));
+}
+
+QString DesignerWindow::formatFilter() const
+{
+    return m_document.report().format == TemplateFormat::Fr3 ? QStringLiteral("Raport FastReport (*.fr3)")
+                                                              : QStringLiteral("Model design (*.prt)");
+}
+
+bool DesignerWindow::maybeSave()
+{
+    if (!m_document.isModified())
+        return true;
+    switch (m_options.prompts->askSaveChanges(this, QStringLiteral("Modificarile raportului nu au fost salvate. Salvati modificarile?"))) {
+    case DesignerPrompts::SaveAnswer::Save: return save();
+    case DesignerPrompts::SaveAnswer::Discard: return true;
+    case DesignerPrompts::SaveAnswer::Cancel: break;
+    }
+    return false;
+}
+
+bool DesignerWindow::newReport()
+{
+    if (!maybeSave())
+        return false;
+    m_document.newReport(m_document.report().format);
+    m_canvas->setPage(0);
+    return true;
+}
+
+bool DesignerWindow::openFile()
+{
+    if (!maybeSave())
+        return false;
+    const QString directory = QFileInfo(m_document.filePath()).absolutePath();
+    const QString path = m_options.prompts->openFileName(
+        this, directory, QStringLiteral("Rapoarte (*.prt *.fr3);;Model design (*.prt);;Raport FastReport (*.fr3);;Toate fisierele (*)"));
+    if (path.isEmpty())
+        return false;
+    try {
+        m_document.open(path);
+    } catch (const std::exception& error) {
+        m_options.prompts->showError(this, QString::fromUtf8(error.what()));
+        return false;
+    }
+    m_canvas->setPage(0);
+    return true;
+}
+
+bool DesignerWindow::save()
+{
+    if (m_document.filePath().isEmpty())
+        return saveAs();
+    try {
+        m_document.save();
+    } catch (const std::exception& error) {
+        m_options.prompts->showError(this, QStringLiteral("Raportul nu a putut fi salvat.\n%1").arg(QString::fromUtf8(error.what())));
+        return false;
+    }
+    return true;
+}
+
+bool DesignerWindow::saveAs()
+{
+    const QFileInfo current(m_document.filePath());
+    QString path = m_options.prompts->saveFileName(this, current.absolutePath(),
+                                                   current.fileName().isEmpty() ? QStringLiteral("raport.") + m_document.extension()
+                                                                                : current.fileName(),
+                                                   formatFilter());
+    if (path.isEmpty())
+        return false;
+    // A template keeps its format's own extension.
+    if (QFileInfo(path).suffix().compare(m_document.extension(), Qt::CaseInsensitive) != 0)
+        path += u'.' + m_document.extension();
+    try {
+        m_document.saveAs(path);
+    } catch (const std::exception& error) {
+        m_options.prompts->showError(this, QStringLiteral("Raportul nu a putut fi salvat.\n%1").arg(QString::fromUtf8(error.what())));
+        return false;
+    }
+    return true;
+}
+
+void DesignerWindow::preview()
+{
+    if (!m_options.preview)
+        return;
+    try {
+        m_options.preview(m_document.report(), this);
+    } catch (const std::exception& error) {
+        m_options.prompts->showError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void DesignerWindow::pageSetup()
+{
+    const int index = m_canvas->page();
+    if (index >= m_document.report().pages.size())
+        return;
+    PageSetupDialog dialog(m_document.report().pages[index], this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Report changed = m_document.report();
+    changed.pages[index] = dialog.result();
+    m_document.change(QStringLiteral("Pagina"), changed);
+}
+
+void DesignerWindow::editVariables()
+{
+    VariablesDialog dialog(m_document.report(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Report changed = m_document.report();
+    changed.variables = dialog.result();
+    m_document.change(QStringLiteral("Variabile"), changed);
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && !maybeSave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+void DesignerWindow::reject()
+{
+    if (!maybeSave())
+        return;
+    m_closing = true;
+    QDialog::reject();
+    m_closing = false;
+}
+
+Report designReport(const Report& report, const QString& path, const DesignerOptions& options, QWidget* parent)
+{
+    DesignerWindow window(options, parent);
+    window.document().setReport(report, path);
+    window.canvas()->setPage(0);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
+    return window.document().report();
+}
+
+void previewTemplate(const Report& report, const DataRegistry* data, QWidget* parent)
+{
+    PreparedReport prepared;
+    PrepareOptions options;
+    options.data = data;
+    if (!prepareReport(report, options, prepared))
+        return;
+    if (prepared.pages.empty())
+        throw ReportError(QStringLiteral("Report is empty"));
+    auto* window = new PreviewWindow(std::move(prepared), parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlag(Qt::Window);
+    window->setWindowModality(Qt::WindowModal);
+    window->show();
+}
+
+} // namespace rpt
