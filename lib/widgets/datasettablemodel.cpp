@@ -122,23 +122,31 @@ bool DatasetTableModel::syncRowCount()
     return true;
 }
 
-void DatasetTableModel::onRecordChanged()
+void DatasetTableModel::onRecordChanged(ds::Field* field)
 {
     if (syncRowCount())
         return;
     ds::Dataset* d = dataset();
     const int row = d ? d->currentRow() : -1;
-    if (row >= 0 && row < m_rows && !m_columns.isEmpty())
+    if (row < 0 || row >= m_rows || m_columns.isEmpty())
+        return;
+    if (!field) {
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+        return;
+    }
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns.at(c).field == field)
+            emit dataChanged(index(row, c), index(row, c));
 }
 
+// The row marks follow the cursor and the state; values follow their own notices (a cancel
+// tells its record changed), so that an editor just opened keeps what is being typed.
 void DatasetTableModel::onCursorOrState()
 {
     if (syncRowCount())
         return;
     if (m_rows > 0)
         emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
-    onRecordChanged();   // leaving edit may have changed the row's values (a cancel)
 }
 
 void DatasetTableModel::onLookupChanged()

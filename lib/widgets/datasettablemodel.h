@@ -85,7 +85,7 @@ private:
     };
     void rebuildColumns();
     bool syncRowCount();   // resets when the dataset's row count differs from the one shown
-    void onRecordChanged();
+    void onRecordChanged(ds::Field* field);
     void onCursorOrState();
     void onLookupChanged();
 

@@ -110,6 +110,21 @@ private slots:
         QCOMPARE(names(*f.db.people), (QStringList{"Xavier", "Person 02", "Person 03"}));
     }
 
+    // The key that opens the cell editor is its first character, also when it starts the edit.
+    void typingIntoABrowsedCellStartsTheEditWithTheKeyTyped()
+    {
+        GridFixture f;
+        f.goToRow(1);
+        QTest::keyClick(&f.grid, Qt::Key_Q);
+        QCOMPARE(f.db.people->state(), ds::State::Edit);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("q"));
+        QTest::keyClicks(editor, QStringLiteral("uinn"));
+        f.goToRow(0);
+        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "quinn", "Person 03"}));
+    }
+
     void escapeDropsTheChangesOfTheRow()
     {
         GridFixture f;
