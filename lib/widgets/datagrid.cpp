@@ -193,7 +193,8 @@ void DataGrid::followCursor()
     const int row = d ? d->currentRow() : -1;
     if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const int column = qBound(0, currentIndex().isValid() ? currentIndex().column() : m_lastColumn,
+                              m_model->columnCount() - 1);
     const QModelIndex target = m_model->index(row, column);
     m_syncing = true;
     if (currentIndex() != target)
@@ -241,6 +242,8 @@ void DataGrid::discardPendingEdit()
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);   // commits an open editor into its row
+    if (current.isValid())
+        m_lastColumn = current.column();
     viewport()->update();
     if (m_syncing || !current.isValid())
         return;

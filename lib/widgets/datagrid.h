@@ -93,6 +93,7 @@ private:
     bool m_proportional = false;
     bool m_resizingColumns = false;
     bool m_valueRefused = false;
+    int m_lastColumn = 0;   // the column to come back to after the rows were re-read
     QList<double> m_proportions;
 };
 

@@ -96,6 +96,16 @@ private slots:
         QCOMPARE(f.grid.currentIndex().row(), 4);
         f.db.people->requery();
         QCOMPARE(f.grid.currentIndex().row(), 0);
+
+        // A click on a row of a record being edited saves it and moves there.
+        f.db.people->edit();
+        f.db.people->fieldByName("name").setValue(QStringLiteral("Clicked away"));
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(f.cell(2, "salary")).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.db.people->currentRow(), 2);
+        QCOMPARE(f.grid.currentIndex(), f.cell(2, "salary"));
+        QCOMPARE(f.db.people->state(), ds::State::Browse);
+        QCOMPARE(names(*f.db.people).first(), QStringLiteral("Clicked away"));
     }
 
     void typedValueIsSavedWhenMovingToAnotherRow()
