@@ -37,6 +37,7 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     setCentralWidget(m_scroll);
+    m_scroll->viewport()->installEventFilter(this);
     buildToolBar();
     resize(900, 1000);
     m_fileNames = [this](const QString& caption, const QString& filter) {
@@ -159,11 +160,12 @@ void PreviewWindow::updateZoom()
     m_view->setScale(scale);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* e)
+// Fitting zooms follow the visible area of the page, which is laid out after the window.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow::resizeEvent(e);
-    if (m_zoomMode != ZoomMode::Percent)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoomMode != ZoomMode::Percent)
         updateZoom();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool PreviewWindow::findText(const QString& text)

@@ -167,27 +167,27 @@ struct StyleCache {
     QFont font;
     QRawFont raw; // the face at its size in page units, for single lines
     bool ready = false;
+    // Single lines of this style gathered over the page, drawn as one run of glyphs.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
 };
 
-// One line that fits its rectangle and whose characters the face has is drawn as a run of
-// glyphs placed by the face's own advances, which is much cheaper than the general text
-// layout; anything else (wrapping, several lines, characters from fallback faces) goes
-// through the layout.
-bool drawSimpleLine(QPainter& painter, const StyleCache& cache, const Object& o, const QRectF& r, const QString& text)
+// One line that fits its rectangle and whose characters the face has is placed by the face's
+// own advances and gathered with the page's other lines of the same style, which is much
+// cheaper than laying out each text; anything else (wrapping, several lines, characters from
+// fallback faces, underlined or struck text) goes through the text layout.
+bool gatherSimpleLine(StyleCache& cache, const Object& o, const QRectF& r, const QString& text)
 {
-    if (!cache.raw.isValid() || o.wordWrap || o.hAlign == HAlign::Justify || text.contains(u'\n') || text.contains(u'\t'))
+    if (!cache.raw.isValid() || o.wordWrap || o.hAlign == HAlign::Justify || o.font.underline || o.font.strikeOut
+        || text.contains(u'\n') || text.contains(u'\t'))
         return false;
     const QList<quint32> glyphs = cache.raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size() || glyphs.contains(0u))
         return false;
     const QList<QPointF> advances = cache.raw.advancesForGlyphIndexes(glyphs);
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
     double width = 0;
-    for (const QPointF& a : advances) {
-        positions.append(QPointF(width, 0));
+    for (const QPointF& a : advances)
         width += a.x();
-    }
     const double height = cache.raw.ascent() + cache.raw.descent();
     if (width > r.width() || height > r.height())
         return false;
@@ -201,14 +201,28 @@ bool drawSimpleLine(QPainter& painter, const StyleCache& cache, const Object& o,
         y += (r.height() - height) / 2;
     else if (o.vAlign == VAlign::Bottom)
         y += r.height() - height;
-    QGlyphRun run;
-    run.setRawFont(cache.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    run.setUnderline(o.font.underline);
-    run.setStrikeOut(o.font.strikeOut);
-    painter.drawGlyphRun(QPointF(x, y + cache.raw.ascent()), run);
+    y += cache.raw.ascent();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        cache.glyphs.append(glyphs[i]);
+        cache.positions.append(QPointF(x, y));
+        x += advances[i].x();
+    }
     return true;
+}
+
+void paintGathered(QPainter& painter, const PreparedReport& report, const std::vector<StyleCache>& cache)
+{
+    for (std::size_t s = 0; s < cache.size(); ++s) {
+        if (cache[s].glyphs.isEmpty())
+            continue;
+        const QColor color = report.styles[s].object.font.color;
+        painter.setPen(color.isValid() ? color : QColor(Qt::black));
+        QGlyphRun run;
+        run.setRawFont(cache[s].raw);
+        run.setGlyphIndexes(cache[s].glyphs);
+        run.setPositions(cache[s].positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
 }
 
 } // namespace
@@ -244,7 +258,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
                 painter.setFont(c.font);
                 painter.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
                 const QRectF inner = r.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
-                if (!drawSimpleLine(painter, c, o, inner, placed.text))
+                if (!gatherSimpleLine(c, o, inner, placed.text))
                     painter.drawText(inner, alignmentFlags(o), placed.text);
             }
             frames.add(o.frame, r);
@@ -266,6 +280,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPa
             break;
         }
     }
+    paintGathered(painter, report, cache);
     frames.paint(painter);
     painter.restore();
 }
