@@ -334,13 +334,15 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    event->accept();
+    // QDialog closes through reject(), which must not ask a second time.
+    m_closing = true;
     QDialog::closeEvent(event);
+    m_closing = false;
 }
 
 void DesignerWindow::reject()
 {
-    if (!maybeSave())
+    if (!m_closing && !maybeSave())
         return;
     m_closing = true;
     QDialog::reject();

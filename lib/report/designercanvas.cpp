@@ -534,12 +534,14 @@ void DesignerCanvas::nudgeSelection(int dx, int dy, bool resize, bool fine)
         return;
     const double step = (fine || !m_snap) ? 1.0 : m_grid;
     QRectF r = o->rect;
+    // Only the side that the key moves changes; it lands on the grid.
+    auto stepped = [&](double value, int delta) { return (fine || !m_snap) ? value + delta * step : snap(value + delta * step); };
     if (resize) {
-        r.setWidth(std::max(0.0, (fine || !m_snap) ? r.width() + dx * step : snap(r.width() + dx * step)));
-        r.setHeight(std::max(0.0, (fine || !m_snap) ? r.height() + dy * step : snap(r.height() + dy * step)));
+        if (dx) r.setWidth(std::max(0.0, stepped(r.width(), dx)));
+        if (dy) r.setHeight(std::max(0.0, stepped(r.height(), dy)));
     } else {
-        r.moveLeft((fine || !m_snap) ? r.left() + dx * step : snap(r.left() + dx * step));
-        r.moveTop((fine || !m_snap) ? r.top() + dy * step : snap(r.top() + dy * step));
+        if (dx) r.moveLeft(stepped(r.left(), dx));
+        if (dy) r.moveTop(stepped(r.top(), dy));
     }
     o->rect = r;
     const QString key = (resize ? QStringLiteral("size:") : QStringLiteral("move:")) + o->name;

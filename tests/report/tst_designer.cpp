@@ -1,0 +1,352 @@
+// The template designer: editing the shipped templates and saving them back, undo and redo,
+// the question on closing with unsaved changes, saves that cannot be written, band commands.
+#include <report/codec.h>
+#include <report/designer.h>
+#include <report/designerbands.h>
+#include <report/designercanvas.h>
+#include <report/designerproperties.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Answers the designer's questions as a test sets them, and records them.
+class ScriptedPrompts : public rpt::DesignerPrompts {
+public:
+    QList<SaveAnswer> answers;
+    QStringList asked;
+    QStringList errors;
+    QString saveName;
+    SaveAnswer askSaveChanges(QWidget*, const QString& text) override
+    {
+        asked.append(text);
+        return answers.isEmpty() ? SaveAnswer::Cancel : answers.takeFirst();
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveName; }
+    QString pictureFileName(QWidget*, const QString&) override { return {}; }
+    void showError(QWidget*, const QString& text) override { errors.append(text); }
+};
+
+QString shipped(const QString& name)
+{
+    return qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/reports/Rapoarte/") + name;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A copy of a shipped template in `dir`.
+QString copyOf(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QFile::copy(shipped(name), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+rpt::DesignerRef refOf(const rpt::Report& report, const QString& objectName)
+{
+    for (int p = 0; p < report.pages.size(); ++p)
+        for (int b = 0; b < report.pages[p].bands.size(); ++b)
+            for (int o = 0; o < report.pages[p].bands[b].objects.size(); ++o)
+                if (report.pages[p].bands[b].objects[o].name == objectName)
+                    return rpt::DesignerRef{p, b, o};
+    return {};
+}
+
+struct Designer {
+    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+    std::unique_ptr<rpt::DesignerWindow> window;
+    Designer()
+    {
+        rpt::DesignerOptions options;
+        options.prompts = prompts;
+        window = std::make_unique<rpt::DesignerWindow>(options);
+    }
+    rpt::DesignerDocument& doc() { return window->document(); }
+    void select(const QString& objectName)
+    {
+        window->canvas()->setSelection(refOf(doc().report(), objectName));
+    }
+    QPlainTextEdit* text() { return window->properties()->findChild<QPlainTextEdit*>("propText"); }
+};
+
+} // namespace
+
+class TestDesigner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(shipped("masini.prt")))
+            QSKIP("the shipped templates are not there");
+    }
+
+    void unmodifiedSaveIsByteStable_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"masini.prt", "istoricmasini.prt", "istoricparcmasini.prt", "cursa.fr3"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void unmodifiedSaveIsByteStable()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = copyOf(dir, name);
+        Designer d;
+        d.doc().open(path);
+        QVERIFY(!d.doc().isModified());
+        QVERIFY(d.window->save());
+        QCOMPARE(bytesOf(path), bytesOf(shipped(name)));
+    }
+
+    // Move an object with the arrow keys, change its text through the property panel, save,
+    // reopen: the two changes are there and nothing else of the template changed.
+    void editedTemplateSavesOnlyItsChanges_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("object");
+        QTest::newRow("fleet list title") << "masini.prt" << "prMemoObj2";
+        QTest::newRow("trip sheet title") << "cursa.fr3" << "Memo1";
+    }
+    void editedTemplateSavesOnlyItsChanges()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, object);
+        QTemporaryDir dir;
+        const QString path = copyOf(dir, name);
+        const rpt::Report original = rpt::loadTemplate(path);
+        Designer d;
+        d.doc().open(path);
+        d.window->canvas()->setPage(0);
+        d.select(object);
+        const QRectF before = d.doc().report().findObject(object)->rect;
+        d.window->canvas()->setFocus();
+        QTest::keyClick(d.window->canvas(), Qt::Key_Right);
+        QTest::keyClick(d.window->canvas(), Qt::Key_Right);
+        QTest::keyClick(d.window->canvas(), Qt::Key_Down, Qt::ShiftModifier);
+        d.text()->selectAll();
+        QTest::keyClicks(d.text(), "Parc auto 2026");
+        QVERIFY(d.doc().isModified());
+        QVERIFY(d.window->save());
+        QVERIFY(!d.doc().isModified());
+
+        const rpt::Report saved = rpt::loadTemplate(path);
+        const rpt::Object* edited = saved.findObject(object);
+        QVERIFY(edited);
+        const double step = d.window->canvas()->gridStep();
+        QCOMPARE(edited->text, QStringLiteral("Parc auto 2026"));
+        QVERIFY(std::abs(edited->rect.left() - (before.left() + 2 * step)) <= step / 2);
+        QVERIFY(std::abs(edited->rect.height() - (before.height() + step)) <= step / 2);
+        QVERIFY(std::abs(edited->rect.width() - before.width()) < 0.01);
+
+        // Everything else reads back as it was: put the object's old values back and compare.
+        rpt::Report restored = saved;
+        rpt::Object* o = const_cast<rpt::Object*>(restored.findObject(object));
+        const rpt::Object* old = original.findObject(object);
+        o->text = old->text;
+        o->rect = old->rect;
+        o->extras = old->extras;
+        o->itemExtras = old->itemExtras;
+        restored.source = original.source;
+        QVERIFY(restored == original);
+
+        // And the file differs from the shipped one only in a few lines.
+        const QList<QByteArray> a = bytesOf(shipped(name)).split('\n'), b = bytesOf(path).split('\n');
+        QCOMPARE(a.size(), b.size());
+        int differing = 0;
+        for (int i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i];
+        QVERIFY2(differing > 0 && differing <= 4, qPrintable(QString::number(differing)));
+    }
+
+    void undoAndRedo()
+    {
+        QTemporaryDir dir;
+        Designer d;
+        d.doc().open(copyOf(dir, "masini.prt"));
+        const rpt::Report original = d.doc().report();
+        d.window->canvas()->setPage(0);
+        d.select("prMemoObj10");
+        // Three keyboard moves of one object make one step; the text is a second.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(d.window->canvas(), Qt::Key_Left);
+        QTest::keyClicks(d.text(), "x");
+        QCOMPARE(d.doc().undoStack().count(), 2);
+        const rpt::Report changed = d.doc().report();
+
+        QAction* undo = d.window->findChild<QAction*>("actUndo");
+        QAction* redo = d.window->findChild<QAction*>("actRedo");
+        QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+        undo->trigger();
+        undo->trigger();
+        QVERIFY(d.doc().report() == original);
+        QVERIFY(!d.doc().isModified());
+        redo->trigger();
+        redo->trigger();
+        QVERIFY(d.doc().report() == changed);
+        QVERIFY(d.doc().isModified());
+    }
+
+    void closingWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Save") << int(rpt::DesignerPrompts::SaveAnswer::Save) << true << true;
+        QTest::newRow("Discard") << int(rpt::DesignerPrompts::SaveAnswer::Discard) << true << false;
+        QTest::newRow("Cancel") << int(rpt::DesignerPrompts::SaveAnswer::Cancel) << false << false;
+    }
+    void closingWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = copyOf(dir, "cursa.fr3");
+        Designer d;
+        d.doc().open(path);
+        d.window->show();
+        QVERIFY(d.window->close());   // nothing changed: no question
+        QVERIFY(d.prompts->asked.isEmpty());
+        d.window->show();
+        d.window->canvas()->setPage(0);
+        d.select("Memo1");
+        QTest::keyClicks(d.text(), "!");
+        d.prompts->answers = {rpt::DesignerPrompts::SaveAnswer(answer)};
+        QCOMPARE(d.window->close(), closed);
+        QCOMPARE(d.prompts->asked.size(), 1);
+        QVERIFY(d.prompts->asked[0].contains("Salvati modificarile?"));
+        QCOMPARE(d.window->isVisible(), !closed);
+        QCOMPARE(bytesOf(path) != bytesOf(shipped("cursa.fr3")), written);
+    }
+
+    // A save that cannot be written leaves the old file whole and says so.
+    void failedSaveLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("read-only directory") << "readonly";
+        QTest::newRow("disk full") << "full";
+    }
+    void failedSaveLeavesTheOldFile()
+    {
+        QFETCH(QString, obstacle);
+        QTemporaryDir dir;
+        const QString path = copyOf(dir, "masini.prt");
+        const QByteArray old = bytesOf(path);
+        Designer d;
+        d.doc().open(path);
+        d.window->canvas()->setPage(0);
+        d.select("prMemoObj2");
+        QTest::keyClicks(d.text(), " nou");
+
+        rlimit saved{};
+        if (obstacle == "readonly") {
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            QFile probe(dir.filePath("probe"));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("this user writes into read-only directories");
+            }
+        } else {
+            // Files may not grow beyond a few bytes, as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const bool result = d.window->save();
+        if (obstacle == "readonly")
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            setrlimit(RLIMIT_FSIZE, &saved);
+
+        QVERIFY(!result);
+        QCOMPARE(bytesOf(path), old);
+        QCOMPARE(d.prompts->errors.size(), 1);
+        QVERIFY(d.prompts->errors[0].startsWith("Raportul nu a putut fi salvat."));
+        QVERIFY(d.doc().isModified());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"masini.prt"});
+    }
+
+    // Save as keeps the format's own extension; a new report takes the designer's defaults.
+    void newReportAndSaveAs()
+    {
+        QTemporaryDir dir;
+        Designer d;
+        d.doc().newReport(rpt::TemplateFormat::Fr3);
+        const rpt::Page& page = d.doc().report().pages.at(0);
+        QCOMPARE(page.paperSize, 9);
+        QCOMPARE(page.orientation, rpt::Orientation::Portrait);
+        QCOMPARE(page.margins, (rpt::Margins{10, 10, 10, 10}));
+        d.window->bands()->addBand(rpt::BandKind::ReportTitle);
+        d.window->canvas()->setSelection(rpt::DesignerRef{0, 0, -1});
+        d.window->canvas()->setInsertKind(rpt::ObjectKind::Text);
+        const QRectF band = d.window->canvas()->bandRect(0);
+        QTest::mouseClick(d.window->canvas(), Qt::LeftButton, {},
+                          d.window->canvas()->toWidget(band.topLeft() + QPointF(21, 9)).toPoint());
+        const rpt::Object& text = d.doc().report().pages[0].bands[0].objects.at(0);
+        QCOMPARE(text.font.family, QStringLiteral("Arial"));
+        QCOMPARE(text.font.pixelSize(), 13.0);
+        QCOMPARE(text.rect.topLeft(), QPointF(20, 8));   // snapped to the grid
+        d.prompts->saveName = dir.filePath("nou");
+        QVERIFY(d.window->save());                    // no file yet: save as
+        QCOMPARE(d.doc().filePath(), dir.filePath("nou.fr3"));
+        const rpt::Report reread = rpt::loadTemplate(dir.filePath("nou.fr3"));
+        QCOMPARE(reread.pages.at(0).bands.size(), 1);
+        QCOMPARE(reread.pages[0].bands[0].objects.size(), 1);
+    }
+
+    // Group bands with their expression, reordering and deleting bands survive a save.
+    void bandCommands()
+    {
+        QTemporaryDir dir;
+        const QString path = copyOf(dir, "masini.prt");
+        Designer d;
+        d.doc().open(path);
+        d.window->canvas()->setPage(0);
+        rpt::DesignerBands* bands = d.window->bands();
+        bands->addBand(rpt::BandKind::GroupHeader);
+        rpt::Report r = d.doc().report();
+        const QList<int> order = rpt::designeredits::bandOrder(r, 0);
+        int header = -1;
+        for (int i = 0; i < r.pages[0].bands.size(); ++i)
+            if (r.pages[0].bands[i].kind == rpt::BandKind::GroupHeader)
+                header = i;
+        QVERIFY(header >= 0);
+        // It lies after the page header, before the detail band.
+        QCOMPARE(r.pages[0].bands[order[order.indexOf(header) + 1]].kind, rpt::BandKind::MasterData);
+        rpt::designeredits::setGroupExpression(r, rpt::DesignerRef{0, header, -1}, "dm.adoCar.ProductName");
+        rpt::designeredits::deleteBand(r, rpt::DesignerRef{0, 0, -1});   // the title
+        d.doc().change("test", r);
+        QVERIFY(d.window->save());
+        const rpt::Report saved = rpt::loadTemplate(path);
+        QVERIFY(!saved.findBand("prHTitleBand1"));
+        const rpt::Band* group = nullptr;
+        for (const rpt::Band& b : saved.pages[0].bands)
+            if (b.kind == rpt::BandKind::GroupHeader)
+                group = &b;
+        QVERIFY(group);
+        QCOMPARE(saved.groupExpression(*group), QStringLiteral("dm.adoCar.ProductName"));
+    }
+};
+
+QTEST_MAIN(TestDesigner)
+#include "tst_designer.moc"
