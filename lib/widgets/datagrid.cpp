@@ -41,6 +41,8 @@ DataGrid::DataGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(gridRowHeight(fontMetrics()));
     verticalHeader()->setMinimumSectionSize(gridRowHeight(fontMetrics()));
 
+    // The title row forgets its section sizes on a reset: keep ours out of that.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resizingColumns = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
     connect(titles, &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
 }
@@ -132,15 +134,23 @@ void DataGrid::setProportionalResize(bool on)
 
 void DataGrid::resetColumnWidths()
 {
-    m_resizingColumns = true;
+    QList<int> widths;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        widths.append(charsToPixels(fontMetrics(), m_model->widthCharsAt(c)));
     m_proportions.clear();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int width = charsToPixels(fontMetrics(), m_model->widthCharsAt(c));
-        setColumnWidth(c, width);
-        m_proportions.append(width);
-    }
-    m_resizingColumns = false;
+    for (int w : widths)
+        m_proportions.append(w);
+    applyWidths(widths);
     fitColumnsProportionally();
+}
+
+void DataGrid::applyWidths(const QList<int>& widths)
+{
+    m_resizingColumns = true;
+    for (int c = 0; c < widths.size() && c < m_model->columnCount(); ++c)
+        setColumnWidth(c, widths.at(c));
+    m_resizingColumns = false;
+    m_widths = widths;
 }
 
 void DataGrid::fitColumnsProportionally()
@@ -153,26 +163,28 @@ void DataGrid::fitColumnsProportionally()
     const int available = viewport()->width();
     if (total <= 0 || available <= 0)
         return;
-    m_resizingColumns = true;
+    QList<int> widths;
     int used = 0;
     for (int c = 0; c < m_proportions.size(); ++c) {
         const bool last = c == m_proportions.size() - 1;
         const int width = last ? qMax(8, available - used) : qMax(8, int(available * m_proportions[c] / total));
-        setColumnWidth(c, width);
+        widths.append(width);
         used += width;
     }
-    m_resizingColumns = false;
+    applyWidths(widths);
 }
 
-// A column resized by the user keeps its new share of the width.
+// A column resized by the user keeps its width, and its new share of the width when the
+// columns keep their proportions.
 void DataGrid::onSectionResized(int section, int oldSize, int newSize)
 {
     Q_UNUSED(oldSize);
-    if (m_resizingColumns || !m_proportional || section >= m_proportions.size())
+    if (m_resizingColumns || section >= m_widths.size())
         return;
-    m_proportions[section] = newSize;
-    for (int c = 0; c < m_proportions.size(); ++c)
-        m_proportions[c] = columnWidth(c);
+    m_widths[section] = newSize;
+    if (m_proportional && m_proportions.size() == m_widths.size())
+        for (int c = 0; c < m_widths.size(); ++c)
+            m_proportions[c] = m_widths.at(c);
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)
@@ -181,9 +193,19 @@ void DataGrid::resizeEvent(QResizeEvent* event)
     fitColumnsProportionally();
 }
 
+// Re-read rows keep the widths the columns had; another column list starts from its own widths.
 void DataGrid::onModelReset()
 {
-    resetColumnWidths();
+    QStringList signature;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        signature << m_model->fieldAt(c)->name() + QLatin1Char(':') + QString::number(m_model->widthCharsAt(c));
+    if (signature != m_columnSignature || m_widths.size() != m_model->columnCount()) {
+        m_columnSignature = signature;
+        resetColumnWidths();
+    } else {
+        applyWidths(m_widths);
+    }
+    m_resizingColumns = false;
     followCursor();
 }
 

@@ -79,6 +79,7 @@ private:
     void onModelReset();
     void writeColumnsToFields();
     void fitColumnsProportionally();
+    void applyWidths(const QList<int>& widths);
     void onSectionResized(int section, int oldSize, int newSize);
     // Runs a dataset operation, showing its error; false when it failed.
     bool tryRun(const std::function<void()>& operation);
@@ -95,6 +96,8 @@ private:
     bool m_valueRefused = false;
     int m_lastColumn = 0;   // the column to come back to after the rows were re-read
     QList<double> m_proportions;
+    QList<int> m_widths;             // pixels of each column now
+    QStringList m_columnSignature;   // the column list the widths belong to
 };
 
 } // namespace dw

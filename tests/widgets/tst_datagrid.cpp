@@ -9,6 +9,7 @@
 #include "dataset/field.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QScopeGuard>
@@ -106,6 +107,39 @@ private slots:
         QCOMPARE(f.grid.currentIndex(), f.cell(2, "salary"));
         QCOMPARE(f.db.people->state(), ds::State::Browse);
         QCOMPARE(names(*f.db.people).first(), QStringLiteral("Clicked away"));
+    }
+
+    void columnsKeepTheirWidthsWhenRowsAreReRead()
+    {
+        GridFixture f;
+        const int nameWidth = f.grid.columnWidth(0);
+        QVERIFY(f.grid.columnWidth(1) < nameWidth);   // 10 characters against 20
+        f.grid.horizontalHeader()->resizeSection(1, 233);
+        f.db.people->edit();
+        f.db.people->post();
+        f.db.people->requery();
+        QCOMPARE(f.grid.columnWidth(1), 233);
+        QCOMPARE(f.grid.columnWidth(0), nameWidth);
+        f.grid.setColumns({{"name", 20, "Name"}, {"group_id", 10, "Group"}});
+        QVERIFY(f.grid.columnWidth(1) < nameWidth);
+    }
+
+    void proportionalColumnsShareTheWidthOfTheGrid()
+    {
+        GridFixture f;
+        f.grid.setProportionalResize(true);
+        auto total = [&] {
+            int sum = 0;
+            for (int c = 0; c < f.grid.datasetModel()->columnCount(); ++c)
+                sum += f.grid.columnWidth(c);
+            return sum;
+        };
+        QCOMPARE(total(), f.grid.viewport()->width());
+        const double ratio = double(f.grid.columnWidth(0)) / f.grid.columnWidth(1);
+        f.grid.resize(1100, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(total(), f.grid.viewport()->width());
+        QVERIFY(qAbs(double(f.grid.columnWidth(0)) / f.grid.columnWidth(1) - ratio) < 0.05);
     }
 
     void typedValueIsSavedWhenMovingToAnotherRow()
