@@ -339,8 +339,10 @@ void DesignerProperties::refresh()
     setSpin(m_top, o->rect.top());
     setSpin(m_width, o->rect.width());
     setSpin(m_height, o->rect.height());
-    if (m_text->toPlainText() != o->text)
+    if (m_text->toPlainText() != o->text) {
         m_text->setPlainText(o->text);
+        m_text->moveCursor(QTextCursor::End);
+    }
     if (m_family->currentFont().family() != o->font.family)
         m_family->setCurrentFont(QFont(o->font.family));
     setSpin(m_size, o->font.pointSize());
