@@ -26,7 +26,12 @@ QString format()
     const QString& set = overrideFormat();
     if (!set.isEmpty())
         return set;
-    return withFullYear(QLocale::system().dateFormat(QLocale::ShortFormat));
+    // A machine without a configured locale (the "C" locale) would write "12 Dec 2026", which no
+    // user types back; it gets the numeric day.month.year form instead.
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C)
+        return QStringLiteral("dd.MM.yyyy");
+    return withFullYear(system.dateFormat(QLocale::ShortFormat));
 }
 
 void setFormat(const QString& qtDateFormat)

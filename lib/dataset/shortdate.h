@@ -9,7 +9,7 @@
 // period texts). It follows the system locale unless a format was set (tests set it).
 namespace ds::shortdate {
 
-// Qt date format string, e.g. "dd.MM.yyyy".
+// Qt date format string, e.g. "dd.MM.yyyy" (also the form used when the system has no locale set).
 QString format();
 // Overrides the system's format; an empty text goes back to the system's.
 void setFormat(const QString& qtDateFormat);
