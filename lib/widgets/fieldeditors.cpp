@@ -38,8 +38,11 @@ QWidget* createFieldEditor(const ds::Field& field, QWidget* parent)
         return makeDateEditor(parent, false);
     case ds::FieldType::Boolean:
         return new QCheckBox(parent);
-    case ds::FieldType::Memo:
-        return new QPlainTextEdit(parent);
+    case ds::FieldType::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);   // Tab goes on to the next cell
+        return memo;
+    }
     default:
         break;
     }

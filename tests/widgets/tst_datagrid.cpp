@@ -9,7 +9,9 @@
 #include "dataset/field.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QScopeGuard>
@@ -140,6 +142,50 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(total(), f.grid.viewport()->width());
         QVERIFY(qAbs(double(f.grid.columnWidth(0)) / f.grid.columnWidth(1) - ratio) < 0.05);
+    }
+
+    void cellEditorsFitTheirFieldTypes()
+    {
+        GridFixture f;
+        f.grid.setColumns({{"name", 20, "Name"}, {"born", 10, "Born"}, {"group_id", 10, "Group"},
+                           {"salary", 10, "Salary"}, {"notes", 20, "Notes"}});
+        auto open = [&](const QString& field) -> QWidget* {
+            const QModelIndex index = f.cell(0, field);
+            f.grid.setCurrentIndex(index);
+            f.grid.edit(index);
+            return f.grid.indexWidget(index) ? f.grid.indexWidget(index) : QApplication::focusWidget();
+        };
+        auto accepts = [](QLineEdit* edit, const QString& text) {
+            QString t = text;
+            int pos = 0;
+            return edit->validator()->validate(t, pos) == QValidator::Acceptable;
+        };
+        auto* name = qobject_cast<QLineEdit*>(open("name"));
+        QVERIFY(name);
+        QCOMPARE(name->maxLength(), 30);
+        QCOMPARE(name->text(), QStringLiteral("Person 01"));
+
+        auto* born = qobject_cast<QDateEdit*>(open("born"));
+        QVERIFY(born);
+        QVERIFY(born->calendarPopup());
+        QCOMPARE(born->date(), f.db.people->fieldByName("born").asDateTime().date());
+
+        auto* group = qobject_cast<QLineEdit*>(open("group_id"));
+        QVERIFY(group && group->validator());
+        QVERIFY(accepts(group, "2147483647"));
+        QVERIFY(!accepts(group, "2147483648"));
+        QVERIFY(!accepts(group, "1.5"));
+
+        auto* salary = qobject_cast<QLineEdit*>(open("salary"));
+        QVERIFY(salary && salary->validator());
+        QCOMPARE(salary->text(), QStringLiteral("1000.50"));
+        QVERIFY(accepts(salary, "12,3456"));
+        QVERIFY(!accepts(salary, "12.34567"));
+        QVERIFY(!accepts(salary, "1e5"));
+
+        auto* notes = qobject_cast<QPlainTextEdit*>(open("notes"));
+        QVERIFY(notes);
+        QVERIFY(notes->tabChangesFocus());
     }
 
     void typedValueIsSavedWhenMovingToAnotherRow()
