@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 
 namespace dw {
 
@@ -266,7 +265,6 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);   // commits an open editor into its row
     if (current.isValid())
         m_lastColumn = current.column();
-    viewport()->update();
     if (m_syncing || !current.isValid())
         return;
     ds::Dataset* d = dataset();
@@ -302,6 +300,7 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     const bool opened = QTableView::edit(index, trigger, event);
     if (opened) {
+        m_valueRefused = false;   // a refusal concerns the editor it came from
         ds::Dataset* d = dataset();
         // Typing into a cell starts editing its record.
         if (d && d->state() == ds::State::Browse && !d->isEmpty() && index.row() == d->currentRow())
