@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -57,7 +58,7 @@ DesignerWindow::DesignerWindow(DesignerOptions options, QWidget* parent)
     propertiesScroll->setFrameShape(QFrame::NoFrame);
     m_panels->addTab(propertiesScroll, QStringLiteral("Proprietati"));
     m_panels->addTab(m_bands, QStringLiteral("Benzi"));
-    m_panels->setMinimumWidth(330);
+    m_panels->setMinimumWidth(400);
 
     buildMenus();
 
@@ -65,7 +66,7 @@ DesignerWindow::DesignerWindow(DesignerOptions options, QWidget* parent)
     splitter->addWidget(m_scroll);
     splitter->addWidget(m_panels);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({860, 340});
+    splitter->setSizes({860, 420});
     layout->addWidget(splitter, 1);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("designerStatus"));
@@ -77,6 +78,7 @@ DesignerWindow::DesignerWindow(DesignerOptions options, QWidget* parent)
     connect(&m_document, &DesignerDocument::fileChanged, this, &DesignerWindow::updateTitle);
     connect(&m_document.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
     connect(&m_document, &DesignerDocument::reportChanged, this, [this] {
+        updatePages();
         m_canvas->resize(m_canvas->sizeHint());
         selectionChanged(m_canvas->selection());
     });
@@ -182,6 +184,11 @@ void DesignerWindow::buildMenus()
     m_zoom->setCurrentIndex(2);
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] { m_canvas->setZoom(m_zoom->currentData().toDouble()); });
     tools->addWidget(m_zoom);
+    m_pages = new QComboBox;
+    m_pages->setObjectName(QStringLiteral("designerPages"));
+    m_pages->setToolTip(QStringLiteral("Pagina raportului"));
+    connect(m_pages, &QComboBox::activated, this, [this] { m_canvas->setPage(m_pages->currentData().toInt()); });
+    tools->addWidget(m_pages);
     tools->addSeparator();
     tools->addAction(m_previewAction);
     layout()->addWidget(tools);
@@ -205,6 +212,20 @@ void DesignerWindow::selectionChanged(const DesignerRef& ref)
     if (ref.hasObject() && m_panels->currentIndex() != 0)
         m_panels->setCurrentIndex(0);
     m_status->setText(text);
+}
+
+// The report pages of the template, for the page chooser.
+void DesignerWindow::updatePages()
+{
+    const QSignalBlocker block(m_pages);
+    m_pages->clear();
+    const Report& report = m_document.report();
+    for (int i = 0; i < report.pages.size(); ++i)
+        if (report.pages[i].kind == PageKind::Report) {
+            m_pages->addItem(report.pages[i].name.isEmpty() ? QStringLiteral("Pagina %1").arg(i + 1) : report.pages[i].name, i);
+            if (i == m_canvas->page())
+                m_pages->setCurrentIndex(m_pages->count() - 1);
+        }
 }
 
 void DesignerWindow::updateTitle()

@@ -71,6 +71,7 @@ private:
                        const std::function<void()>& slot);
     void buildMenus();
     void updateTitle();
+    void updatePages();
     void selectionChanged(const DesignerRef& ref);
     QString formatFilter() const;
 
@@ -83,6 +84,7 @@ private:
     QTabWidget* m_panels = nullptr;
     QLabel* m_status = nullptr;
     QComboBox* m_zoom = nullptr;
+    QComboBox* m_pages = nullptr;
     QAction* m_previewAction = nullptr;
     bool m_closing = false;
 };

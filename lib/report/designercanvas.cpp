@@ -17,7 +17,7 @@ namespace rpt {
 
 namespace {
 
-constexpr double stripWidth = 150;   // band captions, in widget pixels
+constexpr double stripWidth = 170;   // band captions, in widget pixels
 constexpr double pad = 16;           // around the paper, in widget pixels
 constexpr double handleSize = 6;
 constexpr double edgeTolerance = 3;
@@ -54,8 +54,8 @@ DesignerCanvas::DesignerCanvas(DesignerDocument& document, QWidget* parent)
 void DesignerCanvas::documentChanged()
 {
     const Report& report = m_document.report();
-    if (m_page >= report.pages.size())
-        m_page = 0;
+    if (m_page >= report.pages.size() || report.pages[m_page].kind != PageKind::Report)
+        setPage(m_page);
     const DesignerRef valid = designeredits::validated(report, m_selection);
     if (!(valid == m_selection)) {
         m_selection = valid;
@@ -78,7 +78,15 @@ void DesignerCanvas::setSelection(const DesignerRef& ref)
 
 void DesignerCanvas::setPage(int page)
 {
-    m_page = page;
+    // Only report pages are laid out here; a data or dialog page gives way to the first report page.
+    const Report& report = m_document.report();
+    if (page < 0 || page >= report.pages.size() || report.pages[page].kind != PageKind::Report)
+        for (int i = 0; i < report.pages.size(); ++i)
+            if (report.pages[i].kind == PageKind::Report) {
+                page = i;
+                break;
+            }
+    m_page = std::max(0, page);
     setSelection(DesignerRef{page, -1, -1});
     updateGeometry();
     update();
@@ -133,7 +141,7 @@ QRectF DesignerCanvas::paperRect() const
     double width = page.width, height = page.height;
     if (page.orientation == Orientation::Landscape && width < height)
         std::swap(width, height);
-    double bottom = units::mmToPx(page.margins.top + page.margins.bottom);
+    double bottom = page.margins.top + page.margins.bottom;
     for (const Band& band : page.bands)
         bottom += band.height;
     return QRectF(0, 0, width, std::max(height, bottom));
@@ -146,9 +154,9 @@ QRectF DesignerCanvas::bandRect(int index) const
         return {};
     const Page& page = report.pages[m_page];
     const QRectF paper = paperRect();
-    const double left = units::mmToPx(page.margins.left);
-    const double printable = paper.width() - left - units::mmToPx(page.margins.right);
-    double y = units::mmToPx(page.margins.top);
+    const double left = page.margins.left;
+    const double printable = paper.width() - left - page.margins.right;
+    double y = page.margins.top;
     for (int i : designeredits::bandOrder(report, m_page)) {
         const Band& band = page.bands[i];
         if (i == index) {
@@ -228,17 +236,19 @@ void DesignerCanvas::paintBandStrip(QPainter& painter)
         QFont bold = font();
         bold.setBold(true);
         painter.setFont(bold);
+        // The name with the band's data set or group expression, then its kind when there is room.
         QString detail = band.dataSet;
         const QString expression = report.groupExpression(band);
         if (!expression.isEmpty())
             detail = expression;
+        const QString heading = detail.isEmpty() ? band.name : band.name + QStringLiteral(": ") + detail;
         const QRectF textRect = caption.adjusted(5, 2, -4, -2);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(band.name, Qt::ElideRight, int(textRect.width())));
+                         painter.fontMetrics().elidedText(heading, Qt::ElideRight, int(textRect.width())));
         painter.setFont(font());
-        if (caption.height() > 30)
+        if (caption.height() > 32)
             painter.drawText(textRect.adjusted(0, 15, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             designeredits::bandKindCaption(band.kind) + (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail));
+                             designeredits::bandKindCaption(band.kind));
     }
 }
 
@@ -259,9 +269,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     // Margins, bands with their grid, then the objects in page coordinates.
     QPen marginPen(QColor(0xb0, 0xb8, 0xc8), 1, Qt::DashLine);
     painter.setPen(marginPen);
-    painter.drawRect(QRectF(toWidget(QPointF(units::mmToPx(page.margins.left), units::mmToPx(page.margins.top))),
-                            toWidget(QPointF(paper.width() - units::mmToPx(page.margins.right),
-                                             paper.height() - units::mmToPx(page.margins.bottom)))));
+    painter.drawRect(QRectF(toWidget(QPointF(page.margins.left, page.margins.top)),
+                            toWidget(QPointF(paper.width() - page.margins.right, paper.height() - page.margins.bottom))));
     for (int i = 0; i < page.bands.size(); ++i) {
         const QRectF r = bandRect(i);
         const QRectF w(toWidget(r.topLeft()), r.size() * m_zoom);

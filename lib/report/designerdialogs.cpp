@@ -74,7 +74,7 @@ PageSetupDialog::PageSetupDialog(const Page& page, QWidget* parent)
         m_margins[i]->setObjectName(QStringLiteral("pageMargin%1").arg(i));
         m_margins[i]->setRange(0, 100);
         m_margins[i]->setDecimals(1);
-        m_margins[i]->setValue(values[i]);
+        m_margins[i]->setValue(units::pxToMm(values[i]));
         form->addRow(QString::fromLatin1(sides[i]), m_margins[i]);
     }
     form->addRow(okCancel(this));
@@ -99,11 +99,13 @@ Page PageSetupDialog::result() const
         page.width = w;
         page.height = h;
     }
-    const double margins[4] = {m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(), m_margins[3]->value()};
+        // Margins change only when the shown value was edited, so that unrounded ones stay.
+    const double shown[4] = {units::pxToMm(m_page.margins.left), units::pxToMm(m_page.margins.top),
+                             units::pxToMm(m_page.margins.right), units::pxToMm(m_page.margins.bottom)};
     double* target[4] = {&page.margins.left, &page.margins.top, &page.margins.right, &page.margins.bottom};
     for (int i = 0; i < 4; ++i)
-        if (!qFuzzyCompare(*target[i] + 1, margins[i] + 1))
-            *target[i] = margins[i];
+        if (std::abs(m_margins[i]->value() - shown[i]) >= 0.05)
+            *target[i] = units::mmToPx(m_margins[i]->value());
     return page;
 }
 

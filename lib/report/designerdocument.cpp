@@ -58,7 +58,8 @@ Page page()
     p.width = units::mmToPx(210);
     p.height = units::mmToPx(297);
     p.orientation = Orientation::Portrait;
-    p.margins = Margins{10, 10, 10, 10};
+    const double margin = units::mmToPx(10);
+    p.margins = Margins{margin, margin, margin, margin};
     return p;
 }
 

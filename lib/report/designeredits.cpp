@@ -192,7 +192,7 @@ DesignerRef addBand(Report& report, int pageIndex, BandKind kind)
     b.name = freeName(report, bandPrefix(report, kind));
     b.height = kind == BandKind::ReportTitle ? 75.6 : 22.67717;
     if (report.format == TemplateFormat::Fr3)
-        b.width = page.width - units::mmToPx(page.margins.left + page.margins.right);
+        b.width = page.width - page.margins.left - page.margins.right;
 
     // Bands of the data kinds and their headers are tied to the page's first data band.
     const Band* firstData = nullptr;

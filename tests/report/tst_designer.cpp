@@ -295,7 +295,8 @@ private slots:
         const rpt::Page& page = d.doc().report().pages.at(0);
         QCOMPARE(page.paperSize, 9);
         QCOMPARE(page.orientation, rpt::Orientation::Portrait);
-        QCOMPARE(page.margins, (rpt::Margins{10, 10, 10, 10}));
+        const double tenMm = 10 * 96 / 25.4;
+        QCOMPARE(page.margins, (rpt::Margins{tenMm, tenMm, tenMm, tenMm}));
         d.window->bands()->addBand(rpt::BandKind::ReportTitle);
         d.window->canvas()->setSelection(rpt::DesignerRef{0, 0, -1});
         d.window->canvas()->setInsertKind(rpt::ObjectKind::Text);
