@@ -54,7 +54,7 @@ QString qtFileFilter(const QString& filter)
     return names.join(QStringLiteral(";;"));
 }
 
-TemplateDialogSettings templateDialogSettings(const QString& baseDirectory, const QString& templatePath)
+TemplateDialogSettings templateDialogSettings(const QString& templateDirectory, const QString& templatePath)
 {
     // The characters from position 11 on (at most 90) and the first separator among them: the
     // n characters from position 10, the first after "Rapoarte\", name a sub-directory.
@@ -62,8 +62,7 @@ TemplateDialogSettings templateDialogSettings(const QString& baseDirectory, cons
     const int n = int(piece.indexOf(u'\\')) + 1;
     const QString subDirectory = templatePath.mid(9, n);
     TemplateDialogSettings settings;
-    const QString directory = templateDirectory(baseDirectory);
-    settings.initialDirectory = subDirectory.isEmpty() ? directory : QDir(directory).filePath(subDirectory);
+    settings.initialDirectory = subDirectory.isEmpty() ? templateDirectory : QDir(templateDirectory).filePath(subDirectory);
     settings.filter = QString::fromUtf16(TemplateDialogFilter);
     const int last = int(templatePath.lastIndexOf(u'\\'));
     settings.fileName = last < 0 ? QString() : templatePath.mid(last + 1);
@@ -81,10 +80,10 @@ rpt::DesignerOptions programDesignerOptions(const rpt::DataRegistry* data)
     return options;
 }
 
-void IncarcaRaportGrafic(QWidget* owner, const QString& baseDirectory, const QString& templatePath,
+void IncarcaRaportGrafic(QWidget* owner, const QString& templateDirectory, const QString& templatePath,
                          const rpt::DataRegistry* data)
 {
-    const TemplateDialogSettings od1 = templateDialogSettings(baseDirectory, templatePath);
+    const TemplateDialogSettings od1 = templateDialogSettings(templateDirectory, templatePath);
     const QString picked = dw::FileDialog::getOpenFileName(
         owner, {QString(), od1.initialDirectory, od1.fileName, qtFileFilter(od1.filter)});
     if (picked.isEmpty())

@@ -22,15 +22,15 @@ inline constexpr char16_t TemplateDialogFilter[] = u"Model design (*.prt)|*.prt|
 QString qtFileFilter(const QString& filter);
 
 // How IncarcaRaportGrafic prepares its open dialog for `templatePath` ("Rapoarte\masini.prt"):
-// the template directory below `baseDirectory`, plus the sub-directory named right after
-// "Rapoarte\" when the template lies in one; the filter; the part after the last separator as
+// the template directory, plus the sub-directory named right after "Rapoarte\" when the
+// template lies in one; the filter; the part after the last separator as
 // the file name (empty when the path has no separator).
 struct TemplateDialogSettings {
     QString initialDirectory;
     QString filter;
     QString fileName;
 };
-TemplateDialogSettings templateDialogSettings(const QString& baseDirectory, const QString& templatePath);
+TemplateDialogSettings templateDialogSettings(const QString& templateDirectory, const QString& templatePath);
 
 // The designer as the program shows it: questions and file dialogs through the program's
 // answerable dialogs, the data module's data sets in the field picker, preview over them.
@@ -40,7 +40,7 @@ rpt::DesignerOptions programDesignerOptions(const rpt::DataRegistry* data);
 // object of its own holding the template (or the file picked in the dialog); the object is
 // freed when the designer closes, also when loading fails. Cancelling the dialog ends the
 // command. A missing template raises "Cannot open file <path>".
-void IncarcaRaportGrafic(QWidget* owner, const QString& baseDirectory, const QString& templatePath,
+void IncarcaRaportGrafic(QWidget* owner, const QString& templateDirectory, const QString& templatePath,
                          const rpt::DataRegistry* data);
 
 // The designer callback for DesignReportFile: edits the report object itself (so it keeps what

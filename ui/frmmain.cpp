@@ -10,8 +10,12 @@
 #include "pictures.h"
 
 #include <data/clock.h>
+#include <data/exedir.h>
 #include <data/dm.h>
 #include <dataset/shortdate.h>
+#include <reports/reportrunner.h>
+#include <reports/templateediting.h>
+#include <reports/templatepath.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -76,6 +80,10 @@ void TfrmMain::buildMenu()
     Foaiedeparcurs1 = addEntry(Fisa1, QStringLiteral("Foaiedeparcurs1"), QStringLiteral("Foaie de parcurs"));
     for (QAction* entry : {Istoricmasina1, Masini1, Istoricconsumparcmasini1, Foaiedeparcurs1})
         entry->setEnabled(false);
+    connect(Istoricmasina1, &QAction::triggered, this, &TfrmMain::Istoricmasina1Click);
+    connect(Masini1, &QAction::triggered, this, &TfrmMain::Masini1Click);
+    connect(Istoricconsumparcmasini1, &QAction::triggered, this, &TfrmMain::Istoricconsumparcmasini1Click);
+    connect(Foaiedeparcurs1, &QAction::triggered, this, &TfrmMain::Foaiedeparcurs1Click);
     Firmesisoferi1 = addEntry(Editare1, QStringLiteral("Firmesisoferi1"), QStringLiteral("Firme si soferi"));
     connect(Firmesisoferi1, &QAction::triggered, this, &TfrmMain::Firmesisoferi1Click);
 
@@ -267,6 +275,27 @@ void TfrmMain::Despre1Click()
 {
     if (frmDespre)
         frmDespre->exec();
+}
+
+void TfrmMain::Istoricmasina1Click() { IncarcaRaportGrafic(QStringLiteral("Rapoarte\\istoricmasini.prt")); }
+
+void TfrmMain::Masini1Click() { IncarcaRaportGrafic(QStringLiteral("Rapoarte\\masini.prt")); }
+
+void TfrmMain::Istoricconsumparcmasini1Click() { IncarcaRaportGrafic(QStringLiteral("Rapoarte\\istoricparcmasini.prt")); }
+
+void TfrmMain::Foaiedeparcurs1Click()
+{
+    // The trip sheet's template is designed on the report object that also shows it.
+    if (auto* runner = findChild<reports::ReportRunner*>(QStringLiteral("reportRunner")))
+        runner->DesignTripSheet(reports::templateDesigner(&runner->data(), runner->templateDirectory(),
+                                                          QStringLiteral("\\rapoarte\\cursa.fr3")));
+}
+
+void TfrmMain::IncarcaRaportGrafic(const QString& templatePath)
+{
+    auto* runner = findChild<reports::ReportRunner*>(QStringLiteral("reportRunner"));
+    reports::IncarcaRaportGrafic(this, runner ? runner->templateDirectory() : reports::templateDirectory(executableDirectory()),
+                                 templatePath, runner ? &runner->data() : nullptr);
 }
 
 void TfrmMain::RecalculeazaConsum() { AdvTabSheet3->RecalculeazaConsum(); }

@@ -33,8 +33,7 @@ public:
     QAction* Iesire1 = nullptr;
     QMenu* Editare1 = nullptr;
     QMenu* Fisa1 = nullptr;
-    // The four template entries open the report designers; the login enables them. They are
-    // connected to their handlers by the template editing, and do nothing until then.
+    // The four template entries open the report designers; the login enables them.
     QAction* Istoricmasina1 = nullptr;
     QAction* Masini1 = nullptr;
     QAction* Istoricconsumparcmasini1 = nullptr;
@@ -77,6 +76,14 @@ public:
     void Iesire1Click();
     void Firmesisoferi1Click();
     void Despre1Click();
+    // "Editare > Fisa": each template opened in its designer.
+    void Istoricmasina1Click();
+    void Masini1Click();
+    void Istoricconsumparcmasini1Click();
+    void Foaiedeparcurs1Click();
+    // Shows the open dialog pointed at a .prt template ("Rapoarte\masini.prt"), then the
+    // designer on it; failures are raised.
+    void IncarcaRaportGrafic(const QString& templatePath);
 
     // The pages' own operations, reached through the main window.
     void RecalculeazaConsum();

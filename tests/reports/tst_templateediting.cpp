@@ -9,7 +9,6 @@
 #include <report/designerproperties.h>
 #include <report/previewwindow.h>
 #include <reports/templateediting.h>
-#include <reports/templatepath.h>
 #include <widgets/filedialog.h>
 #include <widgets/messagebox.h>
 
@@ -94,9 +93,8 @@ private slots:
         QFETCH(QString, subDirectory);
         QFETCH(QString, fileName);
         ReportFixture f;
-        const QString base = f.db.baseDirectory();
-        const reports::TemplateDialogSettings settings = reports::templateDialogSettings(base, templatePath);
-        const QString directory = reports::templateDirectory(base);
+        const QString directory = f.runner->templateDirectory();
+        const reports::TemplateDialogSettings settings = reports::templateDialogSettings(directory, templatePath);
         QCOMPARE(settings.initialDirectory, subDirectory.isEmpty() ? directory : QDir(directory).filePath(subDirectory));
         QCOMPARE(settings.fileName, fileName);
         QCOMPARE(settings.filter, QStringLiteral("Model design (*.prt)|*.prt|Toate fisierele (*.*)|*.*"));
@@ -104,7 +102,7 @@ private slots:
         // The dialog is shown so prepared; a cancel ends the command without a designer.
         DesignerDriver driver;
         dw::FileDialog::setNextAnswer(QString());
-        reports::IncarcaRaportGrafic(f.window.get(), base, templatePath, &f.runner->data());
+        reports::IncarcaRaportGrafic(f.window.get(), directory, templatePath, &f.runner->data());
         const dw::FileDialog::Request request = dw::FileDialog::lastRequest();
         QCOMPARE(request.directory, settings.initialDirectory);
         QCOMPARE(request.fileName, fileName);
@@ -121,7 +119,7 @@ private slots:
         DesignerDriver driver;
         dw::FileDialog::setNextAnswer(path);
         try {
-            reports::IncarcaRaportGrafic(f.window.get(), f.db.baseDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+            reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
             QFAIL("no error");
         } catch (const std::exception& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot open file %1").arg(path));
@@ -146,7 +144,7 @@ private slots:
         });
         const QString path = f.templateDirectory() + "masini.prt";
         dw::FileDialog::setNextAnswer(path);
-        reports::IncarcaRaportGrafic(f.window.get(), f.db.baseDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
         QCOMPARE(driver.shown, 1);
         QCOMPARE(designed, path);
         QVERIFY(dw::MessageBox::history().isEmpty());
@@ -166,7 +164,7 @@ private slots:
         DesignerDriver driver([&](rpt::DesignerWindow& designer) { designed = designer.document().filePath(); });
         const QString other = f.templateDirectory() + "istoricmasini.prt";
         dw::FileDialog::setNextAnswer(other);
-        reports::IncarcaRaportGrafic(f.window.get(), f.db.baseDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
         QCOMPARE(designed, other);
     }
 
