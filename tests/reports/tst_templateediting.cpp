@@ -9,9 +9,11 @@
 #include <report/designerproperties.h>
 #include <report/previewwindow.h>
 #include <reports/templateediting.h>
+#include <ui/frmmain.h>
 #include <widgets/filedialog.h>
 #include <widgets/messagebox.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -166,6 +168,47 @@ private slots:
         dw::FileDialog::setNextAnswer(other);
         reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
         QCOMPARE(designed, other);
+    }
+
+    // The four entries of "Editare > Fisa" open their templates in the designer, and only there.
+    void menuEntriesOpenTheirTemplates_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("openDialog");
+        QTest::newRow("Istoric masina") << "Istoricmasina1" << "istoricmasini.prt" << true;
+        QTest::newRow("Parc Masini") << "Masini1" << "masini.prt" << true;
+        QTest::newRow("Istoric consum parc masini") << "Istoricconsumparcmasini1" << "istoricparcmasini.prt" << true;
+        QTest::newRow("Foaie de parcurs") << "Foaiedeparcurs1" << "cursa.fr3" << false;
+    }
+    void menuEntriesOpenTheirTemplates()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, file);
+        QFETCH(bool, openDialog);
+        ReportFixture f;
+        TfrmMain main;
+        auto* runner = new reports::ReportRunner(*f.module, &main, f.db.baseDirectory());
+        QString designed;
+        DesignerDriver driver([&](rpt::DesignerWindow& d) { designed = QFileInfo(d.document().filePath()).fileName(); });
+        if (openDialog) {
+            dw::FileDialog::setNextAnswer(QDir(runner->templateDirectory()).filePath(file));
+        } else {
+            // A marked request stands as the last one: an open dialog of the command would replace it.
+            dw::FileDialog::setNextAnswer(QString());
+            dw::FileDialog::getOpenFileName(nullptr, {QString(), QString(), QStringLiteral("-"), QString()});
+        }
+        auto* action = main.findChild<QAction*>(entry);
+        QVERIFY(action);
+        action->setEnabled(true);
+        action->trigger();
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(designed, file);
+        QCOMPARE(dw::FileDialog::lastRequest().fileName, openDialog ? file : QStringLiteral("-"));
+        QVERIFY(dw::MessageBox::history().isEmpty());
+        // Designing runs nothing: no preview of any report is open.
+        QVERIFY(!runner->prReport1.preview() && !runner->frxReport1.preview());
+        QCOMPARE(runner->printReportObjectCount(), 0);
     }
 
     void tripSheetDesigner_data()
