@@ -7,6 +7,8 @@
 #include <report/designerproperties.h>
 
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QToolButton>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -141,6 +143,10 @@ private slots:
         QTest::keyClick(d.window->canvas(), Qt::Key_Down, Qt::ShiftModifier);
         d.text()->selectAll();
         QTest::keyClicks(d.text(), "Parc auto 2026");
+        // A bigger, italic font and a wider rectangle, through the property panel.
+        d.window->properties()->findChild<QDoubleSpinBox*>("propFontSize")->setValue(24);
+        d.window->properties()->findChild<QToolButton*>("propItalic")->click();
+        d.window->properties()->findChild<QDoubleSpinBox*>("propWidth")->setValue(before.width() + 40);
         QVERIFY(d.doc().isModified());
         QVERIFY(d.window->save());
         QVERIFY(!d.doc().isModified());
@@ -152,7 +158,9 @@ private slots:
         QCOMPARE(edited->text, QStringLiteral("Parc auto 2026"));
         QVERIFY(std::abs(edited->rect.left() - (before.left() + 2 * step)) <= step / 2);
         QVERIFY(std::abs(edited->rect.height() - (before.height() + step)) <= step / 2);
-        QVERIFY(std::abs(edited->rect.width() - before.width()) < 0.01);
+        QVERIFY(std::abs(edited->rect.width() - (before.width() + 40)) < 0.06);   // to the panel's tenth of a pixel
+        QVERIFY(std::abs(edited->font.pointSize() - 24) < 0.5);
+        QVERIFY(edited->font.italic);
 
         // Everything else reads back as it was: put the object's old values back and compare.
         rpt::Report restored = saved;
@@ -160,6 +168,7 @@ private slots:
         const rpt::Object* old = original.findObject(object);
         o->text = old->text;
         o->rect = old->rect;
+        o->font = old->font;
         o->extras = old->extras;
         o->itemExtras = old->itemExtras;
         restored.source = original.source;
@@ -171,7 +180,7 @@ private slots:
         int differing = 0;
         for (int i = 0; i < a.size(); ++i)
             differing += a[i] != b[i];
-        QVERIFY2(differing > 0 && differing <= 4, qPrintable(QString::number(differing)));
+        QVERIFY2(differing > 0 && differing <= 8, qPrintable(QString::number(differing)));
     }
 
     void undoAndRedo()
