@@ -158,6 +158,32 @@ private slots:
         QCOMPARE(textsOf(f.runner->printReportPreviews()[0]->prepared(), "prMemoObj2"), QStringList{"Parcul auto al firmei"});
     }
 
+    // The designer's preview prepares the template as it stands in the designer over the live
+    // data, saved or not.
+    void previewShowsTheDesignedTemplateOverTheData()
+    {
+        ReportFixture f;
+        QStringList titles, numbers;
+        DesignerDriver driver([&](rpt::DesignerWindow& d) {
+            d.canvas()->setSelection(refOf(d.document().report(), "prMemoObj2"));
+            auto* edit = d.properties()->findChild<QPlainTextEdit*>("propText");
+            edit->selectAll();
+            QTest::keyClicks(edit, "Lista de proba");
+            d.findChild<QAction*>("actPreview")->trigger();
+            auto* preview = d.findChild<rpt::PreviewWindow*>();
+            if (preview) {
+                titles = textsOf(preview->prepared(), "prMemoObj2");
+                numbers = textsOf(preview->prepared(), "prMemoObj6");
+                preview->close();
+            }
+            dw::MessageBox::setNextAnswer(QMessageBox::Discard);
+        });
+        dw::FileDialog::setNextAnswer(f.templateDirectory() + "masini.prt");
+        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+        QCOMPARE(titles, QStringList{"Lista de proba"});
+        QCOMPARE(numbers, (QStringList{"CJ-12-ABC", "B-34-XYZ", "B-120-OCT"}));
+    }
+
     // A file picked in the dialog is the one opened.
     void fileChosenInTheDialogIsOpened()
     {
