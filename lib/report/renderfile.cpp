@@ -28,12 +28,14 @@ QStringList dataSetNames(const Report& report)
     auto addExpression = [&](const QString& text, bool bracketed) {
         try {
             if (bracketed) {
-                for (const auto& seg : TextTemplate::compile(text).segments())
+                const TextTemplate compiled = TextTemplate::compile(text);
+                for (const auto& seg : compiled.segments())
                     if (seg.expression)
                         for (const auto& ref : seg.expression->fieldReferences())
                             add(ref.first);
             } else if (!text.trimmed().isEmpty()) {
-                for (const auto& ref : Expression::parse(text).fieldReferences())
+                const Expression expression = Expression::parse(text);
+                for (const auto& ref : expression.fieldReferences())
                     add(ref.first);
             }
         } catch (const ExpressionError&) {

@@ -247,7 +247,7 @@ private slots:
         QTest::addColumn<QString>("failure"); // empty: must render
         const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR");
         if (corpus.isEmpty() || !QDir(corpus).exists())
-            return;
+            QSKIP("no corpus");
         QDirIterator it(corpus, {"*.prt", "*.fr3"}, QDir::Files, QDirIterator::Subdirectories);
         QStringList files;
         while (it.hasNext())
@@ -269,8 +269,6 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, failure);
-        if (qEnvironmentVariable("ODEX_CORPUS_DIR").isEmpty())
-            QSKIP("no corpus");
         QTemporaryDir dir;
         const QString pdf = dir.filePath("out.pdf");
         QStringList errors;
