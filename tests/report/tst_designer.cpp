@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QToolButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +182,60 @@ private slots:
         for (int i = 0; i < a.size(); ++i)
             differing += a[i] != b[i];
         QVERIFY2(differing > 0 && differing <= 8, qPrintable(QString::number(differing)));
+    }
+
+    // Third-party templates hold much that the codecs do not map: moving one object and saving
+    // keeps all of it.
+    void unmappedContentSurvivesAnEdit_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR");
+        if (corpus.isEmpty() || !QDir(corpus).exists())
+            return;
+        for (const QString& folder : {QStringLiteral("prt"), QStringLiteral("fr3")})
+            for (const QFileInfo& file : QDir(corpus + u'/' + folder).entryInfoList({"*.prt", "*.fr3"}, QDir::Files))
+                QTest::newRow(qPrintable(file.fileName())) << file.absoluteFilePath();
+    }
+    void unmappedContentSurvivesAnEdit()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        // The whole folder, so that a template finds the one it inherits from.
+        for (const QFileInfo& sibling : QFileInfo(path).dir().entryInfoList(QDir::Files)) {
+            QVERIFY(QFile::copy(sibling.absoluteFilePath(), dir.filePath(sibling.fileName())));
+            QFile::setPermissions(dir.filePath(sibling.fileName()), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QString copy = dir.filePath(QFileInfo(path).fileName());
+        rpt::Report original;
+        try {
+            original = rpt::loadTemplate(copy);
+        } catch (const rpt::TemplateError& error) {
+            QSKIP(qPrintable("not readable here: " + error.text()));
+        }
+        Designer d;
+        d.doc().open(copy);
+        rpt::DesignerRef target;
+        for (int page = 0; page < original.pages.size() && !target.hasObject(); ++page)
+            for (int b = 0; b < original.pages[page].bands.size() && !target.hasObject(); ++b)
+                if (original.pages[page].kind == rpt::PageKind::Report && !original.pages[page].bands[b].objects.isEmpty())
+                    target = rpt::DesignerRef{page, b, 0};
+        if (!target.hasObject())
+            QSKIP("no object in a band of a report page");
+        d.window->canvas()->setPage(target.page);
+        d.window->canvas()->setSelection(target);
+        QTest::keyClick(d.window->canvas(), Qt::Key_Down, Qt::ControlModifier);   // one pixel down
+        QVERIFY(d.window->save());
+
+        rpt::Report saved = rpt::loadTemplate(copy);
+        rpt::Object* moved = rpt::designeredits::object(saved, target);
+        const rpt::Object* old = rpt::designeredits::object(original, target);
+        QVERIFY(moved && old);
+        QVERIFY(std::abs(moved->rect.top() - (old->rect.top() + 1)) < 0.01);
+        moved->rect = old->rect;
+        moved->extras = old->extras;
+        moved->itemExtras = old->itemExtras;
+        saved.source = original.source;
+        QVERIFY(saved == original);
     }
 
     void undoAndRedo()
