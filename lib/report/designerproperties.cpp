@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -106,11 +106,19 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     m_pick = new QPushButton(QStringLiteral("Camp sau variabila..."));
     m_pick->setObjectName(QStringLiteral("propPickField"));
     text->addRow(m_pick);
-    m_family = new QFontComboBox;
+    // The families as templates name them first (they are drawn with metric-compatible faces),
+    // then the faces of this system.
+    m_family = new QComboBox;
     m_family->setObjectName(QStringLiteral("propFontFamily"));
+    m_family->setEditable(true);
+    m_family->setInsertPolicy(QComboBox::NoInsert);
+    m_family->addItems({QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New"),
+                        QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("MS Sans Serif")});
+    m_family->insertSeparator(m_family->count());
+    m_family->addItems(QFontDatabase::families());
     text->addRow(QStringLiteral("Font"), m_family);
     auto* style = new QHBoxLayout;
-    m_size = spin(1, 200, 1, QStringLiteral("propFontSize"));
+    m_size = spin(1, 200, 2, QStringLiteral("propFontSize"));
     m_size->setSuffix(QStringLiteral(" pt"));
     style->addWidget(m_size);
     auto toggle = [&](const QString& caption, const QString& objectName) {
@@ -226,9 +234,13 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
         edit(QStringLiteral("Text"), [&](Object& o) { o.text = text; }, QStringLiteral("text"));
     });
     connect(m_pick, &QPushButton::clicked, this, &DesignerProperties::showFieldMenu);
-    connect(m_family, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
-        edit(QStringLiteral("Font"), [&](Object& o) { o.font.family = f.family(); });
-    });
+    auto setFamily = [this] {
+        const QString family = m_family->currentText().trimmed();
+        if (!family.isEmpty())
+            edit(QStringLiteral("Font"), [&](Object& o) { o.font.family = family; });
+    };
+    connect(m_family, &QComboBox::activated, this, setFamily);
+    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, setFamily);
     connect(m_size, &QDoubleSpinBox::valueChanged, this, [this](double pt) {
         edit(QStringLiteral("Marime font"), [&](Object& o) {
             if (o.font.unit == FontUnit::Pixel)
@@ -343,8 +355,8 @@ void DesignerProperties::refresh()
         m_text->setPlainText(o->text);
         m_text->moveCursor(QTextCursor::End);
     }
-    if (m_family->currentFont().family() != o->font.family)
-        m_family->setCurrentFont(QFont(o->font.family));
+    if (m_family->currentText() != o->font.family)
+        m_family->setCurrentText(o->font.family);
     setSpin(m_size, o->font.pointSize());
     m_bold->setChecked(o->font.bold);
     m_italic->setChecked(o->font.italic);

@@ -15,7 +15,6 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,7 +63,7 @@ private:
     QGroupBox* m_textGroup = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QPushButton* m_pick = nullptr;
-    QFontComboBox* m_family = nullptr;
+    QComboBox* m_family = nullptr;
     QDoubleSpinBox* m_size = nullptr;
     QToolButton* m_bold = nullptr;
     QToolButton* m_italic = nullptr;
