@@ -190,8 +190,10 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR");
-        if (corpus.isEmpty() || !QDir(corpus).exists())
+        if (corpus.isEmpty() || !QDir(corpus).exists()) {
+            QTest::newRow("no corpus") << QString();
             return;
+        }
         for (const QString& folder : {QStringLiteral("prt"), QStringLiteral("fr3")})
             for (const QFileInfo& file : QDir(corpus + u'/' + folder).entryInfoList({"*.prt", "*.fr3"}, QDir::Files))
                 QTest::newRow(qPrintable(file.fileName())) << file.absoluteFilePath();
@@ -199,6 +201,8 @@ private slots:
     void unmappedContentSurvivesAnEdit()
     {
         QFETCH(QString, path);
+        if (path.isEmpty())
+            QSKIP("the template corpus is not there");
         QTemporaryDir dir;
         // The whole folder, so that a template finds the one it inherits from.
         for (const QFileInfo& sibling : QFileInfo(path).dir().entryInfoList(QDir::Files)) {
@@ -236,6 +240,52 @@ private slots:
         moved->itemExtras = old->itemExtras;
         saved.source = original.source;
         QVERIFY(saved == original);
+    }
+
+    // The mouse moves an object, resizes it by a handle and sets a band's height by its edge,
+    // every position on the grid; each gesture is one undoable step.
+    void mouseGestures()
+    {
+        QTemporaryDir dir;
+        Designer d;
+        d.doc().open(copyOf(dir, "masini.prt"));
+        d.window->resize(1200, 800);
+        d.window->show();
+        rpt::DesignerCanvas* canvas = d.window->canvas();
+        canvas->setPage(0);
+        const rpt::DesignerRef ref = refOf(d.doc().report(), "prMemoObj2");
+        const QRectF before = d.doc().report().findObject("prMemoObj2")->rect;
+        auto at = [&](const QPointF& pagePoint) { return canvas->toWidget(pagePoint).toPoint(); };
+
+        // Drag from the middle of the title, 30 right and 9 down.
+        QPointF start = canvas->objectPageRect(ref).center();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(start));
+        QCOMPARE(canvas->selection(), ref);
+        QTest::mouseMove(canvas, at(start + QPointF(30, 9)));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(start + QPointF(30, 9)));
+        QRectF moved = d.doc().report().findObject("prMemoObj2")->rect;
+        QCOMPARE(moved.topLeft(), QPointF(112, 16));   // 82+30, 8+9 on the 4-pixel grid
+        QCOMPARE(moved.size(), before.size());
+
+        // The bottom-right handle: 21 wider, 5 taller.
+        start = canvas->objectPageRect(ref).bottomRight();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(start));
+        QTest::mouseMove(canvas, at(start + QPointF(21, 5)));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(start + QPointF(21, 5)));
+        const QRectF resized = d.doc().report().findObject("prMemoObj2")->rect;
+        QCOMPARE(resized.topLeft(), moved.topLeft());
+        QCOMPARE(resized.bottomRight(), QPointF(348, 52));   // 327+21 on the grid, 48+5 -> 52
+
+        // The title band's bottom edge, 10 lower.
+        const int title = refOf(d.doc().report(), "prMemoObj2").band;
+        const QRectF band = canvas->bandRect(title);
+        const QPointF edge(band.left() + 650, band.bottom());   // right of the column headings
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(edge));
+        QTest::mouseMove(canvas, at(edge + QPointF(0, 10)));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(edge + QPointF(0, 10)));
+        QCOMPARE(d.doc().report().pages[0].bands[title].height, 176.0);   // 167+10 on the grid
+
+        QCOMPARE(d.doc().undoStack().count(), 3);
     }
 
     void undoAndRedo()
