@@ -126,7 +126,9 @@ private:
     QXmlStreamReader m_xml;
 };
 
-QString escape(const QString& value)
+// Escapes an attribute value as FastReport does; a file written in Latin-1
+// also escapes the characters Latin-1 cannot hold.
+QString escape(const QString& value, bool latin1)
 {
     QString out;
     out.reserve(value.size());
@@ -137,7 +139,7 @@ QString escape(const QString& value)
         case '>': out += QLatin1String("&#62;"); break;
         case '"': out += QLatin1String("&#34;"); break;
         default:
-            if (c.unicode() < 32)
+            if (c.unicode() < 32 || (latin1 && c.unicode() > 0xFF && !c.isSurrogate()))
                 out += QStringLiteral("&#%1;").arg(c.unicode());
             else
                 out += c;
@@ -146,19 +148,19 @@ QString escape(const QString& value)
     return out;
 }
 
-QString writeElement(const Element& e, int indent)
+QString writeElement(const Element& e, int indent, bool latin1)
 {
     const QString pad(indent, QLatin1Char(' '));
     if (e.verbatim)
         return pad + reindent(e.source, indent) + QLatin1Char('\n');
     QString out = pad + QLatin1Char('<') + e.name;
     for (const Attribute& a : e.attributes)
-        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value) + QLatin1Char('"');
+        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value, latin1) + QLatin1Char('"');
     if (e.children.isEmpty())
         return out + QStringLiteral("/>\n");
     out += QStringLiteral(">\n");
     for (const Element& child : e.children)
-        out += writeElement(child, indent + 2);
+        out += writeElement(child, indent + 2, latin1);
     return out + pad + QStringLiteral("</") + e.name + QStringLiteral(">\n");
 }
 
@@ -384,7 +386,10 @@ public:
     void put(const QString& name, const T& value, const T& def, E encode, D decode, bool always = false, Eq eq = Eq())
     {
         if (const RawProperty* st = m_stated.find(name)) {
-            if (auto d = decode(st->text); d && eq(T(*d), value))
+            // Text that still means the value is kept as written; so is text
+            // the reader could not understand while the value is the default.
+            const auto d = decode(st->text);
+            if (d ? eq(T(*d), value) : eq(value, def))
                 m_emitted.append(Attribute{st->name, st->text});
             else
                 m_emitted.append(Attribute{st->name, encode(value)});
@@ -859,8 +864,8 @@ private:
         Element e;
         e.name = QStringLiteral("item");
         AttrWriter w(d.extras, m_decimal);
-        w.text(QStringLiteral("DataSet"), d.component, QString(), true);
-        w.text(QStringLiteral("DataSetName"), d.name, QString(), true);
+        w.text(QStringLiteral("DataSet"), d.component, QString(), w.fresh());
+        w.text(QStringLiteral("DataSetName"), d.name, QString(), w.fresh());
         e.attributes = w.result();
         insertRaw(e.children, d.extras.children);
         return e;
@@ -871,7 +876,7 @@ private:
         Element e;
         e.name = QStringLiteral("item");
         AttrWriter w(v.extras, m_decimal);
-        w.text(QStringLiteral("Name"), v.name, QString(), true);
+        w.text(QStringLiteral("Name"), v.name, QString(), w.fresh());
         w.text(QStringLiteral("Value"), v.value, QString(), w.fresh() && !v.isCategory());
         e.attributes = w.result();
         insertRaw(e.children, v.extras.children);
@@ -883,7 +888,7 @@ private:
         Element e;
         e.name = page.className.isEmpty() ? QStringLiteral("TfrxReportPage") : page.className;
         AttrWriter w(page.extras, m_decimal);
-        w.text(QStringLiteral("Name"), page.name, QString(), true);
+        w.text(QStringLiteral("Name"), page.name, QString(), w.fresh());
         if (page.kind == PageKind::Report) {
             const bool all = w.fresh();
             w.boolean(QStringLiteral("Visible"), page.visible, true);
@@ -910,7 +915,7 @@ private:
         Element e;
         e.name = band.className.isEmpty() ? bandClassOf(band.kind) : band.className;
         AttrWriter w(band.extras, m_decimal);
-        w.text(QStringLiteral("Name"), band.name, QString(), true);
+        w.text(QStringLiteral("Name"), band.name, QString(), w.fresh());
         w.boolean(QStringLiteral("Visible"), band.visible, true);
         w.number(QStringLiteral("Height"), band.height, 0, w.fresh());
         w.number(QStringLiteral("Left"), band.left, 0, w.fresh());
@@ -927,7 +932,7 @@ private:
         w.boolean(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, true);
         w.boolean(QStringLiteral("PrintOnLastPage"), band.printOnLastPage, true);
         w.boolean(QStringLiteral("ReprintOnNewPage"), band.reprintOnNewPage, false);
-        w.integer(QStringLiteral("RowCount"), band.rowCount, 0, band.kind == BandKind::MasterData && band.dataSet.isEmpty());
+        w.integer(QStringLiteral("RowCount"), band.rowCount, 0, w.fresh() && band.kind == BandKind::MasterData && band.dataSet.isEmpty());
         w.boolean(QStringLiteral("StartNewPage"), band.startNewPage, false);
         w.boolean(QStringLiteral("Stretched"), band.stretch != StretchMode::None, false);
         e.attributes = w.result();
@@ -982,7 +987,7 @@ private:
         e.name = o.className.isEmpty() ? objectClassOf(o.kind) : o.className;
         AttrWriter w(o.extras, m_decimal);
         const bool all = w.fresh();
-        w.text(QStringLiteral("Name"), o.name, QString(), true);
+        w.text(QStringLiteral("Name"), o.name, QString(), w.fresh());
         w.boolean(QStringLiteral("Visible"), o.visible, true);
         w.number(QStringLiteral("Left"), o.rect.left(), 0, w.fresh());
         w.number(QStringLiteral("Top"), o.rect.top(), 0, w.fresh());
@@ -1077,7 +1082,8 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
-    if (utf8.hasError())
+    const bool latin1 = utf8.hasError();
+    if (latin1)
         text = QString::fromLatin1(bytes);
     const bool crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -1104,12 +1110,13 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
     reader.readReport(root, report);
     report.source = SourceStyle();
     report.source.crlf = crlf;
+    report.source.latin1 = latin1;
     report.source.decimalSeparator = reader.decimalSeparator();
     report.source.xmlDeclaration = declaration;
     if (trailing.startsWith(QLatin1Char('\n')))
         trailing.remove(0, 1);
     if (!trailing.trimmed().isEmpty())
-        report.source.trailer = trailing.toUtf8();
+        report.source.trailer = latin1 ? trailing.toLatin1() : trailing.toUtf8();
 }
 
 QByteArray Fr3Codec::write(const Report& report) const
@@ -1118,11 +1125,11 @@ QByteArray Fr3Codec::write(const Report& report) const
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
         : report.source.xmlDeclaration;
     text += QLatin1Char('\n');
-    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0);
-    text += QString::fromUtf8(report.source.trailer);
+    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.latin1);
+    text += report.source.latin1 ? QString::fromLatin1(report.source.trailer) : QString::fromUtf8(report.source.trailer);
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return text.toUtf8();
+    return report.source.latin1 ? text.toLatin1() : text.toUtf8();
 }
 
 } // namespace rpt

@@ -304,7 +304,7 @@ struct SourceStyle {
     QString xmlDeclaration;                   // .fr3: the "<?xml ...?>" line as found
     QByteArray trailer;                       // bytes after the end of the template (kept, not read)
     int baseIndent = 0;                       // .prt: indentation of the outermost object line
-    bool latin1 = false;                      // .prt: the text was not UTF-8 and is written back as Latin-1
+    bool latin1 = false;                      // the text was not UTF-8 and is written back as Latin-1
     bool operator==(const SourceStyle&) const = default;
 };
 

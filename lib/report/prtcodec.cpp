@@ -241,7 +241,23 @@ std::optional<QByteArray> asBinary(const Value& v)
 
 class PropReader {
 public:
-    explicit PropReader(const QList<Property>& props) : m_props(props), m_known(props.size(), false) {}
+    explicit PropReader(const QList<Property>& props)
+        : m_props(props)
+        , m_known(props.size(), false)
+        , m_structured(props.size(), false)
+    {
+    }
+
+    // A property whose whole content the model holds elsewhere (a collection
+    // read into items): only its name and place are kept.
+    const Value* takeStructured(const QString& name)
+    {
+        const Value* v = take(name);
+        for (int i = 0; i < m_props.size(); ++i)
+            if (&m_props[i].value == v)
+                m_structured[i] = true;
+        return v;
+    }
 
     const Value* take(const QString& name)
     {
@@ -280,13 +296,14 @@ public:
     {
         Extras e;
         for (int i = 0; i < m_props.size(); ++i)
-            e.properties.append(RawProperty{m_props[i].name, m_props[i].source, bool(m_known[i])});
+            e.properties.append(RawProperty{m_props[i].name, m_structured[i] ? QString() : m_props[i].source, bool(m_known[i])});
         return e;
     }
 
 private:
     const QList<Property>& m_props;
     QList<bool> m_known;
+    QList<bool> m_structured;
 };
 
 // ---- writing the properties of one element -----------------------------------------
@@ -310,7 +327,10 @@ public:
                 stated = delphi::parseValue(st->text);
             } catch (...) {
             }
-            if (auto d = decode(stated); d && eq(T(*d), value))
+            // Text that still means the value is kept as written; so is text
+            // the reader could not understand while the value is the default.
+            const auto d = decode(stated);
+            if (d ? eq(T(*d), value) : eq(value, def))
                 add(Property::raw(st->name, st->text));
             else
                 add(Property::make(st->name, encode(value)));
@@ -462,12 +482,12 @@ public:
         r.get(QStringLiteral("PrintPagesMode"), s.printPagesMode, asIdent);
         r.get(QStringLiteral("PrinterName"), s.printerName, asString);
         r.get(QStringLiteral("Title"), report.title, asString);
-        if (const Value* v = r.take(QStringLiteral("Variables"))) {
+        if (const Value* v = r.takeStructured(QStringLiteral("Variables"))) {
             report.variables.clear();
             for (const CollectionItem& item : v->collection)
                 report.variables.append(readVariable(item));
         }
-        if (const Value* v = r.take(QStringLiteral("Values")))
+        if (const Value* v = r.takeStructured(QStringLiteral("Values")))
             for (const CollectionItem& item : v->collection)
                 report.values.append(readAggregate(item));
         report.extras = r.extras();
@@ -600,7 +620,7 @@ private:
         if (const Value* v = r.peek(QStringLiteral("dRec.DefVersion")))
             defVersion = asInt(*v).value_or(0);
         QList<RawChild> otherVersions;
-        if (const Value* v = r.take(QStringLiteral("dRec.Versions"))) {
+        if (const Value* v = r.takeStructured(QStringLiteral("dRec.Versions"))) {
             const QList<CollectionItem>& items = v->collection;
             const qsizetype mapped = defVersion >= 0 && defVersion < items.size() ? defVersion : 0;
             for (qsizetype i = 0; i < items.size(); ++i) {
@@ -739,9 +759,9 @@ private:
         for (const Variable& var : variables) {
             PropWriter w(var.extras);
             w.string(QStringLiteral("Name"), var.name, QString(), true);
-            w.string(QStringLiteral("ValueType"), var.type, QString(), true);
+            w.string(QStringLiteral("ValueType"), var.type, QString(), w.fresh());
             w.put(QStringLiteral("Value"), var.value, QString(),
-                  [&var](const QString& text) { return variableValue(var.type, text); }, asValueText, true);
+                  [&var](const QString& text) { return variableValue(var.type, text); }, asValueText, w.fresh());
             CollectionItem item;
             item.properties = w.result();
             v.collection.append(item);
@@ -930,7 +950,9 @@ private:
             w.boolean(QStringLiteral("CanResizeX"), o.autoWidth, false, all);
             w.boolean(QStringLiteral("CanResizeY"), o.canGrow, false, all);
             w.boolean(QStringLiteral("WordWrap"), o.wordWrap, false, all);
-            w.integer(QStringLiteral("FontSize"), qRound64(o.font.pointSize()), qRound64(Font().pointSize()), all);
+            // A size given in pixels only (no FontSize) stays in Font.Height.
+            if (o.font.unit == FontUnit::Point || o.itemExtras.find(QStringLiteral("FontSize")))
+                w.integer(QStringLiteral("FontSize"), qRound64(o.font.pointSize()), qRound64(Font().pointSize()), all);
         } else if (o.kind == ObjectKind::Picture) {
             const QString source = !o.image.isEmpty() ? QStringLiteral("isPicture")
                 : !o.dataField.isEmpty()               ? QStringLiteral("isDBFieldName")

@@ -1,11 +1,14 @@
 #pragma once
 
-// Test helpers over the template model: where two models first differ, and the
+// Test helpers over the template model: where two models first differ, the
 // model stripped of what only a codec keeps (file text, class names, layout of
-// the source), for comparing a model built in code with its reloaded copy.
+// the source) for comparing a model built in code with its reloaded copy, and
+// damaged copies of a template file.
 
 #include "report/model.h"
 
+#include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 
 namespace rpt::test {
@@ -88,6 +91,26 @@ inline Report semantic(Report r)
         }
     }
     return r;
+}
+
+// Damaged copies of a template: cut short, bytes overwritten, pieces removed.
+inline QList<QByteArray> damagedCopies(const QByteArray& data, int count)
+{
+    QList<QByteArray> copies;
+    QRandomGenerator random(20261212);
+    for (int i = 0; i < count; ++i) {
+        QByteArray d = data;
+        switch (i % 3) {
+        case 0: d.truncate(random.bounded(d.size())); break;
+        case 1:
+            for (int k = 0; k < 4; ++k)
+                d[random.bounded(d.size())] = char(random.bounded(256));
+            break;
+        default: d.remove(random.bounded(d.size()), random.bounded(40)); break;
+        }
+        copies.append(d);
+    }
+    return copies;
 }
 
 } // namespace rpt::test

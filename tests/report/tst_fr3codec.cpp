@@ -56,6 +56,7 @@ private slots:
     void modelBuiltInCodeSurvivesSaving();
     void parentTemplate();
     void loadEmptiesReportButKeepsPreviewSettings();
+    void damagedFilesFailCleanly();
     void rejectsBrokenFiles_data();
     void rejectsBrokenFiles();
 };
@@ -412,6 +413,33 @@ void TstFr3Codec::loadEmptiesReportButKeepsPreviewSettings()
     cleared.clear();
     QVERIFY(cleared.pages.isEmpty() && cleared.dataSets.isEmpty() && cleared.script.isEmpty());
     QVERIFY(!cleared.settings.previewModal);
+}
+
+// A damaged file fails with a template error or loads; what loads is saved
+// into a file that loads again to the same model. Nothing crashes.
+void TstFr3Codec::damagedFilesFailCleanly()
+{
+    int loaded = 0;
+    for (const char* name : {"trip_sheet.fr3", "corners.fr3"}) {
+        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(name)), 150)) {
+            Report r;
+            try {
+                r = fr3().read(damaged, name);
+            } catch (const TemplateError& e) {
+                QVERIFY(!e.text().isEmpty());
+                continue;
+            }
+            ++loaded;
+            const QByteArray saved = fr3().write(r);
+            try {
+                const Report again = fr3().read(saved, name);
+                QVERIFY2(test::semantic(r) == test::semantic(again), qPrintable(modelDifference(test::semantic(r), test::semantic(again))));
+            } catch (const TemplateError& e) {
+                QFAIL(qPrintable(QString("saved copy of a damaged %1 does not load: %2").arg(name, e.message())));
+            }
+        }
+    }
+    QVERIFY(loaded > 0);
 }
 
 void TstFr3Codec::rejectsBrokenFiles_data()

@@ -50,6 +50,7 @@ private slots:
     void modelBuiltInCodeSurvivesSaving();
     void loadIntoExistingReportKeepsUnstatedSettings();
     void choosesCodecByExtensionOrContent();
+    void damagedFilesFailCleanly();
     void rejectsBrokenFiles_data();
     void rejectsBrokenFiles();
 };
@@ -414,6 +415,33 @@ void TstPrtCodec::choosesCodecByExtensionOrContent()
     } catch (const TemplateError& e) {
         QCOMPARE(e.kind(), TemplateError::Kind::CannotSave);
     }
+}
+
+// A damaged file fails with a template error or loads; what loads is saved
+// into a file that loads again to the same model. Nothing crashes.
+void TstPrtCodec::damagedFilesFailCleanly()
+{
+    int loaded = 0;
+    for (const char* name : {"fleet_list.prt", "corners.prt"}) {
+        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(name)), 150)) {
+            Report r;
+            try {
+                r = prt().read(damaged, name);
+            } catch (const TemplateError& e) {
+                QVERIFY(!e.text().isEmpty());
+                continue;
+            }
+            ++loaded;
+            const QByteArray saved = prt().write(r);
+            try {
+                const Report again = prt().read(saved, name);
+                QVERIFY2(test::semantic(r) == test::semantic(again), qPrintable(modelDifference(test::semantic(r), test::semantic(again))));
+            } catch (const TemplateError& e) {
+                QFAIL(qPrintable(QString("saved copy of a damaged %1 does not load: %2").arg(name, e.message())));
+            }
+        }
+    }
+    QVERIFY(loaded > 0);
 }
 
 void TstPrtCodec::rejectsBrokenFiles_data()
