@@ -26,7 +26,9 @@ enum class TemplateFormat { Prt, Fr3 };
 // the property's own indentation), for .fr3 the attribute text with its XML
 // entities decoded. `known` marks properties that the codec maps to model
 // fields; their text is reused on save while it still means the model's value,
-// otherwise the codec writes the model's value in its own form.
+// otherwise the codec writes the model's value in its own form. A known
+// collection read into model lists (.prt Variables, Values, dRec.Versions)
+// keeps only its name and place here, with an empty text.
 struct RawProperty {
     QString name;
     QString text;
@@ -121,7 +123,7 @@ struct Object {
     QString className;            // class in the file (TprMemoObj, TfrxMemoView, TfrxBarCodeView...)
     QString name;
     QRectF rect;                  // relative to the band's top-left corner
-    bool visible = true;
+    bool visible = true;          // printed (.prt: the default version's Visible)
 
     // Text
     QString text;                 // lines joined with '\n'
@@ -146,7 +148,10 @@ struct Object {
     bool centered = false;
     bool transparent = false;
 
-    // Line and Shape (line pen in `pen`; shape fill in `fill`)
+    // Line and Shape (line pen in `pen`, shown for every line and shape read
+    // from a file; shape fill in `fill`). .prt has no line object: a Line is
+    // saved as a shape drawn as its rectangle's centre line and reads back as
+    // a Shape (HorizontalLine / VerticalLine).
     LineStyle pen;
     bool diagonal = false;        // .fr3 lines: from corner to corner of the rectangle
     ShapeType shape = ShapeType::Rectangle;
@@ -183,7 +188,7 @@ struct Band {
     QString dataSetComponent;     // .fr3: wrapper component name, if stated
     int rowCount = 0;             // .fr3 data band without data set: number of times printed
 
-    bool printOnFirstPage = true; // page header / footer on the first page
+    bool printOnFirstPage = true; // page header / footer on the first page (.prt page headers default to false)
     bool printOnLastPage = true;
     bool reprintOnNewPage = false;// data / group headers repeated on every page
     bool startNewPage = false;

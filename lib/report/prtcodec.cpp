@@ -461,8 +461,6 @@ void insertRaw(QList<Node>& nodes, const QList<RawChild>& raws)
 
 class Reader {
 public:
-    explicit Reader(const QString& fileName) : m_file(fileName) {}
-
     void readReport(const Node& root, Report& report)
     {
         report.format = TemplateFormat::Prt;
@@ -716,8 +714,6 @@ private:
         }
         o.itemExtras = r.extras();
     }
-
-    QString m_file;
 };
 
 // ---- writing ---------------------------------------------------------------------------
@@ -1024,7 +1020,7 @@ void PrtCodec::read(const QByteArray& data, const QString& fileName, Report& rep
                             QStringLiteral("The template inherits from a parent template (\"%1 %2\"), which cannot be loaded.")
                                 .arg(root.keyword, root.className));
 
-    Reader(fileName).readReport(root, report);
+    Reader().readReport(root, report);
     report.source = SourceStyle();
     report.source.crlf = crlf;
     report.source.baseIndent = baseIndent;
