@@ -74,6 +74,10 @@ DesignerWindow::DesignerWindow(DesignerOptions options, QWidget* parent)
     layout->addWidget(m_status);
 
     connect(m_canvas, &DesignerCanvas::selectionChanged, this, &DesignerWindow::selectionChanged);
+    connect(m_canvas, &DesignerCanvas::textEditRequested, this, [this] {
+        m_panels->setCurrentIndex(0);
+        m_properties->focusText();
+    });
     connect(m_bands, &DesignerBands::bandSelected, m_canvas, &DesignerCanvas::setSelection);
     connect(&m_document, &DesignerDocument::fileChanged, this, &DesignerWindow::updateTitle);
     connect(&m_document.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
@@ -158,6 +162,21 @@ void DesignerWindow::buildMenus()
     QMenu* report = bar->addMenu(QStringLiteral("Raport"));
     QAction* page = addAction(report, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetup(); });
     QAction* variables = addAction(report, QStringLiteral("actVariables"), QStringLiteral("Variabile..."), QKeySequence(), [this] { editVariables(); });
+    report->addSeparator();
+    addAction(report, QStringLiteral("actAddPage"), QStringLiteral("Pagina noua"), QKeySequence(), [this] {
+        Report changed = m_document.report();
+        const int page = designeredits::addPage(changed);
+        m_document.change(QStringLiteral("Pagina noua"), changed);
+        m_canvas->setPage(page);
+        updatePages();
+    });
+    addAction(report, QStringLiteral("actDeletePage"), QStringLiteral("Sterge pagina"), QKeySequence(), [this] {
+        Report changed = m_document.report();
+        designeredits::deletePage(changed, m_canvas->page());
+        m_document.change(QStringLiteral("Sterge pagina"), changed);
+        m_canvas->setPage(0);
+        updatePages();
+    });
 
     auto* tools = new QToolBar;
     tools->setObjectName(QStringLiteral("designerTools"));
@@ -376,6 +395,7 @@ Report designReport(const Report& report, const QString& path, const DesignerOpt
     window.document().setReport(report, path);
     window.canvas()->setPage(0);
     window.setWindowModality(Qt::ApplicationModal);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     return window.document().report();
 }

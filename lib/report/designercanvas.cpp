@@ -535,6 +535,16 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent*)
     update();
 }
 
+void DesignerCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const DesignerRef hit = objectAt(toPage(event->position()));
+    const Object* o = designeredits::object(m_document.report(), hit);
+    if (o && o->kind == ObjectKind::Text) {
+        setSelection(hit);
+        emit textEditRequested();
+    }
+}
+
 void DesignerCanvas::nudgeSelection(int dx, int dy, bool resize, bool fine)
 {
     Report changed = m_document.report();

@@ -58,12 +58,15 @@ public:
 signals:
     void selectionChanged(const rpt::DesignerRef& ref);
     void insertFinished();
+    // A double click on a text object: its text is to be edited.
+    void textEditRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -330,6 +330,23 @@ void renameBand(Report& report, const DesignerRef& ref, const QString& name)
             g.detailBand = name;
 }
 
+int addPage(Report& report)
+{
+    Page page = designerdefaults::page();
+    page.name = freeName(report, report.format == TemplateFormat::Fr3 ? QStringLiteral("Page") : QStringLiteral("prPage"));
+    report.pages.append(page);
+    return int(report.pages.size()) - 1;
+}
+
+void deletePage(Report& report, int page)
+{
+    int reportPages = 0;
+    for (const Page& p : report.pages)
+        reportPages += p.kind == PageKind::Report;
+    if (page >= 0 && page < report.pages.size() && report.pages[page].kind == PageKind::Report && reportPages > 1)
+        report.pages.removeAt(page);
+}
+
 void restackBands(Report& report, int pageIndex)
 {
     if (report.format != TemplateFormat::Fr3 || pageIndex < 0 || pageIndex >= report.pages.size())

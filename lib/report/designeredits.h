@@ -55,6 +55,11 @@ QString groupExpression(const Report& report, const DesignerRef& ref);
 void setGroupExpression(Report& report, const DesignerRef& ref, const QString& expression);
 void renameBand(Report& report, const DesignerRef& ref, const QString& name);
 
+// A new report page with the designer's defaults after the last one; answers its index.
+int addPage(Report& report);
+// Removes a report page, unless it is the template's only one.
+void deletePage(Report& report, int page);
+
 // Stacks the .fr3 bands of a page one under the other, in layout order, keeping their gaps even
 // (positions are what orders .fr3 bands).
 void restackBands(Report& report, int page);

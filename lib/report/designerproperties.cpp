@@ -397,6 +397,12 @@ void DesignerProperties::insertIntoText(const QString& expression)
     m_text->insertPlainText(expression);
 }
 
+void DesignerProperties::focusText()
+{
+    m_text->setFocus();
+    m_text->selectAll();
+}
+
 void DesignerProperties::showFieldMenu()
 {
     QMenu menu(this);

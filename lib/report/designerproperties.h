@@ -41,6 +41,7 @@ public:
     QString variableExpression(const QString& variable) const;
     // Inserts an expression at the cursor of the text editor (and so into the object).
     void insertIntoText(const QString& expression);
+    void focusText();
 
 private:
     void refresh();

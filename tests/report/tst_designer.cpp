@@ -6,6 +6,7 @@
 #include <report/designercanvas.h>
 #include <report/designerproperties.h>
 
+#include <QAction>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QToolButton>
@@ -406,7 +407,7 @@ private slots:
         QTemporaryDir dir;
         Designer d;
         d.doc().newReport(rpt::TemplateFormat::Fr3);
-        const rpt::Page& page = d.doc().report().pages.at(0);
+        const rpt::Page page = d.doc().report().pages.at(0);
         QCOMPARE(page.paperSize, 9);
         QCOMPARE(page.orientation, rpt::Orientation::Portrait);
         const double tenMm = 10 * 96 / 25.4;
@@ -427,6 +428,13 @@ private slots:
         const rpt::Report reread = rpt::loadTemplate(dir.filePath("nou.fr3"));
         QCOMPARE(reread.pages.at(0).bands.size(), 1);
         QCOMPARE(reread.pages[0].bands[0].objects.size(), 1);
+
+        // A new page takes the same defaults.
+        d.window->findChild<QAction*>("actAddPage")->trigger();
+        QCOMPARE(d.doc().report().pages.size(), 2);
+        QCOMPARE(d.doc().report().pages[1].margins, page.margins);
+        QCOMPARE(d.doc().report().pages[1].paperSize, 9);
+        QCOMPARE(d.window->canvas()->page(), 1);
     }
 
     // Group bands with their expression, reordering and deleting bands survive a save.
