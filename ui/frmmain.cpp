@@ -13,6 +13,7 @@
 #include <data/exedir.h>
 #include <data/dm.h>
 #include <dataset/shortdate.h>
+#include <reports/perioada.h>
 #include <reports/reportrunner.h>
 #include <reports/templateediting.h>
 #include <reports/templatepath.h>
@@ -190,7 +191,48 @@ void TfrmMain::bindDataModule(Tdm& dataModule)
     AdvTabSheet2->bindDataModule(dataModule);
     AdvTabSheet3->bindDataModule(dataModule);
     AdvTabSheet4->bindDataModule(dataModule);
+
+    // The reports read the data module's datasets: their commands work from here on.
+    Reports = new reports::ReportRunner(dataModule, this, executableDirectory());
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmMain::BitBtn1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmMain::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmMain::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TfrmMain::BitBtn4Click);
+    connect(Parcauto1, &QAction::triggered, this, &TfrmMain::Parcauto1Click);
+    connect(FisaAuto1, &QAction::triggered, this, &TfrmMain::FisaAuto1Click);
+    connect(AdvTabSheet1->Istoricmasina2, &QAction::triggered, this, &TfrmMain::Istoricmasina2Click);
+    for (QPushButton* button : {BitBtn1, BitBtn3, BitBtn2, BitBtn4})
+        button->setEnabled(true);
+    for (QAction* entry : {Parcauto1, FisaAuto1, AdvTabSheet1->Istoricmasina2})
+        entry->setEnabled(true);
 }
+
+bool TfrmMain::PrintReport(const QString& name, const QString& operatorText)
+{
+    return Reports->PrintReport(name, operatorText);
+}
+
+void TfrmMain::BitBtn1Click() { Reports->ListaMasini(); }
+
+void TfrmMain::BitBtn3Click() { PrintReport(QStringLiteral("istoricmasini"), QStringLiteral("-")); }
+
+void TfrmMain::BitBtn2Click()
+{
+    if (frmPerioada)
+        Reports->ConsumParc(*frmPerioada);
+}
+
+void TfrmMain::BitBtn4Click()
+{
+    if (frmPerioada)
+        Reports->FoaieDeParcurs(*frmPerioada);
+}
+
+void TfrmMain::Parcauto1Click() { BitBtn1->click(); }
+
+void TfrmMain::FisaAuto1Click() { PrintReport(QStringLiteral("istoricmasini"), QStringLiteral("-")); }
+
+void TfrmMain::Istoricmasina2Click() { BitBtn3->click(); }
 
 void TfrmMain::setCarCountText(const QString& text) { m_panels[0]->setText(text); }
 

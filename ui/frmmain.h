@@ -15,6 +15,9 @@ class TPageCurse;
 class TPageDetalii;
 class TPageMasini;
 class Tdm;
+namespace reports {
+class ReportRunner;
+}
 
 // The program's working window, shown by the login: the main menu, a tool bar with the search
 // box and the report buttons, the pages that all show the current car, and the status bar with
@@ -40,13 +43,13 @@ public:
     QAction* Foaiedeparcurs1 = nullptr;
     QAction* Firmesisoferi1 = nullptr;
     QMenu* Raportare1 = nullptr;
-    // The report entries run the reports; disabled until the reports are wired to them.
+    // The report entries run the reports (enabled once the data module is bound).
     QAction* FisaAuto1 = nullptr;
     QAction* Parcauto1 = nullptr;
     QAction* Despre1 = nullptr;
 
-    // Tool bar ToolBar1: the search, then the report buttons (disabled until the reports are
-    // wired to them).
+    // Tool bar ToolBar1: the search, then the report buttons (enabled once the data module is
+    // bound).
     QToolBar* ToolBar1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -89,6 +92,19 @@ public:
     void RecalculeazaConsum();
     void AdvTabSheet4Show();
     void wwDBNavigator6DeleteClick();
+
+    // The report objects prReport1, prReport2, frxReport1 with the dataset wrappers, and the
+    // report commands; made when the data module is bound.
+    reports::ReportRunner* Reports = nullptr;
+    // Shows the template Rapoarte/<name>.prt with its variable "operator" in a preview of its own.
+    bool PrintReport(const QString& name, const QString& operatorText);
+    void BitBtn1Click();        // "Lista masini"
+    void BitBtn3Click();        // "Istoric masina"
+    void BitBtn2Click();        // "Consum parc"
+    void BitBtn4Click();        // "Foaie de parcurs"
+    void Parcauto1Click();      // clicks BitBtn1
+    void FisaAuto1Click();
+    void Istoricmasina2Click(); // clicks BitBtn3
 
 protected:
     void changeEvent(QEvent* event) override;
