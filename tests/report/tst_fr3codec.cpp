@@ -361,9 +361,11 @@ void TstFr3Codec::modelBuiltInCodeSurvivesSaving()
     page.bands = {header, data};
     r.pages = {page};
 
-    const Report reloaded = fr3().read(fr3().write(r), "new.fr3");
+    const QByteArray written = fr3().write(r);
+    const Report reloaded = fr3().read(written, "new.fr3");
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
+    QCOMPARE(fr3().write(reloaded), written); // and saved again unchanged, it stays the same file
 }
 
 // A template that inherits from a parent: the message names the parent when

@@ -346,9 +346,11 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     footer.printOnFirstPage = false;
     r.pages[0].bands << header << footer;
 
-    const Report reloaded = prt().read(prt().write(r), "new.prt");
+    const QByteArray written = prt().write(r);
+    const Report reloaded = prt().read(written, "new.prt");
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
+    QCOMPARE(prt().write(reloaded), written); // and saved again unchanged, it stays the same file
 
     // The format has no line: a line is kept as a shape's centre line.
     Object line;
