@@ -328,16 +328,15 @@ void TfrmMain::Istoricconsumparcmasini1Click() { IncarcaRaportGrafic(QStringLite
 void TfrmMain::Foaiedeparcurs1Click()
 {
     // The trip sheet's template is designed on the report object that also shows it.
-    if (auto* runner = findChild<reports::ReportRunner*>(QStringLiteral("reportRunner")))
-        runner->DesignTripSheet(reports::templateDesigner(&runner->data(), runner->templateDirectory(),
-                                                          QStringLiteral("\\rapoarte\\cursa.fr3")));
+    if (Reports)
+        Reports->DesignTripSheet(reports::templateDesigner(&Reports->data(), Reports->templateDirectory(),
+                                                           QStringLiteral("\\rapoarte\\cursa.fr3")));
 }
 
 void TfrmMain::IncarcaRaportGrafic(const QString& templatePath)
 {
-    auto* runner = findChild<reports::ReportRunner*>(QStringLiteral("reportRunner"));
-    reports::IncarcaRaportGrafic(this, runner ? runner->templateDirectory() : reports::templateDirectory(executableDirectory()),
-                                 templatePath, runner ? &runner->data() : nullptr);
+    reports::IncarcaRaportGrafic(this, Reports ? Reports->templateDirectory() : reports::templateDirectory(executableDirectory()),
+                                 templatePath, Reports ? &Reports->data() : nullptr);
 }
 
 void TfrmMain::RecalculeazaConsum() { AdvTabSheet3->RecalculeazaConsum(); }

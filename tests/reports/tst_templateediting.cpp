@@ -214,7 +214,8 @@ private slots:
         QFETCH(bool, openDialog);
         ReportFixture f;
         TfrmMain main;
-        auto* runner = new reports::ReportRunner(*f.module, &main, f.db.baseDirectory());
+        main.bindDataModule(*f.module);
+        reports::ReportRunner* runner = main.Reports;
         QString designed;
         DesignerDriver driver([&](rpt::DesignerWindow& d) { designed = QFileInfo(d.document().filePath()).fileName(); });
         if (openDialog) {
