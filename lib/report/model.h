@@ -335,8 +335,9 @@ struct Report {
     static Report empty(TemplateFormat format);
 
     // Empties the report as FastReport does before a load: pages, data sets,
-    // variables, groups, values, script and the report's own properties go;
-    // the preview settings (modal, buttons, zoom) stay.
+    // variables, groups, values, script, print options and the report's own
+    // properties go; the name and the preview settings (modal, buttons, zoom,
+    // editing, options, tool bars) and showProgress stay.
     void clear();
 
     // The group expression of a group header/footer band, for either format.
