@@ -13,13 +13,13 @@ namespace {
 // name: the car keeps the text, not a reference to the driver. A name typed by hand is kept too.
 dw::LookupSpec ownerLookup(Tdm& dataModule)
 {
-    dw::LookupSpec spec;
-    spec.source = dataModule.dsSoferi;
-    spec.keyField = QStringLiteral("Nume");
-    spec.columns = {{QStringLiteral("Nume"), 20, QStringLiteral("Nume")}};
-    spec.writeKey = false;
-    spec.allowTypedText = true;
-    return spec;
+    dw::LookupSpec lookupSpec;
+    lookupSpec.source = dataModule.dsSoferi;
+    lookupSpec.keyField = QStringLiteral("Nume");
+    lookupSpec.columns = {{QStringLiteral("Nume"), 20, QStringLiteral("Nume")}};
+    lookupSpec.writeKey = false;
+    lookupSpec.allowTypedText = true;
+    return lookupSpec;
 }
 } // namespace
 

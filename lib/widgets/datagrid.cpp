@@ -95,9 +95,9 @@ void DataGrid::writeColumnsToFields()
     }
 }
 
-void DataGrid::setColumnLookup(const QString& field, const LookupSpec& spec)
+void DataGrid::setColumnLookup(const QString& field, const LookupSpec& lookupSpec)
 {
-    m_model->setColumnLookup(field, spec);
+    m_model->setColumnLookup(field, lookupSpec);
 }
 
 void DataGrid::setEditable(bool editable)

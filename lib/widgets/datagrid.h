@@ -33,7 +33,7 @@ public:
     // When on, binding also writes the column list into the dataset's fields: every field is
     // hidden, then each listed field made visible with the listed width and title.
     void applyColumnsToFields(bool on);
-    void setColumnLookup(const QString& field, const LookupSpec& spec);
+    void setColumnLookup(const QString& field, const LookupSpec& lookupSpec);
 
     void setEditable(bool editable);
     bool isEditable() const;

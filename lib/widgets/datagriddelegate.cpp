@@ -23,9 +23,9 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (!field)
         return nullptr;
     QWidget* editor;
-    if (const LookupSpec* spec = model->lookupForColumn(index.column())) {
+    if (const LookupSpec* lookupSpec = model->lookupForColumn(index.column())) {
         auto* combo = new LookupComboDlg(parent);
-        combo->setLookup(*spec);
+        combo->setLookup(*lookupSpec);
         // A row chosen in the dialog lands in the field at once.
         connect(combo, &LookupComboDlg::rowChosen, this, [this, combo] {
             emit const_cast<DataGridDelegate*>(this)->commitData(combo);

@@ -39,11 +39,11 @@ void DatasetTableModel::setColumns(const QList<GridColumn>& columns)
     reset();
 }
 
-void DatasetTableModel::setColumnLookup(const QString& field, const LookupSpec& spec)
+void DatasetTableModel::setColumnLookup(const QString& field, const LookupSpec& lookupSpec)
 {
-    m_lookups.insert(field.toLower(), spec);
-    if (spec.source)
-        connect(spec.source, &ds::DataSource::datasetChanged, this, &DatasetTableModel::onLookupChanged,
+    m_lookups.insert(field.toLower(), lookupSpec);
+    if (lookupSpec.source)
+        connect(lookupSpec.source, &ds::DataSource::datasetChanged, this, &DatasetTableModel::onLookupChanged,
                 Qt::UniqueConnection);
     onLookupChanged();
 }
@@ -188,8 +188,8 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QString text = d->displayTextAt(index.row(), field->index());
-        if (const LookupSpec* spec = lookupForColumn(index.column()))
-            return lookupDisplayText(*spec, d->valueAt(index.row(), field->index()), text);
+        if (const LookupSpec* lookupSpec = lookupForColumn(index.column()))
+            return lookupDisplayText(*lookupSpec, d->valueAt(index.row(), field->index()), text);
         return text;
     }
     case Qt::EditRole:

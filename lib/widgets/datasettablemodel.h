@@ -48,7 +48,7 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_ownColumns; }
     // Cells of `field` show and edit their value through a lookup.
-    void setColumnLookup(const QString& field, const LookupSpec& spec);
+    void setColumnLookup(const QString& field, const LookupSpec& lookupSpec);
     const LookupSpec* lookupForColumn(int column) const;
 
     // Whether the vertical header marks the dataset's current row (a list that selects rows

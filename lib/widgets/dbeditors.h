@@ -52,7 +52,7 @@ private:
 };
 
 // Lookup edit of a field: the button opens the lookup dialog; choosing a row writes the value
-// the spec stores into the field. Typed text is written on leaving the edit when the spec allows
+// the lookup settings stores into the field. Typed text is written on leaving the edit when the lookup settings allows
 // typing.
 class DbLookupComboDlg : public LookupComboDlg {
     Q_OBJECT

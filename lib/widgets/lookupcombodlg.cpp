@@ -38,10 +38,10 @@ LookupComboDlg::LookupComboDlg(QWidget* parent)
     connect(m_edit, &QLineEdit::editingFinished, this, &LookupComboDlg::editingFinished);
 }
 
-void LookupComboDlg::setLookup(const LookupSpec& spec)
+void LookupComboDlg::setLookup(const LookupSpec& lookupSpec)
 {
-    m_spec = spec;
-    m_edit->setReadOnly(!spec.allowTypedText);
+    m_spec = lookupSpec;
+    m_edit->setReadOnly(!lookupSpec.allowTypedText);
 }
 
 void LookupComboDlg::setValue(const QVariant& value)

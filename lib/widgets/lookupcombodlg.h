@@ -11,20 +11,20 @@ class QToolButton;
 namespace dw {
 
 // An edit with a button at its right end; the button (or F4 / Alt+Down) opens the lookup dialog
-// over the spec's dataset. Choosing a row sets the value to store (see LookupSpec) and shows the
+// over the lookup settings' dataset. Choosing a row sets the value to store (see LookupSpec) and shows the
 // row's text; typing never opens the dialog by itself.
 class LookupComboDlg : public QWidget {
     Q_OBJECT
 public:
     explicit LookupComboDlg(QWidget* parent = nullptr);
 
-    void setLookup(const LookupSpec& spec);
+    void setLookup(const LookupSpec& lookupSpec);
     const LookupSpec& lookup() const { return m_spec; }
 
     // Shows a stored value: its looked-up text (or the value itself when the value is stored as
     // shown), and forgets any typing.
     void setValue(const QVariant& value);
-    // Value to store: the chosen row's, or the typed text resolved through the spec.
+    // Value to store: the chosen row's, or the typed text resolved through the lookup settings.
     // Throws ds::Error when typed text is not allowed or matches no row.
     QVariant value() const;
     // True when the user chose a row or typed since the last setValue().

@@ -11,19 +11,19 @@
 
 namespace dw {
 
-LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent)
-    : QDialog(parent), m_spec(spec), m_model(new DatasetTableModel(this)), m_view(new QTableView(this))
+LookupDialog::LookupDialog(const LookupSpec& lookupSpec, QWidget* parent)
+    : QDialog(parent), m_spec(lookupSpec), m_model(new DatasetTableModel(this)), m_view(new QTableView(this))
 {
     setObjectName(QStringLiteral("LookupDialog"));
     setWindowTitle(QStringLiteral("Lookup"));
     setModal(true);
 
     QList<GridColumn> columns;
-    for (const LookupColumn& c : spec.columns)
+    for (const LookupColumn& c : lookupSpec.columns)
         columns.append({c.field, c.widthChars, c.title});
     m_model->setColumns(columns);
     m_model->setCursorMarked(false);
-    m_model->setDataSource(spec.source);
+    m_model->setDataSource(lookupSpec.source);
 
     m_view->setObjectName(QStringLiteral("LookupGrid"));
     m_view->setModel(m_model);

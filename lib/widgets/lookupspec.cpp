@@ -7,11 +7,11 @@
 
 namespace dw {
 
-ds::Dataset* lookupDataset(const LookupSpec& spec)
+ds::Dataset* lookupDataset(const LookupSpec& lookupSpec)
 {
-    if (!spec.source)
+    if (!lookupSpec.source)
         return nullptr;
-    ds::Dataset* dataset = spec.source->dataset();
+    ds::Dataset* dataset = lookupSpec.source->dataset();
     return dataset && dataset->isOpen() ? dataset : nullptr;
 }
 
@@ -21,12 +21,12 @@ static int fieldIndex(ds::Dataset* dataset, const QString& name)
     return field ? field->index() : -1;
 }
 
-int lookupRowForKey(const LookupSpec& spec, const QVariant& value)
+int lookupRowForKey(const LookupSpec& lookupSpec, const QVariant& value)
 {
-    ds::Dataset* dataset = lookupDataset(spec);
+    ds::Dataset* dataset = lookupDataset(lookupSpec);
     if (!dataset || value.isNull())
         return -1;
-    const int key = fieldIndex(dataset, spec.writeKey ? spec.keyField : spec.displayField());
+    const int key = fieldIndex(dataset, lookupSpec.writeKey ? lookupSpec.keyField : lookupSpec.displayField());
     if (key < 0)
         return -1;
     const QString wanted = value.toString();
@@ -38,12 +38,12 @@ int lookupRowForKey(const LookupSpec& spec, const QVariant& value)
     return -1;
 }
 
-int lookupRowForText(const LookupSpec& spec, const QString& text)
+int lookupRowForText(const LookupSpec& lookupSpec, const QString& text)
 {
-    ds::Dataset* dataset = lookupDataset(spec);
+    ds::Dataset* dataset = lookupDataset(lookupSpec);
     if (!dataset)
         return -1;
-    const int shown = fieldIndex(dataset, spec.displayField());
+    const int shown = fieldIndex(dataset, lookupSpec.displayField());
     if (shown < 0)
         return -1;
     for (int row = 0; row < dataset->rowCount(); ++row)
@@ -52,23 +52,23 @@ int lookupRowForText(const LookupSpec& spec, const QString& text)
     return -1;
 }
 
-QString lookupDisplayText(const LookupSpec& spec, const QVariant& value, const QString& storedText)
+QString lookupDisplayText(const LookupSpec& lookupSpec, const QVariant& value, const QString& storedText)
 {
-    if (!spec.writeKey)
+    if (!lookupSpec.writeKey)
         return storedText;
-    const int row = lookupRowForKey(spec, value);
+    const int row = lookupRowForKey(lookupSpec, value);
     if (row < 0)
         return QString();
-    ds::Dataset* dataset = lookupDataset(spec);
-    return dataset->displayTextAt(row, fieldIndex(dataset, spec.displayField()));
+    ds::Dataset* dataset = lookupDataset(lookupSpec);
+    return dataset->displayTextAt(row, fieldIndex(dataset, lookupSpec.displayField()));
 }
 
-QVariant lookupValueOfRow(const LookupSpec& spec, int row)
+QVariant lookupValueOfRow(const LookupSpec& lookupSpec, int row)
 {
-    ds::Dataset* dataset = lookupDataset(spec);
+    ds::Dataset* dataset = lookupDataset(lookupSpec);
     if (!dataset || row < 0 || row >= dataset->rowCount())
         return QVariant();
-    const int index = fieldIndex(dataset, spec.writeKey ? spec.keyField : spec.displayField());
+    const int index = fieldIndex(dataset, lookupSpec.writeKey ? lookupSpec.keyField : lookupSpec.displayField());
     return index < 0 ? QVariant() : dataset->valueAt(row, index);
 }
 

@@ -35,15 +35,15 @@ struct LookupSpec {
     QString displayField() const { return columns.isEmpty() ? QString() : columns.first().field; }
 };
 
-// The lookup dataset, or nullptr when the spec has none or it is closed.
-ds::Dataset* lookupDataset(const LookupSpec& spec);
+// The lookup dataset, or nullptr when the lookup settings have none or it is closed.
+ds::Dataset* lookupDataset(const LookupSpec& lookupSpec);
 // Row of the lookup dataset whose key equals `value` (compared as text), -1 when none.
-int lookupRowForKey(const LookupSpec& spec, const QVariant& value);
+int lookupRowForKey(const LookupSpec& lookupSpec, const QVariant& value);
 // Row whose shown (first column) text equals `text`, ignoring letter case; -1 when none.
-int lookupRowForText(const LookupSpec& spec, const QString& text);
+int lookupRowForText(const LookupSpec& lookupSpec, const QString& text);
 // The text shown for a stored value: the looked-up name with writeKey, else the value's text.
-QString lookupDisplayText(const LookupSpec& spec, const QVariant& value, const QString& storedText);
+QString lookupDisplayText(const LookupSpec& lookupSpec, const QVariant& value, const QString& storedText);
 // The value choosing `row` stores.
-QVariant lookupValueOfRow(const LookupSpec& spec, int row);
+QVariant lookupValueOfRow(const LookupSpec& lookupSpec, int row);
 
 } // namespace dw
