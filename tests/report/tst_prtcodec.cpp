@@ -358,7 +358,9 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     line.name = "prShapeObj2";
     line.rect = QRectF(10, 0, 2, 80);
     r.pages[0].bands[0].objects = {line};
-    const Object* back = prt().read(prt().write(r), "new.prt").findObject("prShapeObj2");
+    const Report withLine = prt().read(prt().write(r), "new.prt");
+    const Object* back = withLine.findObject("prShapeObj2");
+    QVERIFY(back);
     QCOMPARE(back->kind, ObjectKind::Shape);
     QCOMPARE(back->shape, ShapeType::VerticalLine);
     QCOMPARE(back->rect, line.rect);
