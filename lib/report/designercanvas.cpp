@@ -7,7 +7,9 @@
 #include "report/renderfont.h"
 #include "report/units.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -303,6 +305,10 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
                 continue;
             }
             paintObject(painter, object, r);
+            if (object.kind == ObjectKind::Picture && object.image.isEmpty()) {
+                painter.setPen(QColor(0x90, 0x98, 0xa8));
+                painter.drawText(r, Qt::AlignCenter, QStringLiteral("(imagine)"));
+            }
         }
     }
     painter.restore();
@@ -533,6 +539,36 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent*)
     }
     m_dragRect.reset();
     update();
+}
+
+void DesignerCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    const DesignerRef hit = objectAt(toPage(event->pos()));
+    if (!hit.hasObject())
+        return;
+    setSelection(hit);
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Aduce in fata"), this, [this] { reorderSelection(true); });
+    menu.addAction(QStringLiteral("Trimite in spate"), this, [this] { reorderSelection(false); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Sterge"), this, &DesignerCanvas::deleteSelection);
+    menu.exec(event->globalPos());
+}
+
+void DesignerCanvas::reorderSelection(bool toFront)
+{
+    Report changed = m_document.report();
+    if (!designeredits::object(changed, m_selection))
+        return;
+    QList<Object>& objects = changed.pages[m_selection.page].bands[m_selection.band].objects;
+    const Object moved = objects.takeAt(m_selection.object);
+    if (toFront)
+        objects.append(moved);
+    else
+        objects.prepend(moved);
+    const DesignerRef ref{m_selection.page, m_selection.band, toFront ? int(objects.size()) - 1 : 0};
+    m_document.change(toFront ? QStringLiteral("Aduce in fata") : QStringLiteral("Trimite in spate"), changed);
+    setSelection(ref);
 }
 
 void DesignerCanvas::mouseDoubleClickEvent(QMouseEvent* event)

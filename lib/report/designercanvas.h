@@ -52,6 +52,8 @@ public:
     // The keyboard moves and resizes of the selected object (also bound to the arrow keys).
     void nudgeSelection(int dx, int dy, bool resize, bool fine = false);
     void deleteSelection();
+    // Draws the selected object above (or below) the others of its band.
+    void reorderSelection(bool toFront);
 
     QSize sizeHint() const override;
 
@@ -67,6 +69,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
