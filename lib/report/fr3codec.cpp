@@ -1,6 +1,7 @@
 #include "report/fr3codec.h"
 
 #include "report/delphicolor.h"
+#include "report/enumnames.h"
 #include "report/picturedata.h"
 #include "report/units.h"
 
@@ -223,25 +224,6 @@ QString colorText(const QColor& c) { return QString::number(delphicolor::toValue
 
 // ---- enumerations ----------------------------------------------------------------------
 
-struct EnumNames {
-    QList<QPair<int, QString>> names;
-    int fallback;
-
-    int decode(const QString& ident) const
-    {
-        for (const auto& [value, name] : names)
-            if (name.compare(ident, Qt::CaseInsensitive) == 0)
-                return value;
-        return fallback;
-    }
-    QString encode(int value) const
-    {
-        for (const auto& [v, name] : names)
-            if (v == value)
-                return name;
-        return names.first().second;
-    }
-};
 
 const EnumNames kHAlign{{{int(HAlign::Left), QStringLiteral("haLeft")},
                          {int(HAlign::Center), QStringLiteral("haCenter")},

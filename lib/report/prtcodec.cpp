@@ -2,6 +2,7 @@
 
 #include "report/delphicolor.h"
 #include "report/delphistream.h"
+#include "report/enumnames.h"
 #include "report/picturedata.h"
 #include "report/units.h"
 
@@ -122,25 +123,6 @@ Value boolValue(bool b) { return Value::identifier(b ? QStringLiteral("True") : 
 
 // ---- enumerations --------------------------------------------------------------
 
-struct EnumNames {
-    QList<QPair<int, QString>> names; // first entry per value is the written one
-    int fallback;
-
-    int decode(const QString& ident) const
-    {
-        for (const auto& [value, name] : names)
-            if (name.compare(ident, Qt::CaseInsensitive) == 0)
-                return value;
-        return fallback;
-    }
-    QString encode(int value) const
-    {
-        for (const auto& [v, name] : names)
-            if (v == value)
-                return name;
-        return names.first().second;
-    }
-};
 
 const EnumNames kHAlign{{{int(HAlign::Left), QStringLiteral("prhLeft")},
                          {int(HAlign::Center), QStringLiteral("prhCenter")},
