@@ -3,10 +3,12 @@
 #include <report/codec.h>
 #include <report/designer.h>
 #include <report/designerbands.h>
+#include <report/designerdialogs.h>
 #include <report/designercanvas.h>
 #include <report/designerproperties.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QToolButton>
@@ -287,6 +289,33 @@ private slots:
         QCOMPARE(d.doc().report().pages[0].bands[title].height, 176.0);   // 167+10 on the grid
 
         QCOMPARE(d.doc().undoStack().count(), 3);
+    }
+
+    // Page setup shows millimetres and keeps what was not edited exactly as it was; the text
+    // picker writes each format's own expression syntax.
+    void pageSetupAndFieldExpressions()
+    {
+        rpt::Page page = rpt::designerdefaults::page();
+        page.margins.left = 37.7;   // not a whole number of tenths of a millimetre
+        {
+            rpt::PageSetupDialog dialog(page);
+            QVERIFY(dialog.result() == page);
+        }
+        rpt::PageSetupDialog dialog(page);
+        dialog.orientation()->setCurrentIndex(1);
+        dialog.margin(1)->setValue(15);
+        const rpt::Page changed = dialog.result();
+        QCOMPARE(changed.orientation, rpt::Orientation::Landscape);
+        QVERIFY(changed.width > changed.height);
+        QCOMPARE(changed.margins.top, 15 * 96 / 25.4);
+        QCOMPARE(changed.margins.left, 37.7);
+
+        Designer d;
+        d.doc().newReport(rpt::TemplateFormat::Prt);
+        QCOMPARE(d.window->properties()->fieldExpression("dm.adoCar", "SerialNumber"), QStringLiteral("[dm.adoCar.SerialNumber]"));
+        d.doc().newReport(rpt::TemplateFormat::Fr3);
+        QCOMPARE(d.window->properties()->fieldExpression("Curse", "Data"), QStringLiteral("[Curse.\"Data\"]"));
+        QCOMPARE(d.window->properties()->variableExpression("operator"), QStringLiteral("[operator]"));
     }
 
     void undoAndRedo()
