@@ -203,15 +203,15 @@ void Tdm::adoSoferiBeforeDelete(ds::Dataset& DataSet)
 {
     // The trips list joins the drivers: the trips of a deleted driver would vanish from the
     // list while staying in the table. A driver with trips is therefore kept.
-    if (tripCountOfDriver(DataSet.fieldByName(QStringLiteral("ID")).asInteger()) > 0)
+    if (countById(statements::countTripsOfDriver(), DataSet.fieldByName(QStringLiteral("ID")).asInteger()) > 0)
         throw ds::Error(QStringLiteral("Soferul nu poate fi sters: are curse inregistrate."));
 }
 
-int Tdm::tripCountOfDriver(int driverId) const
+int Tdm::countById(const QString& statement, int id) const
 {
     QSqlQuery query(cnc.database());
-    ds::sql::prepare(query, QStringLiteral("select count(*) from IstoricCurse where Id_Sofer = ?"));
-    query.addBindValue(driverId);
+    ds::sql::prepare(query, statement);
+    query.addBindValue(id);
     ds::sql::exec(query);
     return query.next() ? query.value(0).toInt() : 0;
 }
@@ -240,19 +240,9 @@ void Tdm::adoCurseBeforePost(ds::Dataset& DataSet)
     // The trips list joins the drivers: a trip without an existing driver would be stored but
     // vanish from the list at once, reachable only by deleting its car.
     const ds::Field& driver = DataSet.fieldByName(QStringLiteral("Id_Sofer"));
-    if (driver.isNull() || !driverExists(driver.asInteger()))
+    if (driver.isNull() || countById(statements::countDriversWithId(), driver.asInteger()) == 0)
         throw ds::Error(QStringLiteral("Alegeti soferul cursei din lista soferilor. "
                                        "O cursa fara un sofer existent nu poate fi salvata."));
-}
-
-bool Tdm::driverExists(int driverId) const
-{
-    QSqlQuery query(cnc.database());
-    query.prepare(QStringLiteral("select 1 from Soferi where ID = ?"));
-    query.addBindValue(driverId);
-    if (!query.exec())
-        throw ds::Error(QStringLiteral("Soferul cursei nu poate fi verificat."));
-    return query.next();
 }
 
 void Tdm::adoCurseAfterPost(ds::Dataset& DataSet)

@@ -86,8 +86,8 @@ private:
     void indexFields();
     void reopenForCurrentCar(ds::QueryDataset* query);
     static void requeryKeepingRow(ds::Dataset& dataset);
-    bool driverExists(int driverId) const;
-    int tripCountOfDriver(int driverId) const;
+    // Runs a count statement of data/statements.h with `id` bound to its one parameter.
+    int countById(const QString& statement, int id) const;
 
     QString m_databaseFile;
     QHash<QString, ds::Field*> m_fields;

@@ -44,4 +44,8 @@ inline QString deleteTripsOfCar() { return QStringLiteral("Delete from IstoricCu
 // The deletion of one trip, followed by the trip's id.
 inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse where id="); }
 
+// Counts behind the record rules that protect the trips list; one bound parameter, the id.
+inline QString countTripsOfDriver() { return QStringLiteral("select count(*) from IstoricCurse where Id_Sofer = ?"); }
+inline QString countDriversWithId() { return QStringLiteral("select count(*) from Soferi where ID = ?"); }
+
 } // namespace statements
