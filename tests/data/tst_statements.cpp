@@ -6,6 +6,7 @@
 #include <dataset/querydataset.h>
 #include <dataset/shortdate.h>
 #include <dataset/tabledataset.h>
+#include <data/statements.h>
 
 #include <QFile>
 #include <QSqlQuery>
@@ -95,6 +96,7 @@ private slots:
     void destinationsAreDistinctAndOrdered();
     void tablesComeInKeyOrder();
     void deletionsByCommand();
+    void programSendsTheseTexts();
 
 private:
     void fillFixture();
@@ -311,6 +313,19 @@ void TestStatements::deletionsByCommand()
     QCOMPARE(count("select count(*) from IstoricCurse"), 1);
     cmd.setText("Delete from Nowhere where id=1");
     QVERIFY_THROWS_EXCEPTION(ds::Error, cmd.execute());
+}
+
+// The data module's texts are the ones run above, to the letter (line ends and blanks included).
+void TestStatements::programSendsTheseTexts()
+{
+    QCOMPARE(statements::serviceRecordsOfCar(), ServiceSql);
+    QCOMPARE(statements::refuellingsInPeriod(), PeriodSql);
+    QCOMPARE(statements::tripsOfCar(), TripsSql);
+    QCOMPARE(statements::destinationsOfCar(), DestinationsSql);
+    QCOMPARE(statements::deleteRefuellingsOfCar(), QString("Delete from Istoric Where nrauto= "));
+    QCOMPARE(statements::deleteServiceRecordsOfCar(), QString("Delete from FisaMasina Where id_masina= "));
+    QCOMPARE(statements::deleteTripsOfCar(), QString("Delete from IstoricCurse Where id_masina= "));
+    QCOMPARE(statements::deleteTrip(), QString("Delete from IstoricCurse where id="));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)
