@@ -4,9 +4,7 @@
 #include <data/statements.h>
 #include <widgets/datagrid.h>
 #include <widgets/dbnavigator.h>
-#include <widgets/lookupcombodlg.h>
 
-#include <QChildEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -48,7 +46,6 @@ TPageCurse::TPageCurse(QWidget* parent) : QWidget(parent)
     wwDBGrid4->setCancelUnchangedNewRowOnLeave(true);
     wwDBGrid4->setProportionalResize(true);
     wwDBGrid4->setAlternateRowColor(QColor(255, 255, 225));
-    wwDBGrid4->viewport()->installEventFilter(this);
 
     wwDBNavigator6 = new dw::DbNavigator(this);
     wwDBNavigator6->setObjectName(QStringLiteral("wwDBNavigator6"));
@@ -90,6 +87,7 @@ void TPageCurse::bindDataModule(Tdm& dataModule)
     destination.writeKey = false;
     destination.allowTypedText = true;
     destination.maxDialogHeight = LookupDialogMaxHeight;
+    destination.editorName = QLatin1String(DestinationEditor);
     wwDBGrid4->setColumnLookup(QStringLiteral("Destinatia"), destination);
 
     // Driver: chosen among the current company's drivers; the trip stores the ID, the cell
@@ -101,6 +99,7 @@ void TPageCurse::bindDataModule(Tdm& dataModule)
     driver.writeKey = true;
     driver.allowTypedText = false;
     driver.maxDialogHeight = LookupDialogMaxHeight;
+    driver.editorName = QLatin1String(DriverEditor);
     wwDBGrid4->setColumnLookup(QStringLiteral("Id_Sofer"), driver);
 }
 
@@ -129,15 +128,4 @@ void TPageCurse::wwDBNavigator6DeleteClick()
         trips->cancel();
     m_dm->cmd.execute();
     trips->requery();
-}
-
-bool TPageCurse::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_dm && watched == wwDBGrid4->viewport() && event->type() == QEvent::ChildPolished) {
-        auto* editor = qobject_cast<dw::LookupComboDlg*>(static_cast<QChildEvent*>(event)->child());
-        if (editor && editor->objectName().isEmpty())
-            editor->setObjectName(QLatin1String(editor->lookup().source == m_dm->dsDestinatii ? DestinationEditor
-                                                                                              : DriverEditor));
-    }
-    return QWidget::eventFilter(watched, event);
 }

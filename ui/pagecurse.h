@@ -26,10 +26,6 @@ public:
     dw::DataGrid* wwDBGrid4 = nullptr;
     dw::DbNavigator* wwDBNavigator6 = nullptr;
 
-protected:
-    // Names the in-cell lookup editors of the trips grid when they appear.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Tdm* m_dm = nullptr;
 };

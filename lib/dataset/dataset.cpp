@@ -6,6 +6,8 @@
 #include "error.h"
 #include "storage.h"
 
+#include <algorithm>
+
 namespace ds {
 
 Dataset::Dataset(Connection& connection, const QString& name, const QList<FieldDef>& fields, QObject* parent)
@@ -16,6 +18,7 @@ Dataset::Dataset(Connection& connection, const QString& name, const QList<FieldD
     for (int i = 0; i < fields.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(*this, i, fields.at(i)));
         d->fieldIndex.insert(fields.at(i).name.toCaseFolded(), i);
+        d->order.append(m_fields.back().get());
     }
 }
 
@@ -248,6 +251,25 @@ QList<Field*> Dataset::fields() const
     for (const auto& f : m_fields)
         out.append(f.get());
     return out;
+}
+
+QList<Field*> Dataset::orderedFields() const { return d->order; }
+
+int Dataset::fieldPosition(const Field* field) const
+{
+    return int(d->order.indexOf(const_cast<Field*>(field)));
+}
+
+void Dataset::moveField(Field* field, int position)
+{
+    const int from = fieldPosition(field);
+    if (from < 0)
+        throw Error(QStringLiteral("Dataset %1 has no such field").arg(m_name));
+    const int to = std::clamp(position, 0, fieldCount() - 1);
+    if (from == to)
+        return;
+    d->order.move(from, to);
+    layoutChanged();
 }
 
 Field* Dataset::findField(const QString& name) const

@@ -85,9 +85,17 @@ public:
     void refresh();
 
     // --- fields
+    // A field's index is the place of its value in every row and never changes. The order in
+    // which controls list the fields is a separate display order, the definition order until
+    // moveField() changes it; moving a field leaves rows, edit buffer, filter and locate alone.
     int fieldCount() const { return int(m_fields.size()); }
     Field* field(int index) const { return m_fields.at(std::size_t(index)).get(); }
-    QList<Field*> fields() const;
+    QList<Field*> fields() const;                   // by index (definition order)
+    QList<Field*> orderedFields() const;            // in display order
+    // Puts `field` at `position` of the display order (clamped to the list); bound controls
+    // are told that the dataset changed. Throws ds::Error for a field of another dataset.
+    void moveField(Field* field, int position);
+    int fieldPosition(const Field* field) const;    // place in the display order, -1: not ours
     Field* findField(const QString& name) const;   // any letter case; nullptr when absent
     Field& fieldByName(const QString& name) const; // throws ds::Error when absent
 

@@ -24,6 +24,7 @@ struct Dataset::Impl {
     bool eof = true;
     std::unique_ptr<filter::Filter> filter;   // null: every row visible
     QHash<QString, int> fieldIndex;           // case-folded name -> field index
+    QList<Field*> order;                      // the fields in display order
 };
 
 } // namespace ds

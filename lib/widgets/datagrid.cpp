@@ -83,6 +83,7 @@ void DataGrid::writeColumnsToFields()
         return;
     for (ds::Field* f : d->fields())
         f->setVisible(false);
+    int position = 0;
     for (const GridColumn& c : m_model->columns()) {
         ds::Field* f = d->findField(c.field);
         if (!f)
@@ -92,6 +93,7 @@ void DataGrid::writeColumnsToFields()
             f->setDisplayWidth(c.widthChars);
         if (!c.title.isEmpty())
             f->setDisplayLabel(c.title);
+        d->moveField(f, position++);
     }
 }
 

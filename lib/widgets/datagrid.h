@@ -31,7 +31,8 @@ public:
     // Own column list (field, width in characters, title); empty: the dataset's visible fields.
     void setColumns(const QList<GridColumn>& columns);
     // When on, binding also writes the column list into the dataset's fields: every field is
-    // hidden, then each listed field made visible with the listed width and title.
+    // hidden, then each listed field made visible with the listed width and title and moved to
+    // the listed position of the dataset's display order.
     void applyColumnsToFields(bool on);
     void setColumnLookup(const QString& field, const LookupSpec& lookupSpec);
 

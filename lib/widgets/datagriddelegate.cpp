@@ -8,6 +8,7 @@
 #include "dataset/field.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace dw {
@@ -26,6 +27,10 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (const LookupSpec* lookupSpec = model->lookupForColumn(index.column())) {
         auto* combo = new LookupComboDlg(parent);
         combo->setLookup(*lookupSpec);
+        if (!lookupSpec->editorName.isEmpty())
+            combo->setObjectName(lookupSpec->editorName);
+        // The combo hands its focus to its line edit, so the focus leaving the editor is seen there.
+        combo->lineEdit()->installEventFilter(const_cast<DataGridDelegate*>(this));
         // A row chosen in the dialog lands in the field at once.
         connect(combo, &LookupComboDlg::rowChosen, this, [this, combo] {
             emit const_cast<DataGridDelegate*>(this)->commitData(combo);
@@ -97,6 +102,17 @@ void DataGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
 
 bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    // A lookup combo's line edit losing the focus is the combo losing it: the typed value is
+    // written and the editor closes, as with any other cell editor.
+    // Its other events reach the combo itself in the usual way.
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        auto* combo = qobject_cast<LookupComboDlg*>(edit->parentWidget());
+        if (combo && combo->lineEdit() == edit) {
+            if (event->type() != QEvent::FocusOut)
+                return false;
+            object = combo;
+        }
+    }
     // While a lookup combo's dialog is open the editor loses focus to the dialog; it must stay.
     if (auto* combo = qobject_cast<LookupComboDlg*>(object)) {
         if (combo->isDialogOpen() && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))

@@ -89,7 +89,7 @@ void DatasetTableModel::rebuildColumns()
     if (!d)
         return;
     if (m_ownColumns.isEmpty()) {
-        for (ds::Field* f : d->fields())
+        for (ds::Field* f : d->orderedFields())
             if (f->isVisible())
                 m_columns.append({f, f->displayWidth(), f->displayLabel()});
         return;

@@ -81,7 +81,7 @@ void FilterDialog::addCondition(const FilterCondition& condition)
     row->join->addItems({QStringLiteral("si"), QStringLiteral("sau")});
     row->join->setCurrentIndex(condition.orWithPrevious ? 1 : 0);
     row->field = new QComboBox(m_rowsHost);
-    for (ds::Field* f : m_dataset.fields())
+    for (ds::Field* f : m_dataset.orderedFields())
         row->field->addItem(f->displayLabel(), f->name());
     if (!condition.field.isEmpty()) {
         ds::Field* f = m_dataset.findField(condition.field);

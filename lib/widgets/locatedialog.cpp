@@ -22,7 +22,7 @@ LocateDialog::LocateDialog(ds::Dataset& dataset, QWidget* parent)
     setModal(true);
     m_field->setObjectName(QStringLiteral("locateField"));
     m_value->setObjectName(QStringLiteral("locateValue"));
-    for (ds::Field* f : dataset.fields())
+    for (ds::Field* f : dataset.orderedFields())
         m_field->addItem(f->displayLabel(), f->name());
     for (int i = 0; i < m_field->count(); ++i)
         if (dataset.field(i)->isVisible()) {

@@ -30,6 +30,7 @@ struct LookupSpec {
     bool writeKey = true;
     bool allowTypedText = false;
     int maxDialogHeight = 0;   // 0: no limit beyond the screen
+    QString editorName;        // objectName of the editor a grid opens for it; empty: none
 
     bool isValid() const { return source != nullptr && !columns.isEmpty(); }
     QString displayField() const { return columns.isEmpty() ? QString() : columns.first().field; }

@@ -21,7 +21,7 @@ RecordViewDialog::RecordViewDialog(ds::DataSource& source, QWidget* parent)
     setWindowTitle(QStringLiteral("Inregistrare"));
     setModal(true);
     if (ds::Dataset* d = source.dataset()) {
-        for (ds::Field* f : d->fields()) {
+        for (ds::Field* f : d->orderedFields()) {
             const int width = qBound(8, f->displayWidth(), 50);
             const bool multiLine = f->type() == ds::FieldType::Memo;
             m_panel->addRow(f->name(), f->displayLabel(), multiLine ? 50 : width,

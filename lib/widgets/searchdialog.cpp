@@ -26,7 +26,7 @@ SearchDialog::SearchDialog(ds::Dataset& dataset, QWidget* parent)
     m_text->setObjectName(QStringLiteral("searchText"));
     m_text->setClearButtonEnabled(true);
     m_status->setObjectName(QStringLiteral("searchStatus"));
-    for (ds::Field* f : dataset.fields())
+    for (ds::Field* f : dataset.orderedFields())
         m_field->addItem(f->displayLabel(), f->name());
     for (int i = 0; i < m_field->count(); ++i)
         if (dataset.field(i)->isVisible()) {

@@ -160,6 +160,7 @@ private slots:
     void dataSourceSuspendsAndResumes();
     void deleteRollsBackDependentDeletes();
     void closedDatasetRefusesWork();
+    void movedFieldsKeepReadingAndWritingTheirOwnValues();
 };
 
 void TestDataset::openFiresAfterScrollOnlyWhenRows()
@@ -687,6 +688,63 @@ void TestDataset::closedDatasetRefusesWork()
     ds::TableDataset wrong(db.connection, "w", "no_such_table", parentFields());
     QVERIFY_THROWS_EXCEPTION(ds::Error, wrong.open());
     QVERIFY(!wrong.isOpen());
+}
+
+
+void TestDataset::movedFieldsKeepReadingAndWritingTheirOwnValues()
+{
+    ScratchDb db;
+    fill(db, 3, 2);
+    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::DataSource src(&p);
+    ds::TableDataset c(db.connection, "c", "child", childFields());
+    c.setMaster(&src, "parent_id", "id");
+    p.open();
+    c.open();
+    QSignalSpy changed(&src, &ds::DataSource::datasetChanged);
+    ds::Field* name = p.findField("name");
+    ds::Field* code = p.findField("code");
+    ds::Field* small = p.findField("small");
+    p.moveField(name, 0);
+    p.moveField(small, 1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(p.orderedFields().mid(0, 4), (QList<ds::Field*>{name, small, p.findField("id"), code}));
+    p.moveField(code, 99);   // past the end: last
+    QCOMPARE(p.fieldPosition(code), p.fieldCount() - 1);
+    changed.clear();
+    p.moveField(name, 0);    // already there
+    QCOMPARE(changed.count(), 0);
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.moveField(c.findField("label"), 0));
+
+    // Values, the edit buffer and the written row stay with their fields.
+    QCOMPARE(codes(p), (QStringList{"P1", "P2", "P3"}));
+    QCOMPARE(name->asString(), QString("Parent 1"));
+    p.next();
+    p.edit();
+    name->setValue("Renamed");
+    small->setValue(7);
+    QCOMPARE(p.valueAt(1, name->index()).toString(), QString("Renamed"));
+    QCOMPARE(p.displayTextAt(1, code->index()), QString("P2"));
+    p.post();
+    QCOMPARE(db.column("SELECT name FROM parent ORDER BY id"), (QVariantList{"Parent 1", "Renamed", "Parent 3"}));
+    QCOMPARE(db.column("SELECT small FROM parent WHERE code = 'P2'"), (QVariantList{7}));
+
+    // Filter and locate find fields by name.
+    p.setFilter("NAME = 'renamed'");
+    p.setFiltered(true);
+    QCOMPARE(codes(p), (QStringList{"P2"}));
+    p.setFiltered(false);
+    QVERIFY(p.locate("name", "Parent 3"));
+    QCOMPARE(codeOf(p), QString("P3"));
+
+    // A detail whose link field moved still follows its master and fills the link.
+    c.moveField(c.findField("label"), 0);
+    c.moveField(c.findField("parent_id"), 0);
+    QCOMPARE(codes(c), (QStringList{"P3-1", "P3-2"}));
+    c.append();
+    c.fieldByName("label").setValue("new");
+    c.post();
+    QCOMPARE(db.column("SELECT parent_id FROM child WHERE label = 'new'"), (QVariantList{3}));
 }
 
 QTEST_GUILESS_MAIN(TestDataset)

@@ -148,9 +148,10 @@ private slots:
         QCOMPARE(titles, QStringList({"Destinatia", "Data", "Ora start", "Km bord", "Ora sfarsit", "Km bord",
                                       "Km interes personal", "Sofer"}));
         QCOMPARE(widths, QList<int>({35, 12, 10, 10, 10, 10, 10, 10}));
-        // The column list is written into the trips' fields: only those eight stay visible.
+        // The column list is written into the trips' fields: only those eight stay visible, and
+        // they come first, in the order of the list.
         QStringList visible;
-        for (ds::Field* field : f.trips().fields())
+        for (ds::Field* field : f.trips().orderedFields().mid(0, 8))
             if (field->isVisible())
                 visible << field->name();
         QCOMPARE(visible, QStringList({"Destinatia", "Data", "Inceputulactivitatii", "Kmbordstart",
@@ -249,6 +250,20 @@ private slots:
         QCOMPARE(f.db.count("Soferi"), 3);
         QCOMPARE(f.db.count("Masini"), 3);
         QCOMPARE(f.column("Destinatia"), QStringList({"Turda"}));
+    }
+
+    void aTypedDestinationStaysWhenAnotherControlTakesTheFocus()
+    {
+        Fixture f;
+        f.click(dw::DbNavigator::Insert);
+        dw::LookupComboDlg* destination = f.openLookup("Destinatia", "wwDBLookupComboDlg1");
+        QVERIFY(destination);
+        QTest::keyClicks(destination->lineEdit(), QStringLiteral("Cluj"));
+        f.page->wwDBGrid5->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(!f.grid()->isEditingCell());
+        QCOMPARE(f.trips().state(), ds::State::Insert);
+        QCOMPARE(f.trips().fieldByName("Destinatia").asString(), QStringLiteral("Cluj"));
     }
 
     void aTripWithoutADriverStaysInEdit()

@@ -61,12 +61,12 @@ struct GridFixture {
 
 dw::LookupSpec groupByKey(ds::DataSource* groups)
 {
-    return {groups, QStringLiteral("id"), {{QStringLiteral("name"), 20, QStringLiteral("Group")}}, true, false, 0};
+    return {groups, QStringLiteral("id"), {{QStringLiteral("name"), 20, QStringLiteral("Group")}}, true, false, 0, {}};
 }
 
 dw::LookupSpec groupNameAsShown(ds::DataSource* groups)
 {
-    return {groups, QStringLiteral("name"), {{QStringLiteral("name"), 20, QStringLiteral("Group")}}, false, true, 0};
+    return {groups, QStringLiteral("name"), {{QStringLiteral("name"), 20, QStringLiteral("Group")}}, false, true, 0, {}};
 }
 
 // Chooses `row` in the lookup dialog that is about to open.
@@ -352,13 +352,15 @@ private slots:
     void lookupColumnShowsTheLookedUpTextAndWritesTheKey()
     {
         GridFixture f;
-        f.grid.setColumnLookup("group_id", groupByKey(f.db.groupsSource.get()));
+        dw::LookupSpec byKey = groupByKey(f.db.groupsSource.get());
+        byKey.editorName = QStringLiteral("groupEditor");
+        f.grid.setColumnLookup("group_id", byKey);
         QCOMPARE(f.cell(0, "group_id").data().toString(), QStringLiteral("Red"));
         QCOMPARE(f.cell(1, "group_id").data().toString(), QStringLiteral("Green"));
 
         f.grid.setCurrentIndex(f.cell(0, "group_id"));
         f.grid.edit(f.cell(0, "group_id"));
-        auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>();
+        auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>(QStringLiteral("groupEditor"));
         QVERIFY(combo);
         QCOMPARE(combo->text(), QStringLiteral("Red"));
         chooseInNextLookupDialog(2);
@@ -390,6 +392,31 @@ private slots:
         f.goToRow(2);
         f.db.people->requery();
         QCOMPARE(names(*f.db.people, "group_name"), (QStringList{"", "Purple", ""}));
+    }
+
+    void lookupEditorKeepsTypedTextWhenTheFocusGoesToAnotherControl()
+    {
+        GridFixture f;
+        f.grid.setColumnLookup("group_name", groupNameAsShown(f.db.groupsSource.get()));
+        QLineEdit elsewhere(&f.grid);
+        elsewhere.show();
+        f.grid.setCurrentIndex(f.cell(1, "group_name"));
+        f.grid.edit(f.cell(1, "group_name"));
+        auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>();
+        QVERIFY(combo);
+        QCOMPARE(QApplication::focusWidget(), combo->lineEdit());
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("Teal"));
+
+        elsewhere.setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), &elsewhere);
+        QVERIFY(!f.grid.isEditingCell());
+        QCOMPARE(f.db.people->state(), ds::State::Edit);   // the row stays in edit
+        QCOMPARE(f.db.people->fieldByName("group_name").asString(), QStringLiteral("Teal"));
+        f.db.people->post();
+        f.db.people->requery();
+        QCOMPARE(names(*f.db.people, "group_name"), (QStringList{"", "Teal", ""}));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "peopledb.h"
+#include "widgets/datagrid.h"
 
 #include "widgets/dbeditors.h"
 #include "widgets/dbmonthcalendar.h"
@@ -15,6 +16,7 @@
 #include "dataset/shortdate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +167,45 @@ private slots:
         QCOMPARE(names(*db.people), (QStringList{"Kept", "Person 02"}));
     }
 
+    void dialogsListFieldsInTheOrderAGridMovedThemTo()
+    {
+        PeopleDb db(2);
+        dw::DataGrid grid;
+        grid.setDataSource(db.peopleSource.get());
+        grid.setColumns({{"salary", 10, "Pay"}, {"nothing", 5, "None"}, {"name", 20, "Full name"}});
+        grid.applyColumnsToFields(true);
+        QStringList expected;
+        for (const char* field : {"salary", "name", "id", "born", "group_id", "notes", "group_name"})
+            expected << db.people->findField(field)->displayLabel();
+        QCOMPARE(expected.mid(0, 2), (QStringList{"Pay", "Full name"}));
+
+        dw::RecordViewDialog view(*db.peopleSource);
+        QStringList labels;
+        for (int row = 0; row < view.panel()->rowCount(); ++row)
+            labels << view.panel()->labelAt(row)->text();
+        QCOMPARE(labels, expected);
+        auto* salary = qobject_cast<QLineEdit*>(view.panel()->editorAt(0));
+        QVERIFY(salary);
+        QCOMPARE(salary->text(), db.people->findField("salary")->displayText());
+
+        dw::FilterDialog filter(*db.people);
+        bool listed = false;
+        for (QComboBox* box : filter.findChildren<QComboBox*>()) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            listed = listed || items == expected;
+        }
+        QVERIFY(listed);
+
+        // A grid without its own columns shows the visible fields in that order.
+        dw::DataGrid plain;
+        plain.setDataSource(db.peopleSource.get());
+        QCOMPARE(plain.datasetModel()->columnCount(), 2);
+        QCOMPARE(plain.datasetModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Pay"));
+        QCOMPARE(plain.datasetModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Full name"));
+    }
+
     void recordViewPanelLaysOutRowsInItsOwnOrder()
     {
         PeopleDb db(2);
@@ -229,7 +270,7 @@ private slots:
     {
         PeopleDb db(2);
         dw::DbLookupComboDlg combo;
-        combo.setLookup({db.groupsSource.get(), "name", {{"name", 20, "Name"}}, false, false, 209});
+        combo.setLookup({db.groupsSource.get(), "name", {{"name", 20, "Name"}}, false, false, 209, {}});
         combo.bind(db.peopleSource.get(), QStringLiteral("group_name"));
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<dw::LookupDialog*>(QApplication::activeModalWidget());

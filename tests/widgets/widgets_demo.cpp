@@ -68,7 +68,7 @@ void grabDialogs(PeopleDb& db, QWidget* parent, const QString& dir)
     save(search, QStringLiteral("search"));
     dw::RecordViewDialog record(*db.peopleSource, parent);
     save(record, QStringLiteral("recordview"));
-    dw::LookupDialog lookup({db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209}, parent);
+    dw::LookupDialog lookup({db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209, {}}, parent);
     lookup.selectRow(1);
     save(lookup, QStringLiteral("lookup"));
 }
@@ -142,8 +142,8 @@ int main(int argc, char** argv)
     peopleGrid->setDataSource(db.peopleSource.get());
     peopleGrid->setColumns({{"name", 18, "Name"}, {"born", 11, "Born"}, {"group_id", 10, "Group"},
                             {"salary", 10, "Salary"}, {"group_name", 12, "Group name"}});
-    peopleGrid->setColumnLookup("group_id", {db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209});
-    peopleGrid->setColumnLookup("group_name", {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, true, 209});
+    peopleGrid->setColumnLookup("group_id", {db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209, {}});
+    peopleGrid->setColumnLookup("group_name", {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, true, 209, {}});
     peopleGrid->setEditable(true);
     peopleGrid->setAlternateRowColor(QColor(255, 255, 225));
     peopleGrid->setProportionalResize(true);
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     details->addRow("born", "Born", 12);
     details->addRow("salary", "Salary", 12);
     details->addRow("group_name", "Group name", 20, dw::RecordViewPanel::LookupDialog, "groupLookup",
-                    {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, false, 209});
+                    {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, false, 209, {}});
     details->addRow("notes", "Notes", 40, dw::RecordViewPanel::RichEdit, "notesEdit");
     details->setDataSource(db.peopleSource.get());
 
