@@ -41,6 +41,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
             *error = QStringLiteral("Cannot write file %1").arg(path);
         return false;
     }
+    ReportPainter pages(report);
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         const PreparedPage& page = report.pages[i];
         if (i > 0) {
@@ -50,7 +51,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
         painter.save();
         const double scale = writer.resolution() / units::pixelsPerInch;
         painter.scale(scale, scale);
-        paintPage(painter, report, page);
+        pages.paintPage(painter, page);
         painter.restore();
     }
     if (!painter.end()) {
@@ -64,6 +65,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
 QStringList exportPng(const PreparedReport& report, const QString& path, int dpi, QString* error)
 {
     QStringList written;
+    ReportPainter pages(report);
     const QFileInfo info(path);
     const QString base = info.path() + u'/' + info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix();
@@ -79,7 +81,7 @@ QStringList exportPng(const PreparedReport& report, const QString& path, int dpi
         {
             QPainter painter(&image);
             painter.scale(scale, scale);
-            paintPage(painter, report, page);
+            pages.paintPage(painter, page);
         }
         const QString file = report.pages.size() == 1 ? base + u'.' + suffix
                                                       : QStringLiteral("%1-%2.%3").arg(base).arg(i + 1).arg(suffix);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -53,43 +54,6 @@ int alignmentFlags(const Object& o)
         flags |= Qt::TextWordWrap;
     return flags;
 }
-
-// Frame lines of a page, gathered by pen and drawn together after the objects: fewer pen
-// changes make printing and PDF output much faster, and a neighbour's fill no longer hides
-// half of a shared line.
-class FrameLines {
-public:
-    void add(const Frame& frame, const QRectF& r)
-    {
-        side(frame.left, r.topLeft(), r.bottomLeft());
-        side(frame.top, r.topLeft(), r.topRight());
-        side(frame.right, r.topRight(), r.bottomRight());
-        side(frame.bottom, r.bottomLeft(), r.bottomRight());
-    }
-    void paint(QPainter& p) const
-    {
-        for (const auto& [pen, lines] : m_lines) {
-            p.setPen(pen);
-            p.drawLines(lines);
-        }
-    }
-
-private:
-    void side(const LineStyle& s, QPointF a, QPointF b)
-    {
-        if (!s.show)
-            return;
-        const QPen pen = makePen(s);
-        for (auto& [known, lines] : m_lines) {
-            if (known == pen) {
-                lines.append(QLineF(a, b));
-                return;
-            }
-        }
-        m_lines.push_back({pen, {QLineF(a, b)}});
-    }
-    std::vector<std::pair<QPen, QList<QLineF>>> m_lines;
-};
 
 void paintPicture(QPainter& p, const PlacedStyle& style, const QImage& img, const QRectF& r)
 {
@@ -159,36 +123,81 @@ void paintLine(QPainter& p, const Object& o, const QRectF& r)
         p.drawLine(r.topLeft(), QPointF(r.right(), r.top()));
 }
 
-} // namespace
-
-namespace {
-
+// What a style needs for drawing, set up once per device and kept from page to page: the face
+// at the device's resolution for laid-out texts, the face in page units for single lines, and
+// the pens of the frame sides.
 struct StyleCache {
-    QFont font;
-    QRawFont raw; // the face at its size in page units, for single lines
     bool ready = false;
-    // Single lines of this style gathered over the page, drawn as one run of glyphs.
+    QFont font;
+    QRawFont raw;
+    std::array<int, 4> framePens{-1, -1, -1, -1}; // index into ReportPainter's pens; -1: no line
+};
+
+// One single line gathered for drawing as a run of glyphs.
+struct GlyphLine {
     QList<quint32> glyphs;
     QList<QPointF> positions;
 };
 
-// One line that fits its rectangle and whose characters the face has is placed by the face's
-// own advances and gathered with the page's other lines of the same style, which is much
-// cheaper than laying out each text; anything else (wrapping, several lines, characters from
-// fallback faces, underlined or struck text) goes through the text layout.
-bool gatherSimpleLine(StyleCache& cache, const Object& o, const QRectF& r, const QString& text)
+} // namespace
+
+struct ReportPainter::State {
+    double dpi = 0;
+    std::vector<StyleCache> styles;
+    std::vector<QPen> pens;                   // distinct frame pens of the report
+    // Gathered over one page, drawn after the objects.
+    std::vector<GlyphLine> lines;             // per style
+    std::vector<QList<QLineF>> frameLines;    // per pen
+    QColor fillColor;                         // fills waiting to be drawn, all of one colour
+    QList<QRectF> fills;
+};
+
+namespace {
+
+int penIndex(std::vector<QPen>& pens, const LineStyle& s)
 {
-    if (!cache.raw.isValid() || o.wordWrap || o.hAlign == HAlign::Justify || o.font.underline || o.font.strikeOut
+    if (!s.show)
+        return -1;
+    const QPen pen = makePen(s);
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        if (pens[i] == pen)
+            return int(i);
+    pens.push_back(pen);
+    return int(pens.size() - 1);
+}
+
+void prepareStyle(ReportPainter::State& state, StyleCache& c, const Object& o)
+{
+    c.font = makeFont(o.font, state.dpi);
+    const double pt = o.font.pointSize() > 0 ? o.font.pointSize() : 10;
+    QFont face = c.font;
+    face.setPointSizeF(pt);
+    c.raw = QRawFont::fromFont(face);
+    if (c.raw.isValid())
+        c.raw.setPixelSize(pt * 96.0 / 72.0);
+    c.framePens = {penIndex(state.pens, o.frame.left), penIndex(state.pens, o.frame.top),
+                   penIndex(state.pens, o.frame.right), penIndex(state.pens, o.frame.bottom)};
+    c.ready = true;
+}
+
+// One line that fits its rectangle and whose characters the face has is placed by the face's
+// own advances, at the spot the text layout would give it, which is much cheaper than laying
+// out each text; anything else (wrapping, several lines, characters from fallback faces,
+// underlined or struck text, a line cut by its rectangle) goes through the text layout.
+// Answers whether the line was added to `out`, the page's lines of its style.
+bool placeSimpleLine(const QRawFont& raw, const Object& o, const QRectF& r, const QString& text, GlyphLine& out)
+{
+    if (!raw.isValid() || o.wordWrap || o.hAlign == HAlign::Justify || o.font.underline || o.font.strikeOut
         || text.contains(u'\n') || text.contains(u'\t'))
         return false;
-    const QList<quint32> glyphs = cache.raw.glyphIndexesForString(text);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size() || glyphs.contains(0u))
         return false;
-    const QList<QPointF> advances = cache.raw.advancesForGlyphIndexes(glyphs);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
     double width = 0;
     for (const QPointF& a : advances)
         width += a.x();
-    const double height = cache.raw.ascent() + cache.raw.descent();
+    const double height = raw.ascent() + raw.descent();
     if (width > r.width() || height > r.height())
         return false;
     double x = r.left();
@@ -201,88 +210,156 @@ bool gatherSimpleLine(StyleCache& cache, const Object& o, const QRectF& r, const
         y += (r.height() - height) / 2;
     else if (o.vAlign == VAlign::Bottom)
         y += r.height() - height;
-    y += cache.raw.ascent();
+    y += raw.ascent();
+    out.glyphs += glyphs;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        cache.glyphs.append(glyphs[i]);
-        cache.positions.append(QPointF(x, y));
+        out.positions.append(QPointF(x, y));
         x += advances[i].x();
     }
     return true;
 }
 
-void paintGathered(QPainter& painter, const PreparedReport& report, const std::vector<StyleCache>& cache)
+void drawLine(QPainter& painter, const QRawFont& raw, const QColor& color, const GlyphLine& line)
 {
-    for (std::size_t s = 0; s < cache.size(); ++s) {
-        if (cache[s].glyphs.isEmpty())
+    painter.setPen(color.isValid() ? color : QColor(Qt::black));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(line.glyphs);
+    run.setPositions(line.positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void flushFills(ReportPainter::State& s, QPainter& painter)
+{
+    if (s.fills.isEmpty())
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(s.fillColor);
+    painter.drawRects(s.fills);
+    painter.setBrush(Qt::NoBrush);
+    s.fills.clear();
+}
+
+// Fills of one colour in a row are drawn together: each change of brush costs the PDF writer a
+// new graphics state. Anything drawn in between sends the waiting fills out first, so the
+// order of painting stays that of the objects.
+void fill(ReportPainter::State& s, QPainter& painter, const QRectF& r, const QColor& color)
+{
+    if (!s.fills.isEmpty() && s.fillColor != color)
+        flushFills(s, painter);
+    s.fillColor = color;
+    s.fills.append(r);
+}
+
+void addFrame(ReportPainter::State& s, const StyleCache& c, const QRectF& r)
+{
+    const QLineF sides[4] = {{r.topLeft(), r.bottomLeft()}, {r.topLeft(), r.topRight()},
+                             {r.topRight(), r.bottomRight()}, {r.bottomLeft(), r.bottomRight()}};
+    for (int i = 0; i < 4; ++i) {
+        const int pen = c.framePens[std::size_t(i)];
+        if (pen < 0)
             continue;
-        const QColor color = report.styles[s].object.font.color;
-        painter.setPen(color.isValid() ? color : QColor(Qt::black));
-        QGlyphRun run;
-        run.setRawFont(cache[s].raw);
-        run.setGlyphIndexes(cache[s].glyphs);
-        run.setPositions(cache[s].positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
+        if (s.frameLines.size() <= std::size_t(pen))
+            s.frameLines.resize(std::size_t(pen) + 1);
+        s.frameLines[std::size_t(pen)].append(sides[i]);
+    }
+}
+
+// Single lines go out as one run of glyphs per style; frame lines are drawn last, grouped by pen: fewer pen changes make printing and PDF output
+// much faster, and a neighbour's fill no longer hides half of a shared line.
+void paintGathered(ReportPainter::State& s, QPainter& painter, const PreparedReport& report)
+{
+    for (std::size_t i = 0; i < s.lines.size(); ++i) {
+        GlyphLine& line = s.lines[i];
+        if (line.glyphs.isEmpty())
+            continue;
+        drawLine(painter, s.styles[i].raw, report.styles[i].object.font.color, line);
+        line.glyphs.clear();
+        line.positions.clear();
+    }
+    for (std::size_t pen = 0; pen < s.frameLines.size(); ++pen) {
+        if (s.frameLines[pen].isEmpty())
+            continue;
+        painter.setPen(s.pens[pen]);
+        painter.drawLines(s.frameLines[pen]);
+        s.frameLines[pen].clear();
     }
 }
 
 } // namespace
 
-void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPage& page)
+ReportPainter::ReportPainter(const PreparedReport& report)
+    : m_report(report), m_state(std::make_unique<State>())
 {
+}
+
+ReportPainter::~ReportPainter() = default;
+
+void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page)
+{
+    State& s = *m_state;
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-    std::vector<StyleCache> cache(report.styles.size());
-    FrameLines frames;
+    if (dpi != s.dpi || s.styles.size() != m_report.styles.size()) {
+        s.dpi = dpi;
+        s.styles.assign(m_report.styles.size(), StyleCache());
+        s.lines.assign(m_report.styles.size(), GlyphLine());
+        s.pens.clear();
+        s.frameLines.clear();
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PlacedObject& placed : page.objects) {
-        const PlacedStyle& style = report.styleOf(placed);
+        const PlacedStyle& style = m_report.styleOf(placed);
         const Object& o = style.object;
         const QRectF r = placed.rect;
+        StyleCache& c = s.styles[std::size_t(placed.style)];
+        if (!c.ready && (o.kind == ObjectKind::Text || o.kind == ObjectKind::Picture))
+            prepareStyle(s, c, o);
         switch (o.kind) {
         case ObjectKind::Text: {
             if (o.fill.isValid() && o.fill.alpha() > 0)
-                painter.fillRect(r, o.fill);
+                fill(s, painter, r, o.fill);
             if (!placed.text.isEmpty()) {
-                StyleCache& c = cache[std::size_t(placed.style)];
-                if (!c.ready) {
-                    c.font = makeFont(o.font, dpi);
-                    QFont face = c.font;
-                    face.setPointSizeF(o.font.pointSize() > 0 ? o.font.pointSize() : 10);
-                    c.raw = QRawFont::fromFont(face);
-                    if (c.raw.isValid())
-                        c.raw.setPixelSize((o.font.pointSize() > 0 ? o.font.pointSize() : 10) * 96.0 / 72.0);
-                    c.ready = true;
-                }
-                painter.setFont(c.font);
-                painter.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
                 const QRectF inner = r.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
-                if (!gatherSimpleLine(c, o, inner, placed.text))
+                if (!placeSimpleLine(c.raw, o, inner, placed.text, s.lines[std::size_t(placed.style)])) {
+                    flushFills(s, painter);
+                    painter.setFont(c.font);
+                    painter.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
                     painter.drawText(inner, alignmentFlags(o), placed.text);
+                }
             }
-            frames.add(o.frame, r);
+            addFrame(s, c, r);
             break;
         }
         case ObjectKind::Picture:
             if (o.fill.isValid() && o.fill.alpha() > 0 && !o.transparent)
-                painter.fillRect(r, o.fill);
+                fill(s, painter, r, o.fill);
+            flushFills(s, painter);
             paintPicture(painter, style, placed.picture.isNull() ? style.picture : placed.picture, r);
-            frames.add(o.frame, r);
+            addFrame(s, c, r);
             break;
         case ObjectKind::Line:
+            flushFills(s, painter);
             paintLine(painter, o, r);
             break;
         case ObjectKind::Shape:
+            flushFills(s, painter);
             paintShape(painter, o, r);
             break;
         case ObjectKind::Unknown:
             break;
         }
     }
-    paintGathered(painter, report, cache);
-    frames.paint(painter);
+    flushFills(s, painter);
+    paintGathered(s, painter, m_report);
     painter.restore();
+}
+
+void paintPage(QPainter& painter, const PreparedReport& report, const PreparedPage& page)
+{
+    ReportPainter(report).paintPage(painter, page);
 }
 
 void paintPageInto(QPainter& painter, const PreparedReport& report, const PreparedPage& page, const QRectF& target)

@@ -239,6 +239,59 @@ private slots:
         QCOMPARE(QColor(img.pixel(300, 120)), QColor(Qt::yellow)); // no left line
     }
 
+    // The painter that exports many pages keeps fonts and pens from page to page and sends
+    // fills of one colour out together: each page must still look as when painted alone,
+    // and overlapping fills keep the order of their objects.
+    void pagesPaintedInTurnLookAsPaintedAlone()
+    {
+        Object yellow = text("yellow", {0, 0, 200, 40}, "Rand");
+        yellow.fill = QColor(Qt::yellow);
+        yellow.frame.bottom.show = true;
+        yellow.frame.bottom.color = Qt::red;
+        yellow.frame.bottom.width = 2;
+        Object white = text("white", {100, 0, 200, 40}, "");
+        white.fill = QColor(Qt::white);
+        Object bold = text("bold", {320, 0, 100, 40}, "Titlu lung care nu incape", HAlign::Center);
+        bold.font.bold = true;
+        Object plain = text("plain", {0, 0, 300, 20}, "[data.Name]", HAlign::Right);
+        plain.fill = QColor(Qt::cyan);
+        MemoryDataSet data({"Name"}, {{"Ionescu"}, {"Popescu"}});
+        DataRegistry registry;
+        registry.add("data", &data);
+        Band detail = band(BandKind::MasterData, 20, {plain}, "data");
+        detail.startNewPage = true;
+        const PreparedReport out = prepared(layout({band(BandKind::PageHeader, 40, {yellow, white, bold}), detail}), &registry);
+        QCOMPARE(int(out.pages.size()), 2);
+
+        auto blank = [&](const PreparedPage& page) {
+            QImage img(page.size.toSize(), QImage::Format_RGB32);
+            img.setDotsPerMeterX(3780);
+            img.setDotsPerMeterY(3780);
+            img.fill(Qt::white);
+            return img;
+        };
+        ReportPainter inTurn(out);
+        for (const PreparedPage& page : out.pages) {
+            QImage alone = blank(page);
+            QImage reused = blank(page);
+            {
+                QPainter p(&alone);
+                paintPage(p, out, page);
+            }
+            {
+                QPainter p(&reused);
+                inTurn.paintPage(p, page);
+            }
+            QCOMPARE(reused, alone);
+            auto at = [&](double x, double y) { return QColor(alone.pixel(int(Margin + x), int(Margin + y))); };
+            QCOMPARE(at(50, 10), QColor(Qt::yellow));
+            QCOMPARE(at(150, 10), QColor(Qt::white)); // the later fill lies on top
+            QCOMPARE(at(50, 40), QColor(Qt::red));    // frame lines over the fills
+            QCOMPARE(at(5, 45), QColor(Qt::cyan));
+            QVERIFY(!inkBox(alone.copy(int(Margin) + 320, int(Margin), 100, 40)).isEmpty()); // the title cut to its cell
+        }
+    }
+
     // Every template of the corpus renders through the companion tool's path, or fails with
     // a message naming the file: text-mode reports and templates whose parent file is missing.
     void corpusTemplatesRender_data()
