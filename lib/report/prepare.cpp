@@ -901,7 +901,8 @@ private:
     {
         if (!m_finalPass)
             return;
-        const double left = m_layout->page->margins.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0);
+        const double left = m_layout->page->margins.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0)
+            + (&band == m_columns.band ? m_columns.index * columnStep(band) : 0);
         PreparedPage& page = m_out.pages.back();
         for (PendingObject& p : pending) {
             PlacedObject placed;
@@ -945,6 +946,32 @@ private:
         return {w, h};
     }
 
+    // A data band printed in several columns: "prcdTopBottomLeftRight" (and the .fr3 default)
+    // fills a column top to bottom before the next; "prcdLeftRightTopBottom" puts rows side
+    // by side and starts a new line of columns when all are used.
+    void startColumns(const Band& band)
+    {
+        m_columns.band = &band;
+        m_columns.index = 0;
+        m_columns.top = m_columns.bottom = m_y;
+        m_columns.across = band.columnDirection.contains(QLatin1String("LeftRightTopBottom"), Qt::CaseInsensitive);
+    }
+
+    // Bands printed after the columns start below the longest column.
+    void endColumns()
+    {
+        m_y = std::max(m_y, m_columns.bottom);
+        m_columns = {};
+    }
+
+    double columnStep(const Band& band) const
+    {
+        if (band.columnWidth > 0)
+            return band.columnWidth + band.columnGap;
+        const Page& p = *m_layout->page;
+        return (pageSize().width() - p.margins.left - p.margins.right + band.columnGap) / band.columnCount;
+    }
+
     // Prints a band at the current position, starting a new page first when it does not fit.
     void printBand(const Band& band, bool body = true)
     {
@@ -952,6 +979,11 @@ private:
             return;
         if (band.startNewPage && m_pageHasBody && body)
             newPage();
+        const bool inColumns = isDataKind(band.kind) && band.columnCount > 1;
+        if (m_columns.band && m_columns.band != &band)
+            endColumns();
+        if (inColumns && !m_columns.band)
+            startColumns(band);
         std::vector<PendingObject> local;
         // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
         std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
@@ -959,12 +991,31 @@ private:
         m_pendingInUse = true;
         double h = layoutBand(band, pending);
         if (m_y + h > bottomLimit() + 0.01 && m_pageHasBody) {
-            newPage();
-            h = layoutBand(band, pending); // page numbers and the like are read again
+            if (inColumns && !m_columns.across && m_columns.index + 1 < band.columnCount && m_y > m_columns.top) {
+                ++m_columns.index; // the next column, from the top where the columns began
+                m_y = m_columns.top;
+            } else {
+                newPage();
+                if (inColumns)
+                    startColumns(band);
+                h = layoutBand(band, pending); // page numbers and the like are read again
+            }
         }
         place(band, pending, m_y);
         if (owner)
             m_pendingInUse = false;
+        if (inColumns) {
+            m_columns.bottom = std::max(m_columns.bottom, m_y + h);
+            if (!m_columns.across)
+                m_y += h;
+            else if (++m_columns.index == band.columnCount) {
+                m_columns.index = 0; // a row of columns is full: the next one starts below it
+                m_y = m_columns.bottom;
+            }
+            if (body)
+                m_pageHasBody = true;
+            return; // a column band has no child band printed across the columns
+        }
         m_y += h;
         if (body)
             m_pageHasBody = true;
@@ -993,6 +1044,7 @@ private:
 
     void newPage()
     {
+        m_columns = {};
         finishPage();
         m_out.pages.push_back({});
         m_out.pages.back().size = pageSize();
@@ -1205,6 +1257,13 @@ private:
     int m_rows = 0;
     int m_line = 0;
     double m_y = 0;
+    struct {
+        const Band* band = nullptr; // the data band being printed in columns
+        int index = 0;              // its current column
+        double top = 0;             // where its columns begin on this page
+        double bottom = 0;          // the lowest point any of its columns reached
+        bool across = false;
+    } m_columns;
 };
 
 } // namespace

@@ -172,6 +172,60 @@ private slots:
         QCOMPARE(textsOf(out, "prMemoObj11"), (QStringList{"Pagina 1 din 2", "Pagina 2 din 2"}));
     }
 
+    // A data band in three columns: each row's page, column and line, and the band after the
+    // rows starting below the longest column.
+    void dataBandInColumns_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QList<QList<int>>>("placed"); // per row: page, column, line
+        QTest::addColumn<double>("summaryLine");       // lines below the top of the last page
+        QTest::newRow("top to bottom, then left to right") << "prcdTopBottomLeftRight"
+            << QList<QList<int>>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2},
+                                 {0, 2, 0}, {0, 2, 1}, {0, 2, 2}, {1, 0, 0}, {1, 0, 1}} << 2.0;
+        QTest::newRow("left to right, then top to bottom") << "prcdLeftRightTopBottom"
+            << QList<QList<int>>{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1},
+                                 {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 0, 0}, {1, 1, 0}} << 1.0;
+    }
+    void dataBandInColumns()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QList<QList<int>>, placed);
+        QFETCH(double, summaryLine);
+        auto data = cars(11);
+        DataRegistry registry;
+        registry.add("dm.adoCar", data.get());
+        Band detail = band(BandKind::MasterData, "Detail", 30, {text("Nr", {0, 0, 100, 30}, "[dm.adoCar.SerialNumber]")}, "dm.adoCar");
+        detail.columnCount = 3;
+        detail.columnDirection = direction;
+        Report report = reportWith(TemplateFormat::Prt, {band(BandKind::ReportTitle, "Title", 10, {text("T", {0, 0, 100, 10}, "Delegati")}),
+                                                         detail, band(BandKind::ReportSummary, "Summary", 20, {text("End", {0, 0, 100, 20}, "Sfarsit")})});
+        Page& page = report.pages[0];
+        const double m = units::mmToPx(10);
+        page.orientation = Orientation::Landscape;
+        page.width = units::mmToPx(210);
+        page.height = 2 * m + 10 + 95; // the title and three rows of 30
+        PrepareOptions options;
+        options.data = &registry;
+        PreparedReport out;
+        QVERIFY(prepareReport(report, options, out));
+        QCOMPARE(int(out.pages.size()), 2);
+        const double step = (units::mmToPx(210) - 2 * m) / 3;
+        for (int row = 0; row < placed.size(); ++row) {
+            const int pageNo = placed[row][0], column = placed[row][1], line = placed[row][2];
+            const QString serial = QString("B-%1-XYZ").arg(row + 1);
+            const auto& objects = out.pages[std::size_t(pageNo)].objects;
+            const auto it = std::find_if(objects.begin(), objects.end(), [&](const PlacedObject& o) { return o.text == serial; });
+            QVERIFY2(it != objects.end(), qPrintable(serial));
+            const QPointF expected(m + column * step, m + (pageNo == 0 ? 10 : 0) + line * 30);
+            QVERIFY2(std::abs(it->rect.left() - expected.x()) < 0.01 && std::abs(it->rect.top() - expected.y()) < 0.01,
+                     qPrintable(QString("%1 at %2,%3").arg(serial).arg(it->rect.left()).arg(it->rect.top())));
+        }
+        const auto& last = out.pages[1].objects;
+        const auto end = std::find_if(last.begin(), last.end(), [](const PlacedObject& o) { return o.name == "End"; });
+        QVERIFY(end != last.end());
+        QCOMPARE(end->rect.topLeft(), QPointF(m, m + summaryLine * 30));
+    }
+
     void groupsWithSums_data()
     {
         QTest::addColumn<int>("format");
