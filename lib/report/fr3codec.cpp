@@ -248,36 +248,38 @@ const EnumNames kShape{{{int(ShapeType::Rectangle), QStringLiteral("skRectangle"
                         {int(ShapeType::Diamond), QStringLiteral("skDiamond")}},
                        int(ShapeType::Other)};
 
-struct BandClass {
-    const char* name;
-    BandKind kind;
-};
-constexpr BandClass kBandClasses[] = {
-    {"TfrxReportTitle", BandKind::ReportTitle},   {"TfrxReportSummary", BandKind::ReportSummary},
-    {"TfrxPageHeader", BandKind::PageHeader},     {"TfrxPageFooter", BandKind::PageFooter},
-    {"TfrxMasterData", BandKind::MasterData},     {"TfrxDetailData", BandKind::DetailData},
-    {"TfrxSubdetailData", BandKind::SubdetailData}, {"TfrxHeader", BandKind::Header},
-    {"TfrxFooter", BandKind::Footer},             {"TfrxGroupHeader", BandKind::GroupHeader},
-    {"TfrxGroupFooter", BandKind::GroupFooter},   {"TfrxColumnHeader", BandKind::ColumnHeader},
-    {"TfrxColumnFooter", BandKind::ColumnFooter}, {"TfrxChild", BandKind::Child},
-    {"TfrxOverlay", BandKind::Overlay},           {"TfrxDataBand4", BandKind::Unknown},
-    {"TfrxDataBand5", BandKind::Unknown},         {"TfrxDataBand6", BandKind::Unknown},
-};
+// Band classes of the format; several classes may read as one kind, the first is written.
+const EnumNames kBandClasses{{
+    {int(BandKind::ReportTitle), QStringLiteral("TfrxReportTitle")},
+    {int(BandKind::ReportSummary), QStringLiteral("TfrxReportSummary")},
+    {int(BandKind::PageHeader), QStringLiteral("TfrxPageHeader")},
+    {int(BandKind::PageFooter), QStringLiteral("TfrxPageFooter")},
+    {int(BandKind::MasterData), QStringLiteral("TfrxMasterData")},
+    {int(BandKind::DetailData), QStringLiteral("TfrxDetailData")},
+    {int(BandKind::SubdetailData), QStringLiteral("TfrxSubdetailData")},
+    {int(BandKind::Header), QStringLiteral("TfrxHeader")},
+    {int(BandKind::Footer), QStringLiteral("TfrxFooter")},
+    {int(BandKind::GroupHeader), QStringLiteral("TfrxGroupHeader")},
+    {int(BandKind::GroupFooter), QStringLiteral("TfrxGroupFooter")},
+    {int(BandKind::ColumnHeader), QStringLiteral("TfrxColumnHeader")},
+    {int(BandKind::ColumnFooter), QStringLiteral("TfrxColumnFooter")},
+    {int(BandKind::Child), QStringLiteral("TfrxChild")},
+    {int(BandKind::Overlay), QStringLiteral("TfrxOverlay")},
+    {int(BandKind::Unknown), QStringLiteral("TfrxDataBand4")},
+    {int(BandKind::Unknown), QStringLiteral("TfrxDataBand5")},
+    {int(BandKind::Unknown), QStringLiteral("TfrxDataBand6")}
+}, int(BandKind::Unknown)};
 
 std::optional<BandKind> bandKindOf(const QString& className)
 {
-    for (const BandClass& c : kBandClasses)
-        if (className.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-            return c.kind;
+    if (const auto kind = kBandClasses.find(className))
+        return BandKind(*kind);
     return std::nullopt;
 }
 
 QString bandClassOf(BandKind kind)
 {
-    for (const BandClass& c : kBandClasses)
-        if (c.kind == kind)
-            return QLatin1String(c.name);
-    return QStringLiteral("TfrxMasterData");
+    return kBandClasses.nameOf(int(kind), QStringLiteral("TfrxMasterData"));
 }
 
 ObjectKind objectKindOf(const QString& className)

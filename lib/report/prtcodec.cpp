@@ -154,38 +154,38 @@ const EnumNames kShape{{{int(ShapeType::HorizontalLine), QStringLiteral("prssCen
 
 // ---- band and object classes -----------------------------------------------------
 
-struct BandClass {
-    const char* name;
-    BandKind kind;
-};
-constexpr BandClass kBandClasses[] = {
-    {"TprHTitleBand", BandKind::ReportTitle},          {"TprHSummaryBand", BandKind::ReportSummary},
-    {"TprHPageHeaderBand", BandKind::PageHeader},      {"TprHPageFooterBand", BandKind::PageFooter},
-    {"TprHDetailBand", BandKind::MasterData},          {"TprHDetailHeaderBand", BandKind::Header},
-    {"TprHDetailFooterBand", BandKind::Footer},        {"TprHGroupHeaderBand", BandKind::GroupHeader},
-    {"TprHGroupFooterBand", BandKind::GroupFooter},    {"TprTxHTitleBand", BandKind::ReportTitle},
-    {"TprTxHSummaryBand", BandKind::ReportSummary},    {"TprTxHPageHeaderBand", BandKind::PageHeader},
-    {"TprTxHPageFooterBand", BandKind::PageFooter},    {"TprTxHDetailBand", BandKind::MasterData},
-    {"TprTxHDetailHeaderBand", BandKind::Header},      {"TprTxHDetailFooterBand", BandKind::Footer},
-    {"TprTxHGroupHeaderBand", BandKind::GroupHeader},  {"TprTxHGroupFooterBand", BandKind::GroupFooter},
-};
+// Band classes of the format; several classes may read as one kind, the first is written.
+const EnumNames kBandClasses{{
+    {int(BandKind::ReportTitle), QStringLiteral("TprHTitleBand")},
+    {int(BandKind::ReportSummary), QStringLiteral("TprHSummaryBand")},
+    {int(BandKind::PageHeader), QStringLiteral("TprHPageHeaderBand")},
+    {int(BandKind::PageFooter), QStringLiteral("TprHPageFooterBand")},
+    {int(BandKind::MasterData), QStringLiteral("TprHDetailBand")},
+    {int(BandKind::Header), QStringLiteral("TprHDetailHeaderBand")},
+    {int(BandKind::Footer), QStringLiteral("TprHDetailFooterBand")},
+    {int(BandKind::GroupHeader), QStringLiteral("TprHGroupHeaderBand")},
+    {int(BandKind::GroupFooter), QStringLiteral("TprHGroupFooterBand")},
+    {int(BandKind::ReportTitle), QStringLiteral("TprTxHTitleBand")},
+    {int(BandKind::ReportSummary), QStringLiteral("TprTxHSummaryBand")},
+    {int(BandKind::PageHeader), QStringLiteral("TprTxHPageHeaderBand")},
+    {int(BandKind::PageFooter), QStringLiteral("TprTxHPageFooterBand")},
+    {int(BandKind::MasterData), QStringLiteral("TprTxHDetailBand")},
+    {int(BandKind::Header), QStringLiteral("TprTxHDetailHeaderBand")},
+    {int(BandKind::Footer), QStringLiteral("TprTxHDetailFooterBand")},
+    {int(BandKind::GroupHeader), QStringLiteral("TprTxHGroupHeaderBand")},
+    {int(BandKind::GroupFooter), QStringLiteral("TprTxHGroupFooterBand")}
+}, int(BandKind::Unknown)};
 
 BandKind bandKindOf(const QString& className)
 {
-    for (const BandClass& c : kBandClasses)
-        if (className.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-            return c.kind;
-    return BandKind::Unknown;
+    return BandKind(kBandClasses.decode(className));
 }
 
 QString bandClassOf(BandKind kind)
 {
     if (kind == BandKind::DetailData || kind == BandKind::SubdetailData)
         kind = BandKind::MasterData;
-    for (const BandClass& c : kBandClasses)
-        if (c.kind == kind)
-            return QLatin1String(c.name);
-    return QStringLiteral("TprHDetailBand");
+    return kBandClasses.nameOf(int(kind), QStringLiteral("TprHDetailBand"));
 }
 
 ObjectKind objectKindOf(const QString& className)
