@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "databaseprompts.h"
 #include "errorhandling.h"
 #include "frmparola.h"
 #include "odexapplication.h"
@@ -21,6 +22,8 @@ void createApplicationObjects(const QString& baseDirectory)
     runGuarded([] { frmMain = new TfrmMain; });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
+        dm->askPassword = askDatabasePassword;
+        dm->confirmUpgrade = confirmDatabaseUpgrade;
         if (frmMain) {
             QObject::connect(dm, &Tdm::carCountTextChanged, frmMain, &TfrmMain::setCarCountText);
             // Bound before the datasets open, so the controls follow them from the start.

@@ -2,8 +2,12 @@
 
 #include "dm.h"
 #include "rounding.h"
+#include "statements.h"
 
 #include <dataset/error.h>
+#include <dataset/sqlexec.h>
+
+#include <QSqlQuery>
 
 namespace consum {
 
@@ -15,13 +19,58 @@ qint32 wrappingDifference(qint32 a, qint32 b)
     return qint32(quint32(a) - quint32(b));
 }
 
+// Locks the car's row until the transaction ends: recalculations of one car, and its
+// deletion, run one after the other.
+void lockCar(Tdm& dm, int carId)
+{
+    QSqlQuery q(dm.cnc.database());
+    ds::sql::prepare(q, statements::lockCar() + ds::dialect::lockRowSuffix(dm.cnc.dialect()));
+    q.addBindValue(carId);
+    ds::sql::exec(q);
+}
+
+// The car's totals over all its refuellings as stored now, in this transaction.
+Totals storedTotals(Tdm& dm, int carId)
+{
+    QSqlQuery q(dm.cnc.database());
+    ds::sql::prepare(q, statements::totalsOfCar());
+    q.addBindValue(carId);
+    ds::sql::exec(q);
+    Totals totals;
+    if (q.next()) {
+        totals.litri = q.value(0).toLongLong();
+        totals.km = q.value(1).toLongLong();
+    }
+    return totals;
+}
+
+void recalculate(Tdm& dm, bool& refuellingSaved);
+
 } // namespace
 
 void recalculeaza(Tdm& dm)
 {
-    ds::Dataset& istoric = *dm.adoIstoric;
-    if (istoric.recordCount() <= 1)
+    if (dm.adoIstoric->recordCount() <= 1)
         return;
+    // The refuelling and the car are written in one transaction: both or neither.
+    bool refuellingSaved = false;
+    try {
+        dm.cnc.transaction([&] { recalculate(dm, refuellingSaved); });
+    } catch (...) {
+        // The refuelling's write was undone with the car's: show the rows as they are stored.
+        if (refuellingSaved)
+            dm.adoIstoric->refresh();
+        throw;
+    }
+}
+
+namespace {
+
+void recalculate(Tdm& dm, bool& refuellingSaved)
+{
+    ds::Dataset& istoric = *dm.adoIstoric;
+    const int carId = dm.currentCarId();
+    lockCar(dm, carId);
     istoric.refresh();
 
     istoric.prior();   // stays on the first refuelling when the cursor stood there
@@ -59,9 +108,14 @@ void recalculeaza(Tdm& dm)
                                        "modificarea."));
     raport.setValue(rounding::R2(lei100.asCurrency().toDouble() / storedConsum));
     istoric.post();
+    refuellingSaved = true;
 
-    const Totals totals = totalsOf(istoric);
+    // From the store, not from the rows this program holds: another user may have saved
+    // refuellings of this car since they were read.
+    const Totals totals = storedTotals(dm, carId);
     ds::Dataset& car = *dm.adoCar;
+    if (!car.isEditing())
+        car.refresh();   // the car's row as stored now, so that its save compares with it
     car.edit();
     dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
     dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
@@ -71,6 +125,8 @@ void recalculeaza(Tdm& dm)
     dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
     car.post();
 }
+
+} // namespace
 
 Totals totalsOf(const ds::Dataset& refuellings)
 {

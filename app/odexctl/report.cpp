@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "database.h"
 
 #include <data/dm.h>
 #include <data/exedir.h>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <exception>
@@ -30,7 +30,7 @@ const char* const Usage =
     "          odexctl report istoricmasini --car NR --pdf FISIER\n"
     "          odexctl report istoricparcmasini --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
     "          odexctl report cursa --car NR --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
-    "  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n";
+    "  optional: --db FISIER|URL (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n";
 
 // A report the command can write, with what it needs.
 struct ReportKind {
@@ -103,33 +103,16 @@ Arguments parse(const QStringList& arguments)
     return a;
 }
 
-// The data module reads db/baza.sqlite below a base directory. For a database file elsewhere a
-// temporary base directory links to it.
-QString baseDirectoryFor(const QString& database, QTemporaryDir& scratch)
-{
-    if (database.isEmpty())
-        return executableDirectory();
-    const QFileInfo file(database);
-    if (!file.isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database).toStdString());
-    if (!scratch.isValid() || !QDir(scratch.path()).mkpath(QStringLiteral("db"))
-        || !QFile::link(file.absoluteFilePath(), scratch.path() + QStringLiteral("/db/baza.sqlite")))
-        throw std::runtime_error(QStringLiteral("Baza de date nu poate fi deschisa: %1").arg(database).toStdString());
-    return scratch.path() + u'/';
-}
-
 int run(const Arguments& a, QTextStream& out)
 {
-    QTemporaryDir scratch;
-    const QString base = baseDirectoryFor(a.database, scratch);
-    if (a.database.isEmpty() && !QFileInfo(databasePath(base)).isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databasePath(base)).toStdString());
+    const DatabaseLocation database = odexctlDatabase(a.database);
     const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
     const QString templateFile = reports::resolveTemplatePath(templateDir, QLatin1String(a.kind->relativePath));
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
-    Tdm dm(base);
+    Tdm dm(executableDirectory());
+    dm.useDatabase(database);
     dm.DataModuleCreate();
     const auto data = reports::makeReportData(dm);
     if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(f.f("adoIstoricConsum100").asFloat(), 8.98);
         QCOMPARE(rawLei100(f), qint64(450200));
         QCOMPARE(f.f("adoIstoricRaport").asFloat(), 5.01);
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                              "from Istoric where EventID=3").toString(),
                  QStringLiteral("412|8.98|45.02|5.01"));
         // The first refuelling keeps its empty distance.
@@ -301,11 +301,11 @@ private slots:
                    {Car, "2008-03-05 00:00:00", 37, 10412, 185.50, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
-        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                                             "from Istoric where EventID=2").toString();
         const QString carOnce = carRow(f.db);
         consum::recalculeaza(f.dm());
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                              "from Istoric where EventID=2").toString(), rowOnce);
         QCOMPARE(carRow(f.db), carOnce);
         QCOMPARE(carOnce, QStringLiteral("10412|37|412|37|412|2008-03-05 00:00:00"));

@@ -150,11 +150,11 @@ private slots:
         const QString table = dataset == "adoCar" ? "Masini" : dataset == "adoIstoric" ? "Istoric"
             : dataset == "adoFisaMasina" ? "FisaMasina" : "Soferi";
         const QString key = dataset == "adoCar" ? "id" : dataset == "adoIstoric" ? "EventID"
-            : dataset == "adoFisaMasina" ? "rowid" : "ID";
+            : dataset == "adoFisaMasina" ? f.db.connection().rowIdColumn("FisaMasina") : "ID";
         const QString newest = QStringLiteral("select %1 from %2 order by %3 desc limit 1").arg(linkField, table, key);
         QCOMPARE(f.db.scalar(newest).toInt(), expected);
         if (dataset == "adoFisaMasina")   // nothing is written into the service record's own id
-            QVERIFY(f.db.scalar("select id from FisaMasina order by rowid desc limit 1").isNull());
+            QVERIFY(f.db.scalar("select id from FisaMasina order by " + key + " desc limit 1").isNull());
     }
 
     void deletingACarDeletesItsRows()
