@@ -46,6 +46,7 @@ struct Fixture {
         db.exec("insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')");
         db.exec("insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
                 "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)");
+        db.keysInserted();
         for (const Refuelling& r : refuellings)
             db.exec(QStringLiteral("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal, "
                                    "KmParcursi) values (%1, %2, %3, %4, %5, %6)")
@@ -63,7 +64,7 @@ struct Fixture {
 QString carRow(const TestDatabase& db)
 {
     return db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
-                     "KmParcursiTotal || '|' || coalesce(Ultimaincarcare, '-') from Masini where id=1")
+                     "KmParcursiTotal || '|' || coalesce(cast(Ultimaincarcare as varchar(19)), '-') from Masini where id=1")
         .toString();
 }
 

@@ -194,8 +194,15 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
-            db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
-                                   "begin select raise(abort, 'esec injectat'); end").arg(table));
+            if (db.postgres()) {
+                db.exec("create function injected_failure() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'esec injectat'; end $$");
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "for each row execute function injected_failure()").arg(table));
+            } else {
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "begin select raise(abort, 'esec injectat'); end").arg(table));
+            }
         });
         Tdm& dm = *f.module;
         const QList<int> before = f.tableCounts();
@@ -209,7 +216,7 @@ private slots:
         QCOMPARE(dm.currentCarId(), int(fleet::Logan));
         QCOMPARE(f.statusTexts->size(), statusTextsBefore);
         // The dataset still works: the next delete without the fault goes through.
-        f.db.exec("drop trigger injected_failure");
+        f.db.exec(f.db.postgres() ? "drop trigger injected_failure on " + table : QString("drop trigger injected_failure"));
         dm.adoCar->deleteRecord();
         QCOMPARE(f.db.count("Masini"), 2);
     }

@@ -213,14 +213,16 @@ void TestStatements::periodIncludesMidnightBoundsOnly()
 void TestStatements::periodExposesBothDistances()
 {
     fillFixture();
-    // What SQLite names the columns: the two table columns and the alias all "KmParcursi".
+    // What the store names the columns: the two table columns and the alias all "KmParcursi"
+    // (PostgreSQL folds unquoted names to lower case).
     QSqlQuery raw(m_cnc.database());
     QVERIFY(raw.exec(QString(PeriodSql).replace(":pd1", "'2008-03-01 00:00:00'").replace(":pd2", "'2008-03-31 23:59:00'")));
     QStringList distanceColumns;
     for (int c = 0; c < raw.record().count(); ++c)
         if (raw.record().fieldName(c).compare("KmParcursi", Qt::CaseInsensitive) == 0)
             distanceColumns << raw.record().fieldName(c);
-    QCOMPARE(distanceColumns, (QStringList{"KmParcursi", "KmParcursi", "KmParcursi"}));
+    const QString name = m_db->postgres() ? "kmparcursi" : "KmParcursi";
+    QCOMPARE(distanceColumns, (QStringList{name, name, name}));
     raw.finish();
 
     ds::QueryDataset period(m_cnc, "adoIstoricParc", PeriodSql, periodFields());
@@ -245,7 +247,7 @@ void TestStatements::tripsJoinCarAndDriver()
     QCOMPARE(texts(trips, "Expr1003"), (QStringList{"Maria", "Ion"}));
     QCOMPARE(texts(trips, "serialnumber"), (QStringList{"B-01-AAA", "B-01-AAA"}));
     QCOMPARE(texts(trips, "id"), (QStringList{"2", "1"}));
-    QCOMPARE(m_cnc.database().tables().contains("IstoricCurse"), true);
+    QCOMPARE(m_cnc.database().tables().contains("IstoricCurse", Qt::CaseInsensitive), true);
 }
 
 void TestStatements::destinationsAreDistinctAndOrdered()
