@@ -18,7 +18,11 @@ void createApplicationObjects(const QString& baseDirectory)
         frmParola = new TfrmParola;
         frmParola->FormCreate();
     });
-    runGuarded([] { frmMain = new TfrmMain; });
+    runGuarded([] {
+        frmMain = new TfrmMain;
+        if (frmParola)
+            frmParola->setMainWindow(frmMain);
+    });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
         if (frmMain) {
@@ -30,7 +34,9 @@ void createApplicationObjects(const QString& baseDirectory)
     });
     runGuarded([] { frmDespre = new TFrmDespre; });
     runGuarded([] { frmPerioada = new TfrmPerioada; });
-    runGuarded([] { frmFirma = new TfrmFirma; });
+    runGuarded([] { frmFirma = new TfrmFirma(dm); });
+    if (frmMain)
+        frmMain->setDialogs({frmDespre, frmPerioada, frmFirma});
 }
 
 void destroyApplicationObjects()

@@ -10,6 +10,9 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class TFrmDespre;
+class TfrmFirma;
+class TfrmPerioada;
 class TPageAlimentari;
 class TPageCurse;
 class TPageDetalii;
@@ -30,6 +33,14 @@ public:
     // Binds every page to the data module's data sources. Called once dm exists and before it
     // opens its datasets, so that the controls follow the datasets from their first opening.
     void bindDataModule(Tdm& dataModule);
+
+    // The dialogs the menu and the report buttons open; the start-up gives them once they exist.
+    struct Dialogs {
+        TFrmDespre* about = nullptr;
+        TfrmPerioada* period = nullptr;
+        TfrmFirma* companies = nullptr;
+    };
+    void setDialogs(const Dialogs& dialogs) { m_dialogs = dialogs; }
 
     // Main menu AdvMainMenu1.
     QMenu* Program1 = nullptr;
@@ -119,6 +130,8 @@ private:
     void buildStatusBar();
     void centreOnScreen();
 
+    Tdm* m_dm = nullptr;
+    Dialogs m_dialogs;
     QLabel* m_panels[2] = {nullptr, nullptr};
     bool m_centred = false;
 };

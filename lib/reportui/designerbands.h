@@ -4,8 +4,8 @@
 // order; adding, deleting and reordering them; a band's name, height, data set and, for group
 // bands, the group's expression.
 
-#include "report/designeredits.h"
-#include "report/designerfields.h"
+#include "reportui/designeredits.h"
+#include "reportui/designerfields.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "report/designerprompts.h"
+#include "reportui/designerprompts.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -5,10 +5,10 @@
 // and redo, preview over the caller's data, and open / save / save as, saving atomically.
 // Closing with unsaved changes asks whether to save them.
 
-#include "report/designerdocument.h"
-#include "report/designeredits.h"
-#include "report/designerfields.h"
-#include "report/designerprompts.h"
+#include "reportui/designerdocument.h"
+#include "reportui/designeredits.h"
+#include "reportui/designerfields.h"
+#include "reportui/designerprompts.h"
 
 #include <QDialog>
 

@@ -5,8 +5,8 @@
 // fill, word wrap, display format, picture from a file, and the pen and shape of lines and
 // shapes. Every edit is one undoable change of the document; typing in the text merges into one.
 
-#include "report/designeredits.h"
-#include "report/designerfields.h"
+#include "reportui/designeredits.h"
+#include "reportui/designerfields.h"
 
 #include <QWidget>
 

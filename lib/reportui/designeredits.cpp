@@ -1,6 +1,6 @@
-#include "report/designeredits.h"
+#include "reportui/designeredits.h"
 
-#include "report/designerdocument.h"
+#include "reportui/designerdocument.h"
 #include "report/units.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "report/designerfields.h"
+#include "reportui/designerfields.h"
 
 #include "report/datainterface.h"
 

@@ -1,7 +1,7 @@
-#include "report/designerproperties.h"
+#include "reportui/designerproperties.h"
 
-#include "report/designerdocument.h"
-#include "report/designerprompts.h"
+#include "reportui/designerdocument.h"
+#include "reportui/designerprompts.h"
 #include "report/picturedata.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "report/designerdialogs.h"
+#include "reportui/designerdialogs.h"
 
 #include "report/units.h"
 

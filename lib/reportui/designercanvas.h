@@ -6,7 +6,7 @@
 // the arrow keys (Shift+arrows resize), snapping to a grid; a band's height follows its bottom
 // edge when dragged. Every finished gesture becomes one undoable change of the document.
 
-#include "report/designeredits.h"
+#include "reportui/designeredits.h"
 
 #include <QHash>
 #include <QImage>

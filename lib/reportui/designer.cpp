@@ -1,12 +1,12 @@
-#include "report/designer.h"
+#include "reportui/designer.h"
 
 #include "report/codec.h"
-#include "report/designerbands.h"
-#include "report/designercanvas.h"
-#include "report/designerdialogs.h"
-#include "report/designerproperties.h"
+#include "reportui/designerbands.h"
+#include "reportui/designercanvas.h"
+#include "reportui/designerdialogs.h"
+#include "reportui/designerproperties.h"
 #include "report/prepare.h"
-#include "report/previewwindow.h"
+#include "reportui/previewwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>

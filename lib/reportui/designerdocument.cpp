@@ -1,4 +1,4 @@
-#include "report/designerdocument.h"
+#include "reportui/designerdocument.h"
 
 #include "report/codec.h"
 #include "report/units.h"

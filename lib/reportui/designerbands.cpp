@@ -1,6 +1,6 @@
-#include "report/designerbands.h"
+#include "reportui/designerbands.h"
 
-#include "report/designerdocument.h"
+#include "reportui/designerdocument.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
-#include "report/designercanvas.h"
+#include "reportui/designercanvas.h"
 
-#include "report/designerdocument.h"
+#include "reportui/designerdocument.h"
 #include "report/picturedata.h"
 #include "report/prepared.h"
 #include "report/render.h"

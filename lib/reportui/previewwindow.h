@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/prepared.h"
-#include "report/previewpageview.h"
+#include "reportui/previewpageview.h"
 
 #include <QMainWindow>
 
