@@ -143,8 +143,9 @@ void DesignerWindow::buildMenus()
     QList<QAction*> inserts;
     const std::pair<ObjectKind, const char*> kinds[] = {{ObjectKind::Text, "actInsertText"}, {ObjectKind::Picture, "actInsertPicture"},
                                                         {ObjectKind::Line, "actInsertLine"}, {ObjectKind::Shape, "actInsertShape"}};
-    for (const auto& [kind, name] : kinds) {
-        QAction* a = addAction(insert, QString::fromLatin1(name), designeredits::objectKindCaption(kind), QKeySequence(),
+    for (const auto& entry : kinds) {
+        const ObjectKind kind = entry.first;
+        QAction* a = addAction(insert, QString::fromLatin1(entry.second), designeredits::objectKindCaption(kind), QKeySequence(),
                                [this, kind] { m_canvas->setInsertKind(kind); m_canvas->setFocus(); });
         a->setCheckable(true);
         inserts.append(a);
