@@ -1,5 +1,6 @@
 #include "expression.h"
 
+#include "bracketformat.h"
 #include "datainterface.h"
 #include "displayformat.h"
 
@@ -398,7 +399,7 @@ private:
             n->aggregate.function = aggregates.value(function);
             // COUNT(Band) names only the band; the other forms are (expr[, Band[, flags]]).
             std::size_t bandArg = 1;
-            if (n->aggregate.function == AggregateCall::Function::Count && args.size() == 1
+            if (n->aggregate.function == AggregateCall::Function::Count && (args.size() == 1 || args.size() == 2)
                 && args[0]->kind == ExprNode::Kind::Name && args[0]->parts.size() == 1)
                 bandArg = 0;
             if (args.size() > bandArg) {
@@ -406,8 +407,11 @@ private:
                     fail(QStringLiteral("band name expected in %1").arg(parts.last()));
                 n->aggregate.bandName = args[bandArg]->parts.first();
             }
-            if (args.size() > bandArg + 1)
-                n->aggregate.countInvisible = args[bandArg + 1]->literal.toDouble() != 0;
+            if (args.size() > bandArg + 1) {
+                const qint64 flags = qint64(args[bandArg + 1]->literal.toDouble());
+                n->aggregate.countInvisible = flags & 1;
+                n->aggregate.runningTotal = flags & 2;
+            }
             if (bandArg == 1 && !args.empty())
                 n->args.push_back(std::move(args[0]));
             else if (n->aggregate.function != AggregateCall::Function::Count)
@@ -878,12 +882,19 @@ int closingBracket(const QString& text, int open)
     return -1;
 }
 
+TextTemplate::Segment literalSegment(const QString& text)
+{
+    TextTemplate::Segment s;
+    s.literal = text;
+    return s;
+}
+
 } // namespace
 
 TextTemplate TextTemplate::literal(const QString& text)
 {
     TextTemplate t;
-    t.m_segments.push_back({text, nullptr, QString(), false});
+    t.m_segments.push_back(literalSegment(text));
     return t;
 }
 
@@ -918,9 +929,15 @@ TextTemplate TextTemplate::compile(const QString& text)
             s.mask = body.mid(2, end - 2);
             s.hasMask = true;
             body = body.mid(end + 1);
+        } else if (const auto format = splitBracketFormat(body)) {
+            s.hasFormat = true;
+            s.formatKind = format->kind;
+            s.format = format->format;
+            s.decimalSeparator = format->decimalSeparator;
+            body = format->expression;
         }
         if (!pending.isEmpty()) {
-            t.m_segments.push_back({pending, nullptr, QString(), false});
+            t.m_segments.push_back(literalSegment(pending));
             pending.clear();
         }
         s.expression = std::make_shared<Expression>(Expression::parse(body));
@@ -928,7 +945,7 @@ TextTemplate TextTemplate::compile(const QString& text)
         t.m_constant = false;
     }
     if (!pending.isEmpty() || t.m_segments.empty())
-        t.m_segments.push_back({pending, nullptr, QString(), false});
+        t.m_segments.push_back(literalSegment(pending));
     return t;
 }
 
@@ -950,6 +967,8 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
         const Value v = s.expression->evaluate(scope);
         if (s.hasMask)
             out += applyMask(s.mask, v);
+        else if (s.hasFormat)
+            out += applyDisplayFormat(s.formatKind, s.format, s.decimalSeparator, v);
         else
             out += format ? format(v) : v.toText();
     }
@@ -958,7 +977,8 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
 
 std::optional<Value> TextTemplate::evaluateSingle(EvalScope& scope) const
 {
-    if (m_segments.size() != 1 || !m_segments.front().expression || m_segments.front().hasMask)
+    if (m_segments.size() != 1 || !m_segments.front().expression || m_segments.front().hasMask
+        || m_segments.front().hasFormat)
         return std::nullopt;
     return m_segments.front().expression->evaluate(scope);
 }
