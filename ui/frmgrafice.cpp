@@ -176,7 +176,8 @@ void TfrmGrafice::refresh()
     } else {
         request.period = m_period;
     }
-    LabelMasina->setText(QStringLiteral("Masina: ") + (request.car ? carSerial() : QStringLiteral("-")));
+    LabelMasina->setText(QStringLiteral("Masina: ") + (m_dm.currentCarId() ? carSerial() : QStringLiteral("-")));
+    LabelMasina->setVisible(charts::info(kind).ofCar);
     BtnPerioada->setEnabled(!charts::info(kind).ofCar);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
