@@ -3,6 +3,7 @@
 #include "report/designerdocument.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -63,6 +64,8 @@ QString objectPrefix(const Report& report, ObjectKind kind)
     case ObjectKind::Picture: return fr3 ? QStringLiteral("Picture") : QStringLiteral("prImageObj");
     case ObjectKind::Line: return fr3 ? QStringLiteral("Line") : QStringLiteral("prShapeObj");
     case ObjectKind::Shape: return fr3 ? QStringLiteral("Shape") : QStringLiteral("prShapeObj");
+    case ObjectKind::Barcode: return QStringLiteral("BarCode");
+    case ObjectKind::CheckBox: return QStringLiteral("CheckBox");
     case ObjectKind::Unknown: break;
     }
     return QStringLiteral("Object");
@@ -169,6 +172,8 @@ DesignerRef addObject(Report& report, const DesignerRef& bandRef, ObjectKind kin
         o.pen.show = true;
         o.shape = ShapeType::Rectangle;
         break;
+    case ObjectKind::Barcode:
+    case ObjectKind::CheckBox:
     case ObjectKind::Unknown:
         break;
     }
@@ -393,6 +398,8 @@ QString objectKindCaption(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("Imagine");
     case ObjectKind::Line: return QStringLiteral("Linie");
     case ObjectKind::Shape: return QStringLiteral("Forma");
+    case ObjectKind::Barcode: return QCoreApplication::translate("rpt::Designer", "Barcode");
+    case ObjectKind::CheckBox: return QCoreApplication::translate("rpt::Designer", "Check box");
     case ObjectKind::Unknown: break;
     }
     return QStringLiteral("Obiect");
