@@ -454,6 +454,7 @@ void Dataset::checkBrowseMode()
     detailsSavePending();
     if (!isEditing())
         return;
+    updateRecord();   // a value still in a control makes the row modified
     if (m_modified)
         post();
     else
@@ -525,11 +526,21 @@ void Dataset::abandonInsert()
     notify(Notice::Dataset);
 }
 
+void Dataset::updateRecord()
+{
+    if (!isEditing())
+        return;
+    const auto sources = m_sources;
+    for (DataSource* source : sources)
+        source->writePending();
+}
+
 void Dataset::post()
 {
     ensureOpen();
     if (!isEditing())
         return;
+    updateRecord();
     if (m_events.beforePost)
         m_events.beforePost(*this);
     bool landedElsewhere = false;
