@@ -58,18 +58,41 @@ void recalculeaza(Tdm& dm)
                                        "poate calcula. Completati cantitatea de combustibil sau anulati "
                                        "modificarea."));
     raport.setValue(rounding::R2(lei100.asCurrency().toDouble() / storedConsum));
-    istoric.post();
-
-    const Totals totals = totalsOf(istoric);
     ds::Dataset& car = *dm.adoCar;
-    car.edit();
-    dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
-    dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
-    dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
-    dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
-    dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
-    dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
-    car.post();
+    // The refuelling and the car are written together or not at all (a full disk, a database
+    // held by another program): on failure the refuelling stays in edit with what was worked
+    // out, the car as it was, and the user can save again.
+    const QList<ds::Field*> computed{&kmParcursi, &consum100, &lei100, &raport};
+    QList<QVariant> values;
+    for (const ds::Field* f : computed)
+        values.append(f->value());
+    try {
+        dm.cnc.transaction([&] {
+            istoric.post();
+
+            const Totals totals = totalsOf(istoric);
+            car.edit();
+            dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
+            dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
+            dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
+            dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
+            dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
+            dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
+            car.post();
+        });
+    } catch (const ds::Error&) {
+        if (car.isEditing())
+            car.cancel();
+        if (!istoric.isEditing()) {
+            // The refuelling was posted inside the undone transaction: read it back as the file
+            // has it and put the worked-out values into its edit again.
+            istoric.refresh();
+            istoric.edit();
+            for (int i = 0; i < computed.size(); ++i)
+                computed[i]->setValue(values[i]);
+        }
+        throw;
+    }
 }
 
 Totals totalsOf(const ds::Dataset& refuellings)

@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "error.h"
+#include "sqlexec.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ void Connection::execute(const QString& sql)
 {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw Error(storeText(q.lastError()));
+        throw Error(storeText(q.lastError()), sql::errorKind(q.lastError()));
 }
 
 } // namespace ds

@@ -5,6 +5,7 @@
 #include "shortdate.h"
 #include "storage.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QCoreApplication>
 
@@ -146,6 +147,7 @@ bool isIdentChar(QChar c)
 struct Filter::Node {
     enum Kind { Or, And, Not, Compare, Like } kind = Compare;
     std::unique_ptr<Node> left, right;
+    int height = 1;    // levels of the tree below and including this node
     // Compare: two operands, each a field or a literal.
     struct Operand {
         bool isField = false;
@@ -205,6 +207,32 @@ public:
 private:
     using NodePtr = std::unique_ptr<Filter::Node>;
 
+    // Deeper nesting than anyone types; the limit keeps the recursive parser, evaluation and
+    // destruction well inside the stack.
+    static constexpr int MaxLevels = 256;
+
+    [[noreturn]] void failTooDeep() const
+    {
+        throw Error(QCoreApplication::translate("ds::filter", "Invalid filter expression: too many levels at position %1")
+                        .arg(m_pos + 1));
+    }
+
+    // Counts one level of the parser's recursion while it lives.
+    class Level {
+    public:
+        explicit Level(Parser& p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > MaxLevels)
+                m_parser.failTooDeep();
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
     [[noreturn]] void fail(const QString& what, int at = -1) const
     {
         throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression \"%1\": %2 at position %3")
@@ -233,12 +261,16 @@ private:
         return true;
     }
 
-    static NodePtr binary(Filter::Node::Kind kind, NodePtr l, NodePtr r)
+    NodePtr binary(Filter::Node::Kind kind, NodePtr l, NodePtr r) const
     {
         auto n = std::make_unique<Filter::Node>();
         n->kind = kind;
+        n->height = 1 + std::max(l->height, r ? r->height : 0);
         n->left = std::move(l);
         n->right = std::move(r);
+        // A long chain of "and" or "or" nests as deep as parentheses do.
+        if (n->height > MaxLevels)
+            failTooDeep();
         return n;
     }
 
@@ -260,9 +292,10 @@ private:
 
     NodePtr parseNot()
     {
+        skipSpace();
+        const Level level(*this);
         if (keyword(QLatin1String("not")))
             return binary(Filter::Node::Not, parseNot(), nullptr);
-        skipSpace();
         if (m_pos < m_text.size() && m_text[m_pos] == u'(') {
             ++m_pos;
             auto inner = parseOr();
@@ -428,6 +461,7 @@ private:
     const QString& m_text;
     const FieldResolver& m_resolve;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -56,6 +56,9 @@ QString formatDateTime(const QString& mask, const QDateTime& value)
 {
     const QDate d = value.date();
     const QTime t = value.time();
+    // A value that is no date (out of the calendar's range) prints as nothing.
+    if (!d.isValid())
+        return {};
     QString out;
     bool lastWasHour = false;
     const bool twelveHour = mask.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
@@ -175,7 +178,7 @@ void splitDigits(const Value& value, int decimals, bool& negative, QString& intD
     if (auto exact = value.exactDecimal(); exact && value.type() != Value::Type::Double && decimals <= 4) {
         qint64 raw = *exact;
         negative = raw < 0;
-        quint64 a = negative ? quint64(-raw) : quint64(raw);
+        quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
         quint64 div = 1;
         for (int k = decimals; k < 4; ++k)
             div *= 10;
@@ -339,7 +342,9 @@ QString formatPrintf(const QString& format, const Value& value, QChar dec)
         const QChar kind = format[j].toLower();
         QString piece;
         if (kind == u'd') {
-            piece = QString::number(std::llround(value.toDouble()));
+            const double rounded = std::round(value.toDouble());
+            const auto whole = truncatedInteger(rounded);
+            piece = whole ? QString::number(*whole) : QString::number(rounded, 'f', 0);
             if (precision > 0) {
                 const bool neg = piece.startsWith(u'-');
                 QString digits = neg ? piece.mid(1) : piece;
@@ -365,7 +370,8 @@ QString formatPrintf(const QString& format, const Value& value, QChar dec)
             if (dec != u'.')
                 piece.replace(u'.', dec);
         } else if (kind == u'x') {
-            piece = QString::number(qint64(value.toDouble()), 16).toUpper();
+            const auto whole = truncatedInteger(value.toDouble());
+            piece = whole ? QString::number(*whole, 16).toUpper() : plainNumber(value.toDouble());
         } else {
             piece = value.toText();
             if (precision >= 0)
@@ -414,7 +420,10 @@ QString applyDisplayFormat(FormatKind kind, const QString& formatStr, QChar deci
         return formatNumber(formatStr, value, dec, dec == u',' ? u'.' : u',');
     case FormatKind::DateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? formatDateTime(formatStr, dt) : value.toText();
+        if (dt.isValid())
+            return formatDateTime(formatStr, dt);
+        // A number beyond the calendar is no date; a text that is none prints as it is.
+        return value.isNumber() ? QString() : value.toText();
     }
     case FormatKind::Boolean: {
         const QStringList parts = formatStr.split(u',');

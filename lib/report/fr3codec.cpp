@@ -5,6 +5,7 @@
 #include "report/picturedata.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -99,6 +100,12 @@ private:
     // Called on a StartElement token; returns after its EndElement.
     Element readElement()
     {
+        // Deeper nesting than any template writes; the limit keeps the recursive reader and
+        // writer well inside the stack.
+        constexpr int MaxLevels = 256;
+        if (++m_depth > MaxLevels)
+            throw TemplateError(TemplateError::Kind::Syntax, m_file, int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                                QCoreApplication::translate("rpt::Fr3Codec", "too many levels"));
         Element e;
         e.name = m_xml.name().toString();
         e.line = int(m_xml.lineNumber());
@@ -114,6 +121,7 @@ private:
                 const qsizetype end = qsizetype(m_xml.characterOffset());
                 const qsizetype lineStart = m_text.lastIndexOf(QLatin1Char('\n'), start) + 1;
                 e.source = dedent(m_text.mid(start, end - start), int(start - lineStart));
+                --m_depth;
                 return e;
             } else if (token == QXmlStreamReader::Invalid) {
                 fail();
@@ -125,6 +133,7 @@ private:
     const QString& m_text;
     QString m_file;
     QXmlStreamReader m_xml;
+    int m_depth = 0;
 };
 
 // Escapes an attribute value as FastReport does; a file written in Latin-1

@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "errortext.h"
 
 #include "datagriddelegate.h"
 #include "gridmetrics.h"
@@ -237,7 +238,7 @@ bool DataGrid::tryRun(const std::function<void()>& operation)
         operation();
         return true;
     } catch (const ds::Error& error) {
-        reportError(error.text());
+        reportError(errorText(error));
         return false;
     }
 }

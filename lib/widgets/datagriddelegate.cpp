@@ -1,4 +1,5 @@
 #include "datagriddelegate.h"
+#include "errortext.h"
 
 #include "datagrid.h"
 #include "fieldeditors.h"
@@ -77,7 +78,7 @@ void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
             setEditorData(editor, index);
     } catch (const ds::Error& error) {
         m_grid->m_valueRefused = true;
-        m_grid->reportError(error.text());
+        m_grid->reportError(errorText(error));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "dbeditors.h"
+#include "errortext.h"
 
 #include "fieldlink.h"
 #include "messagebox.h"
@@ -115,7 +116,7 @@ void DbLookupComboDlg::writeChosen()
         const QVariant chosen = value();
         error = m_link->write([&](ds::Field& f) { f.setValue(chosen); });
     } catch (const ds::Error& e) {
-        error = e.text();
+        error = errorText(e);
     }
     if (!error.isEmpty()) {
         refresh();

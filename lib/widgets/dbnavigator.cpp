@@ -1,4 +1,5 @@
 #include "dbnavigator.h"
+#include "errortext.h"
 
 #include "datagrid.h"
 #include "filterdialog.h"
@@ -322,7 +323,7 @@ void DbNavigator::run(Button& b)
     try {
         act(kind, *d);
     } catch (const ds::Error& error) {
-        MessageBox::critical(this, error.text());
+        MessageBox::critical(this, errorText(error));
     }
     updateButtons();
     emit clicked(kind);

@@ -1,4 +1,5 @@
 #include "fieldlink.h"
+#include "errortext.h"
 
 #include "dataset/dataset.h"
 #include "dataset/datasource.h"
@@ -55,7 +56,7 @@ QString FieldLink::write(const std::function<void(ds::Field&)>& write)
             d.edit();
         write(*f);
     } catch (const ds::Error& e) {
-        error = e.text();
+        error = errorText(e);
     }
     m_writing = false;
     return error;

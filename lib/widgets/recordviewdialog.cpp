@@ -1,4 +1,5 @@
 #include "recordviewdialog.h"
+#include "errortext.h"
 
 #include "messagebox.h"
 #include "recordviewpanel.h"
@@ -47,7 +48,7 @@ void RecordViewDialog::accept()
         if (d && d->isOpen() && d->isEditing())
             d->post();
     } catch (const ds::Error& error) {
-        MessageBox::warning(this, error.text());
+        MessageBox::warning(this, errorText(error));
         return;
     }
     QDialog::accept();
