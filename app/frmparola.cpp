@@ -146,8 +146,9 @@ void TfrmParola::FormActivate() { MaskEdit1->setFocus(Qt::ActiveWindowFocusReaso
 void TfrmParola::aClick()
 {
     if (!storedPassword.matches(MaskEdit1->text())) {
-        dw::MessageBox::show(this, QMessageBox::Warning, QStringLiteral("Parola incorecta!"), QMessageBox::Ok,
-                             QMessageBox::Ok, applicationTitle());
+        // A damaged setting opens for nobody; the user learns why, not that the password is wrong.
+        const QString text = storedPassword.isDamaged() ? storedPassword.damage() : QStringLiteral("Parola incorecta!");
+        dw::MessageBox::show(this, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, applicationTitle());
         MaskEdit1->clear();
         return;
     }

@@ -6,3 +6,7 @@
 // it writes its messages to standard output / standard error itself.
 int initDbCommand(const QStringList& arguments);
 int reportCommand(const QStringList& arguments);
+int backupCommand(const QStringList& arguments);
+int restoreCommand(const QStringList& arguments);
+int chartCommand(const QStringList& arguments);
+int anomaliesCommand(const QStringList& arguments);

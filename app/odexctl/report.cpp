@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <data/backup.h>
 #include <data/dm.h>
 #include <data/exedir.h>
 #include <dataset/shortdate.h>
@@ -90,6 +91,8 @@ Arguments parse(const QStringList& arguments)
             throw UsageError{QStringLiteral("Raportul %1 cere --from si --to.").arg(QLatin1String(a.kind->name))};
         a.from = parseDate(QStringLiteral("--from"), from);
         a.to = parseDate(QStringLiteral("--to"), to);
+        if (a.from > a.to)
+            throw UsageError{QStringLiteral("Perioada este goala: --from %1 este dupa --to %2.").arg(from, to)};
     }
     return a;
 }
@@ -120,6 +123,8 @@ int run(const Arguments& a, QTextStream& out)
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
+    // A file without the program's tables is named as such, not by the first missing table.
+    backup::requireOdexDatabase(a.database.isEmpty() ? databasePath(base) : a.database);
     Tdm dm(base);
     dm.DataModuleCreate();
     const auto data = reports::makeReportData(dm);
