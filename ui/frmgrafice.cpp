@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QXYSeries>
@@ -120,6 +121,11 @@ TfrmGrafice::TfrmGrafice(Tdm& dataModule, QWidget* parent)
     connect(BtnPdf, &QPushButton::clicked, this, [this] { exportChart(charts::FileFormat::Pdf); });
     connect(BtnTiparire, &QPushButton::clicked, this, &TfrmGrafice::BtnTiparireClick);
     connect(BtnInchide, &QPushButton::clicked, this, &QWidget::close);
+    // F5 reads the figures again (the chart does not follow edits made meanwhile by itself).
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] {
+        if (ListGrafice->currentItem())
+            refresh();
+    });
     setPeriod(m_period);
 }
 

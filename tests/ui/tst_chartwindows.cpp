@@ -261,6 +261,9 @@ private slots:
         QCOMPARE(model->data(cell, Qt::BackgroundRole).value<QColor>(), RefuellingMarks::background());
         QVERIFY(model->data(cell, Qt::ToolTipRole).toString().startsWith(QLatin1String("Alimentare semnalata: Consum ")));
         QCOMPARE(model->headerData(flagged, Qt::Vertical).toString(), RefuellingMarks::Indicator);
+        frmMain->AdvPageControl1->setCurrentWidget(frmMain->AdvTabSheet3);
+        grid->scrollTo(cell);
+        keepPicture(frmMain, QStringLiteral("alimentari"));
         QVERIFY(!model->data(model->index(flagged + 1, 2), Qt::BackgroundRole).isValid());
         QVERIFY(model->headerData(flagged + 1, Qt::Vertical).toString().isEmpty());
 
