@@ -153,7 +153,6 @@ int main(int argc, char** argv)
         conf.write(url.toUtf8() + "\n");
         conf.close();
 
-        { Tdm first(base.path() + "/"); }   // installs the shared texts in the main thread
         Tally tally;
         std::vector<QThread*> threads;
         const auto start = std::chrono::steady_clock::now();

@@ -19,8 +19,12 @@ qint32 wrappingDifference(qint32 a, qint32 b)
     return qint32(quint32(a) - quint32(b));
 }
 
+// The refuelling was saved before the command ran: dropping the recalculation's edit leaves it
+// in the table, so the messages say what does change it.
+const QString SavedAlready = QStringLiteral("Alimentarea este deja salvata: ");
+
 // Locks the car's row until the transaction ends: recalculations of one car, and its
-// deletion, run one after the other.
+// deletion, run one after the other (always the car first, then its rows).
 void lockCar(Tdm& dm, int carId)
 {
     QSqlQuery q(dm.cnc.database());
@@ -29,7 +33,8 @@ void lockCar(Tdm& dm, int carId)
     ds::sql::exec(q);
 }
 
-// The car's totals over all its refuellings as stored now, in this transaction.
+// The car's totals over all its refuellings as stored now, in this transaction: another user
+// may have saved refuellings of this car since this program read them.
 Totals storedTotals(Tdm& dm, int carId)
 {
     QSqlQuery q(dm.cnc.database());
@@ -44,33 +49,13 @@ Totals storedTotals(Tdm& dm, int carId)
     return totals;
 }
 
-void recalculate(Tdm& dm, bool& refuellingSaved);
-
 } // namespace
 
 void recalculeaza(Tdm& dm)
 {
-    if (dm.adoIstoric->recordCount() <= 1)
-        return;
-    // The refuelling and the car are written in one transaction: both or neither.
-    bool refuellingSaved = false;
-    try {
-        dm.cnc.transaction([&] { recalculate(dm, refuellingSaved); });
-    } catch (...) {
-        // The refuelling's write was undone with the car's: show the rows as they are stored.
-        if (refuellingSaved)
-            dm.adoIstoric->refresh();
-        throw;
-    }
-}
-
-namespace {
-
-void recalculate(Tdm& dm, bool& refuellingSaved)
-{
     ds::Dataset& istoric = *dm.adoIstoric;
-    const int carId = dm.currentCarId();
-    lockCar(dm, carId);
+    if (istoric.recordCount() <= 1)
+        return;
     istoric.refresh();
 
     istoric.prior();   // stays on the first refuelling when the cursor stood there
@@ -89,8 +74,8 @@ void recalculate(Tdm& dm, bool& refuellingSaved)
     kmParcursi.setValue(distance);
     if (distance == 0)
         throw ds::Error(QStringLiteral("Impartire la zero: kilometrajul este acelasi ca la alimentarea anterioara, "
-                                       "deci distanta parcursa este 0 km. Corectati kilometrajul sau anulati "
-                                       "modificarea."));
+                                       "deci distanta parcursa este 0 km. ") + SavedAlready
+                        + QStringLiteral("corectati kilometrajul si apasati din nou OK, sau stergeti alimentarea."));
 
     const qint64 litresTimes100 = qint64(cantitate.asInteger()) * 100;
     consum100.setValue(rounding::R2(double(litresTimes100) / double(distance)));
@@ -104,29 +89,50 @@ void recalculate(Tdm& dm, bool& refuellingSaved)
     const double storedConsum = consum100.asFloat();
     if (storedConsum == 0)
         throw ds::Error(QStringLiteral("Impartire la zero: consumul la 100 km este 0, raportul cost/consum nu se "
-                                       "poate calcula. Completati cantitatea de combustibil sau anulati "
-                                       "modificarea."));
+                                       "poate calcula. ") + SavedAlready
+                        + QStringLiteral("completati cantitatea de combustibil si apasati din nou OK, sau stergeti "
+                                         "alimentarea."));
     raport.setValue(rounding::R2(lei100.asCurrency().toDouble() / storedConsum));
-    istoric.post();
-    refuellingSaved = true;
-
-    // From the store, not from the rows this program holds: another user may have saved
-    // refuellings of this car since they were read.
-    const Totals totals = storedTotals(dm, carId);
     ds::Dataset& car = *dm.adoCar;
-    if (!car.isEditing())
-        car.refresh();   // the car's row as stored now, so that its save compares with it
-    car.edit();
-    dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
-    dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
-    dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
-    dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
-    dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
-    dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
-    car.post();
-}
+    const int carId = dm.currentCarId();
+    // The refuelling and the car are written together or not at all (a full disk, a database
+    // held by another program): on failure the refuelling stays in edit with what was worked
+    // out, the car as it was, and the user can save again.
+    const QList<ds::Field*> computed{&kmParcursi, &consum100, &lei100, &raport};
+    QList<QVariant> values;
+    for (const ds::Field* f : computed)
+        values.append(f->value());
+    try {
+        dm.cnc.transaction([&] {
+            lockCar(dm, carId);
+            istoric.post();
 
-} // namespace
+            const Totals totals = storedTotals(dm, carId);
+            if (!car.isEditing())
+                car.refresh();   // the car's row as stored now, so that its save compares with it
+            car.edit();
+            dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
+            dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
+            dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
+            dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
+            dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
+            dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
+            car.post();
+        });
+    } catch (const ds::Error&) {
+        if (car.isEditing())
+            car.cancel();
+        if (!istoric.isEditing()) {
+            // The refuelling was posted inside the undone transaction: read it back as the file
+            // has it and put the worked-out values into its edit again.
+            istoric.refresh();
+            istoric.edit();
+            for (int i = 0; i < computed.size(); ++i)
+                computed[i]->setValue(values[i]);
+        }
+        throw;
+    }
+}
 
 Totals totalsOf(const ds::Dataset& refuellings)
 {

@@ -10,6 +10,8 @@ trap 'scripts/pg-test-server.sh stop "$pgdir"' EXIT
 ODEX_TEST_PG_URL=$(scripts/pg-test-server.sh url "$pgdir")
 export ODEX_TEST_PG_URL
 ctest --preset release -j2
+# Every fuzz target for a short while (about 3 minutes for the set).
+scripts/fuzz.sh 40
 if [ "${1:-}" = "--asan" ]; then
   scripts/setup.sh asan
   ctest --preset asan -j2

@@ -8,3 +8,7 @@ int initDbCommand(const QStringList& arguments);
 int upgradeDbCommand(const QStringList& arguments);
 int copyDbCommand(const QStringList& arguments);
 int reportCommand(const QStringList& arguments);
+int backupCommand(const QStringList& arguments);
+int restoreCommand(const QStringList& arguments);
+int chartCommand(const QStringList& arguments);
+int anomaliesCommand(const QStringList& arguments);

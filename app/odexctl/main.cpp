@@ -1,6 +1,8 @@
 #include "commands.h"
 #include "render.h"
 
+#include <i18n/translations.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -23,6 +25,10 @@ const Subcommand subcommands[] = {
     {"upgrade-db", upgradeDbCommand, false, "upgrade-db [--db FISIER|URL]   aduce baza de date la versiunea programului"},
     {"render", renderCommand, true, "render SABLON --pdf FISIER   scrie un sablon .prt/.fr3 in PDF, fara date"},
     {"report", reportCommand, true, "report RAPORT [--car NR] [--from Z --to Z] --pdf FISIER   scrie un raport in PDF"},
+    {"backup", backupCommand, false, "backup [--to FISIER] [--db FISIER]   copiaza baza de date (implicit in db/copii/)"},
+    {"restore", restoreCommand, false, "restore FISIER [--db FISIER]   readuce o copie a bazei de date, pastrand-o pe cea veche deoparte"},
+    {"chart", chartCommand, false, "chart FEL [--car NR] [--from Z --to Z] --png|--svg|--pdf FISIER [--size LxI]   scrie un grafic"},
+    {"anomalies", anomaliesCommand, false, "anomalies [--from Z --to Z] [--csv]   alimentarile semnalate ale parcului"},
 };
 
 int usage(QTextStream& err)
@@ -46,6 +52,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         std::unique_ptr<QCoreApplication> app(command.needsGui ? new QGuiApplication(argc, argv)
                                                                : new QCoreApplication(argc, argv));
+        i18n::installRomanian(*app);
         return command.run(QCoreApplication::arguments().mid(2));
     }
     return usage(err);

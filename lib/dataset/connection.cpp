@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "error.h"
 #include "pgserver.h"
 #include "sqlexec.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QCoreApplication>
 
 namespace ds {
 
@@ -37,9 +39,9 @@ void Connection::open(const QString& path)
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw Error(QStringLiteral("The database file \"%1\" does not exist").arg(path));
+        throw Error(QCoreApplication::translate("ds::Connection", "The database file \"%1\" does not exist").arg(path));
     if (!info.isReadable())
-        throw Error(QStringLiteral("The database file \"%1\" cannot be read").arg(path));
+        throw Error(QCoreApplication::translate("ds::Connection", "The database file \"%1\" cannot be read").arg(path));
 
     const QString name = nextConnectionName();
     {
@@ -64,7 +66,7 @@ void Connection::open(const QString& path)
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw Error(QStringLiteral("Cannot open the database file \"%1\": %2").arg(path, failure));
+            throw Error(QCoreApplication::translate("ds::Connection", "Cannot open the database file \"%1\": %2").arg(path, failure));
         }
     }
     m_name = name;
@@ -142,7 +144,7 @@ QString Connection::path() const
 QSqlDatabase Connection::database() const
 {
     if (m_name.isEmpty())
-        throw Error(QStringLiteral("The database is not open"));
+        throw Error(QCoreApplication::translate("ds::Connection", "The database is not open"));
     return QSqlDatabase::database(m_name, false);
 }
 
@@ -164,7 +166,7 @@ QString Connection::rowIdColumn(const QString& table)
     while (q.next())
         columns << q.value(0).toString();
     if (columns.size() != 1)
-        throw Error(QStringLiteral("Table %1 has no one-column primary key").arg(table));
+        throw Error(QCoreApplication::translate("ds", "Table %1 has no one-column primary key").arg(table));
     const QString column = dialect::quoted(Dialect::SQLite, columns.first());   // the exact name
     m_rowIdColumns.insert(key, column);
     return column;
@@ -208,7 +210,7 @@ void Connection::execute(const QString& sql)
 {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw Error(storeText(q.lastError()));
+        throw Error(storeText(q.lastError()), sql::errorKind(q.lastError()));
 }
 
 } // namespace ds

@@ -65,7 +65,7 @@ std::optional<QVariant> TableDataset::masterKey() const
         return std::nullopt;
     const Field* f = master->findField(m_master->masterField);
     if (!f)
-        throw Error(QStringLiteral("Dataset %1 has no field '%2'").arg(master->name(), m_master->masterField));
+        throw Error(tr("Dataset %1 has no field '%2'").arg(master->name(), m_master->masterField));
     QVariant key = f->value();
     if (key.isNull())
         return std::nullopt;

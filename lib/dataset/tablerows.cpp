@@ -39,7 +39,7 @@ QList<QVariant> TableRows::read(qint64 rowId, int fieldCount) const
     q.addBindValue(rowId);
     sql::exec(q);
     if (!q.next())
-        throw Error(QStringLiteral("The row was not found in table %1").arg(m_table));
+        throw Error(QCoreApplication::translate("ds", "The row was not found in table %1").arg(m_table));
     for (int i = 0; i < m_columns.size(); ++i)
         values[m_columns[i].fieldIndex] = storage::fromSql(m_columns[i].type, q.value(i));
     return values;

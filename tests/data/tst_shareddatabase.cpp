@@ -7,6 +7,7 @@
 #include <dataset/error.h>
 #include <fixedclock.h>
 #include <fleetfixture.h>
+#include <i18n/translations.h>
 #include <testdatabase.h>
 
 #include <QDir>
@@ -49,6 +50,8 @@ class TestSharedDatabase : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { i18n::installRomanian(*QCoreApplication::instance()); }
+
     void secondSaveOfOneRowIsRefused_data()
     {
         QTest::addColumn<QString>("dataset");
@@ -199,10 +202,12 @@ private slots:
         first->field("adoCarProprietar").setValue("mine");
         db.exec("update Masini set Proprietar = 'theirs' where id = 1");
         QVERIFY_THROWS_EXCEPTION(ds::RecordConflict, consum::recalculeaza(*first));
-        // Neither the refuelling's figures nor the car's totals were stored.
+        // Neither the refuelling's figures nor the car's totals were stored; the refuelling is
+        // back in edit with what was worked out, to be saved again.
         QVERIFY(db.scalar("select KmParcursi from Istoric where KmTotal = 15800").isNull());
         QCOMPARE(db.scalar("select SoldLitri from Masini where id = 1").toInt(), 80);
-        QVERIFY(first->adoIstoric->fieldByName("KmParcursi").isNull());
+        QCOMPARE(first->adoIstoric->state(), ds::State::Edit);
+        QCOMPARE(first->adoIstoric->fieldByName("KmParcursi").asInteger(), 400);
     }
 
     void newDatabaseHasTheProgramsVersion()
