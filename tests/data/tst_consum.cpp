@@ -273,7 +273,7 @@ private slots:
         }
         // What the message says: the refuelling is in the table, whatever becomes of the edit.
         f.istoric().cancel();
-        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and DataAlimentarii like '2008-03-05%'").arg(odometer)), 1);
+        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and cast(DataAlimentarii as varchar(19)) like '2008-03-05%'").arg(odometer)), 1);
     }
 
     void atMostOneSavedRefuellingDoesNothing_data()
