@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -58,7 +59,8 @@ class TestCopyDb : public QObject {
             const Run run = odexctl(QStringList{"report"} + report + QStringList{"--db", database, "--pdf", pdf});
             if (run.exitCode != 0)
                 throw std::runtime_error(run.errors.toStdString());
-            texts << pdfText(pdf);
+            // The header prints the time the report was made: the one thing that differs.
+            texts << pdfText(pdf).replace(QRegularExpression("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "hh:mm:ss");
         }
         return texts;
     }
