@@ -8,6 +8,7 @@
 #include <data/dm.h>
 #include <data/exedir.h>
 #include <data/storeerrors.h>
+#include <i18n/translations.h>
 #include <ui/despre.h>
 #include <ui/firma.h>
 #include <ui/frmmain.h>
@@ -56,6 +57,7 @@ void destroyApplicationObjects()
 int runOdex(int argc, char** argv)
 {
     OdexApplication app(argc, argv);
+    i18n::installRomanian(app);
     app.setQuitOnLastWindowClosed(false);   // the program ends only by terminateApplication()
     app.setWindowIcon(pictures::programIcon());
     // The widgets word a busy database or a full disk as the program does.

@@ -3,6 +3,8 @@
 #include "appexit.h"
 #include "despre.h"
 #include "firma.h"
+#include "frmanomalii.h"
+#include "frmgrafice.h"
 #include "pagealimentari.h"
 #include "pagecurse.h"
 #include "pagedetalii.h"
@@ -94,6 +96,10 @@ void TfrmMain::buildMenu()
     Parcauto1 = addEntry(Raportare1, QStringLiteral("Parcauto1"), QStringLiteral("Parc auto"));
     FisaAuto1->setEnabled(false);
     Parcauto1->setEnabled(false);
+    Grafice1 = addEntry(Raportare1, QStringLiteral("Grafice1"), QStringLiteral("Grafice consum si cost"));
+    Anomalii1 = addEntry(Raportare1, QStringLiteral("Anomalii1"), QStringLiteral("Alimentari suspecte"));
+    Grafice1->setEnabled(false);
+    Anomalii1->setEnabled(false);
 
     Despre1 = bar->addAction(QStringLiteral("Despre"));
     Despre1->setObjectName(QStringLiteral("Despre1"));
@@ -205,6 +211,37 @@ void TfrmMain::bindDataModule(Tdm& dataModule)
         button->setEnabled(true);
     for (QAction* entry : {Parcauto1, FisaAuto1, AdvTabSheet1->Istoricmasina2})
         entry->setEnabled(true);
+
+    m_dataModule = &dataModule;
+    connect(Grafice1, &QAction::triggered, this, &TfrmMain::Grafice1Click);
+    connect(Anomalii1, &QAction::triggered, this, &TfrmMain::Anomalii1Click);
+    connect(AdvTabSheet1->Grafice2, &QAction::triggered, this, &TfrmMain::Grafice2Click);
+    for (QAction* entry : {Grafice1, Anomalii1, AdvTabSheet1->Grafice2})
+        entry->setEnabled(true);
+}
+
+void TfrmMain::Grafice1Click()
+{
+    if (!Grafice) {
+        Grafice = new TfrmGrafice(*m_dataModule, this);
+        Grafice->showChart(charts::ChartKind::FleetMonthlyCost);
+        return;
+    }
+    Grafice->showChart(Grafice->currentKind());
+}
+
+void TfrmMain::Grafice2Click()
+{
+    if (!Grafice)
+        Grafice = new TfrmGrafice(*m_dataModule, this);
+    Grafice->showChart(charts::ChartKind::CarConsumption);
+}
+
+void TfrmMain::Anomalii1Click()
+{
+    if (!Anomalii)
+        Anomalii = new TfrmAnomalii(*m_dataModule, this);
+    Anomalii->refresh();
 }
 
 bool TfrmMain::PrintReport(const QString& name, const QString& operatorText)

@@ -56,8 +56,8 @@ DesignerWindow::DesignerWindow(DesignerOptions options, QWidget* parent)
     propertiesScroll->setWidget(m_properties);
     propertiesScroll->setWidgetResizable(true);
     propertiesScroll->setFrameShape(QFrame::NoFrame);
-    m_panels->addTab(propertiesScroll, QStringLiteral("Proprietati"));
-    m_panels->addTab(m_bands, QStringLiteral("Benzi"));
+    m_panels->addTab(propertiesScroll, tr("Properties"));
+    m_panels->addTab(m_bands, tr("Bands"));
     m_panels->setMinimumWidth(400);
 
     buildMenus();
@@ -113,33 +113,33 @@ void DesignerWindow::buildMenus()
     bar->setObjectName(QStringLiteral("designerMenu"));
     layout()->setMenuBar(bar);
 
-    QMenu* file = bar->addMenu(QStringLiteral("Fisier"));
-    QAction* actNew = addAction(file, QStringLiteral("actNew"), QStringLiteral("Nou"), QKeySequence::New, [this] { newReport(); });
-    QAction* actOpen = addAction(file, QStringLiteral("actOpen"), QStringLiteral("Deschide..."), QKeySequence::Open, [this] { openFile(); });
-    QAction* actSave = addAction(file, QStringLiteral("actSave"), QStringLiteral("Salveaza"), QKeySequence::Save, [this] { save(); });
-    addAction(file, QStringLiteral("actSaveAs"), QStringLiteral("Salveaza ca..."), QKeySequence(), [this] { saveAs(); });
+    QMenu* file = bar->addMenu(tr("File"));
+    QAction* actNew = addAction(file, QStringLiteral("actNew"), tr("New"), QKeySequence::New, [this] { newReport(); });
+    QAction* actOpen = addAction(file, QStringLiteral("actOpen"), tr("Open..."), QKeySequence::Open, [this] { openFile(); });
+    QAction* actSave = addAction(file, QStringLiteral("actSave"), tr("Save"), QKeySequence::Save, [this] { save(); });
+    addAction(file, QStringLiteral("actSaveAs"), tr("Save as..."), QKeySequence(), [this] { saveAs(); });
     file->addSeparator();
-    m_previewAction = addAction(file, QStringLiteral("actPreview"), QStringLiteral("Previzualizare"), QKeySequence(Qt::Key_F5), [this] { preview(); });
+    m_previewAction = addAction(file, QStringLiteral("actPreview"), tr("Preview"), QKeySequence(Qt::Key_F5), [this] { preview(); });
     m_previewAction->setEnabled(bool(m_options.preview));
     file->addSeparator();
-    addAction(file, QStringLiteral("actClose"), QStringLiteral("Inchide"), QKeySequence(), [this] { close(); });
+    addAction(file, QStringLiteral("actClose"), tr("Close"), QKeySequence(), [this] { close(); });
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Editare"));
-    QAction* undo = addAction(edit, QStringLiteral("actUndo"), QStringLiteral("Anuleaza"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+    QMenu* edit = bar->addMenu(tr("Edit"));
+    QAction* undo = addAction(edit, QStringLiteral("actUndo"), tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                               [this] { m_document.undoStack().undo(); });
-    QAction* redo = addAction(edit, QStringLiteral("actRedo"), QStringLiteral("Refa"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+    QAction* redo = addAction(edit, QStringLiteral("actRedo"), tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
                               [this] { m_document.undoStack().redo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(&m_document.undoStack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&m_document.undoStack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     edit->addSeparator();
-    QAction* remove = new QAction(QStringLiteral("Sterge obiectul"), this);
+    QAction* remove = new QAction(tr("Delete object"), this);
     remove->setObjectName(QStringLiteral("actDelete"));
     connect(remove, &QAction::triggered, m_canvas, &DesignerCanvas::deleteSelection);
     edit->addAction(remove);
 
-    QMenu* insert = bar->addMenu(QStringLiteral("Insereaza"));
+    QMenu* insert = bar->addMenu(tr("Insert"));
     QList<QAction*> inserts;
     const std::pair<ObjectKind, const char*> kinds[] = {{ObjectKind::Text, "actInsertText"}, {ObjectKind::Picture, "actInsertPicture"},
                                                         {ObjectKind::Line, "actInsertLine"}, {ObjectKind::Shape, "actInsertShape"}};
@@ -155,26 +155,26 @@ void DesignerWindow::buildMenus()
             a->setChecked(false);
     });
     insert->addSeparator();
-    QMenu* bands = insert->addMenu(QStringLiteral("Banda"));
+    QMenu* bands = insert->addMenu(tr("Band"));
     for (BandKind kind : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData, BandKind::DetailData,
                           BandKind::GroupHeader, BandKind::GroupFooter, BandKind::PageFooter, BandKind::ReportSummary})
         bands->addAction(designeredits::bandKindCaption(kind), this, [this, kind] { m_bands->addBand(kind); });
 
-    QMenu* report = bar->addMenu(QStringLiteral("Raport"));
-    QAction* page = addAction(report, QStringLiteral("actPageSetup"), QStringLiteral("Pagina..."), QKeySequence(), [this] { pageSetup(); });
-    QAction* variables = addAction(report, QStringLiteral("actVariables"), QStringLiteral("Variabile..."), QKeySequence(), [this] { editVariables(); });
+    QMenu* report = bar->addMenu(tr("Report"));
+    QAction* page = addAction(report, QStringLiteral("actPageSetup"), tr("Page..."), QKeySequence(), [this] { pageSetup(); });
+    QAction* variables = addAction(report, QStringLiteral("actVariables"), tr("Variables..."), QKeySequence(), [this] { editVariables(); });
     report->addSeparator();
-    addAction(report, QStringLiteral("actAddPage"), QStringLiteral("Pagina noua"), QKeySequence(), [this] {
+    addAction(report, QStringLiteral("actAddPage"), tr("New page"), QKeySequence(), [this] {
         Report changed = m_document.report();
         const int page = designeredits::addPage(changed);
-        m_document.change(QStringLiteral("Pagina noua"), changed);
+        m_document.change(tr("New page"), changed);
         m_canvas->setPage(page);
         updatePages();
     });
-    addAction(report, QStringLiteral("actDeletePage"), QStringLiteral("Sterge pagina"), QKeySequence(), [this] {
+    addAction(report, QStringLiteral("actDeletePage"), tr("Delete page"), QKeySequence(), [this] {
         Report changed = m_document.report();
         designeredits::deletePage(changed, m_canvas->page());
-        m_document.change(QStringLiteral("Sterge pagina"), changed);
+        m_document.change(tr("Delete page"), changed);
         m_canvas->setPage(0);
         updatePages();
     });
@@ -191,11 +191,11 @@ void DesignerWindow::buildMenus()
     tools->addSeparator();
     tools->addActions({page, variables});
     tools->addSeparator();
-    QAction* grid = tools->addAction(QStringLiteral("Grila"));
+    QAction* grid = tools->addAction(tr("Grid"));
     grid->setObjectName(QStringLiteral("actGrid"));
     grid->setCheckable(true);
     grid->setChecked(true);
-    grid->setToolTip(QStringLiteral("Aliniaza la grila"));
+    grid->setToolTip(tr("Snap to grid"));
     connect(grid, &QAction::toggled, m_canvas, &DesignerCanvas::setSnapToGrid);
     m_zoom = new QComboBox;
     m_zoom->setObjectName(QStringLiteral("designerZoom"));
@@ -206,7 +206,7 @@ void DesignerWindow::buildMenus()
     tools->addWidget(m_zoom);
     m_pages = new QComboBox;
     m_pages->setObjectName(QStringLiteral("designerPages"));
-    m_pages->setToolTip(QStringLiteral("Pagina raportului"));
+    m_pages->setToolTip(tr("Report page"));
     connect(m_pages, &QComboBox::activated, this, [this] { m_canvas->setPage(m_pages->currentData().toInt()); });
     tools->addWidget(m_pages);
     tools->addSeparator();
@@ -221,14 +221,14 @@ void DesignerWindow::selectionChanged(const DesignerRef& ref)
     const Report& report = m_document.report();
     QString text;
     if (const Object* o = designeredits::object(report, ref))
-        text = QStringLiteral("%1: stanga %2, sus %3, latime %4, inaltime %5")
+        text = tr("%1: left %2, top %3, width %4, height %5")
                    .arg(o->name)
                    .arg(o->rect.left(), 0, 'f', 1)
                    .arg(o->rect.top(), 0, 'f', 1)
                    .arg(o->rect.width(), 0, 'f', 1)
                    .arg(o->rect.height(), 0, 'f', 1);
     else if (const Band* b = designeredits::band(report, ref))
-        text = QStringLiteral("%1 (%2), inaltime %3").arg(b->name, designeredits::bandKindCaption(b->kind)).arg(b->height, 0, 'f', 1);
+        text = tr("%1 (%2), height %3").arg(b->name, designeredits::bandKindCaption(b->kind)).arg(b->height, 0, 'f', 1);
     if (ref.hasObject() && m_panels->currentIndex() != 0)
         m_panels->setCurrentIndex(0);
     m_status->setText(text);
@@ -242,7 +242,7 @@ void DesignerWindow::updatePages()
     const Report& report = m_document.report();
     for (int i = 0; i < report.pages.size(); ++i)
         if (report.pages[i].kind == PageKind::Report) {
-            m_pages->addItem(report.pages[i].name.isEmpty() ? QStringLiteral("Pagina %1").arg(i + 1) : report.pages[i].name, i);
+            m_pages->addItem(report.pages[i].name.isEmpty() ? tr("Page %1").arg(i + 1) : report.pages[i].name, i);
             if (i == m_canvas->page())
                 m_pages->setCurrentIndex(m_pages->count() - 1);
         }
@@ -251,21 +251,21 @@ void DesignerWindow::updatePages()
 void DesignerWindow::updateTitle()
 {
     const QString path = m_document.filePath();
-    const QString name = path.isEmpty() ? QStringLiteral("(nou).") + m_document.extension() : QFileInfo(path).fileName();
-    setWindowTitle(QStringLiteral("Proiectare raport - %1%2").arg(name, m_document.isModified() ? QStringLiteral(" *") : QString()));
+    const QString name = path.isEmpty() ? tr("(new).") + m_document.extension() : QFileInfo(path).fileName();
+    setWindowTitle(tr("Report design - %1%2").arg(name, m_document.isModified() ? QStringLiteral(" *") : QString()));
 }
 
 QString DesignerWindow::formatFilter() const
 {
-    return m_document.report().format == TemplateFormat::Fr3 ? QStringLiteral("Raport FastReport (*.fr3)")
-                                                              : QStringLiteral("Model design (*.prt)");
+    return m_document.report().format == TemplateFormat::Fr3 ? tr("FastReport report (*.fr3)")
+                                                              : tr("Model design (*.prt)");
 }
 
 bool DesignerWindow::maybeSave()
 {
     if (!m_document.isModified())
         return true;
-    switch (m_options.prompts->askSaveChanges(this, QStringLiteral("Modificarile raportului nu au fost salvate. Salvati modificarile?"))) {
+    switch (m_options.prompts->askSaveChanges(this, tr("The changes to the report have not been saved. Save the changes?"))) {
     case DesignerPrompts::SaveAnswer::Save: return save();
     case DesignerPrompts::SaveAnswer::Discard: return true;
     case DesignerPrompts::SaveAnswer::Cancel: break;
@@ -288,7 +288,7 @@ bool DesignerWindow::openFile()
         return false;
     const QString directory = QFileInfo(m_document.filePath()).absolutePath();
     const QString path = m_options.prompts->openFileName(
-        this, directory, QStringLiteral("Rapoarte (*.prt *.fr3);;Model design (*.prt);;Raport FastReport (*.fr3);;Toate fisierele (*)"));
+        this, directory, tr("Reports (*.prt *.fr3);;Model design (*.prt);;FastReport report (*.fr3);;All files (*)"));
     if (path.isEmpty())
         return false;
     try {
@@ -308,7 +308,7 @@ bool DesignerWindow::save()
     try {
         m_document.save();
     } catch (const std::exception& error) {
-        m_options.prompts->showError(this, QStringLiteral("Raportul nu a putut fi salvat.\n%1").arg(QString::fromUtf8(error.what())));
+        m_options.prompts->showError(this, tr("The report could not be saved.\n%1").arg(QString::fromUtf8(error.what())));
         return false;
     }
     return true;
@@ -318,7 +318,7 @@ bool DesignerWindow::saveAs()
 {
     const QFileInfo current(m_document.filePath());
     QString path = m_options.prompts->saveFileName(this, current.absolutePath(),
-                                                   current.fileName().isEmpty() ? QStringLiteral("raport.") + m_document.extension()
+                                                   current.fileName().isEmpty() ? tr("report.") + m_document.extension()
                                                                                 : current.fileName(),
                                                    formatFilter());
     if (path.isEmpty())
@@ -329,7 +329,7 @@ bool DesignerWindow::saveAs()
     try {
         m_document.saveAs(path);
     } catch (const std::exception& error) {
-        m_options.prompts->showError(this, QStringLiteral("Raportul nu a putut fi salvat.\n%1").arg(QString::fromUtf8(error.what())));
+        m_options.prompts->showError(this, tr("The report could not be saved.\n%1").arg(QString::fromUtf8(error.what())));
         return false;
     }
     return true;
@@ -356,7 +356,7 @@ void DesignerWindow::pageSetup()
         return;
     Report changed = m_document.report();
     changed.pages[index] = dialog.result();
-    m_document.change(QStringLiteral("Pagina"), changed);
+    m_document.change(tr("Page"), changed);
 }
 
 void DesignerWindow::editVariables()
@@ -366,7 +366,7 @@ void DesignerWindow::editVariables()
         return;
     Report changed = m_document.report();
     changed.variables = dialog.result();
-    m_document.change(QStringLiteral("Variabile"), changed);
+    m_document.change(tr("Variables"), changed);
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* event)

@@ -40,17 +40,17 @@ DesignerBands::DesignerBands(DesignerDocument& document, QWidget* parent)
     layout->addWidget(m_list, 1);
 
     auto* buttons = new QHBoxLayout;
-    m_add = new QPushButton(QStringLiteral("Adauga"));
+    m_add = new QPushButton(tr("Add"));
     m_add->setObjectName(QStringLiteral("bandAdd"));
     auto* kinds = new QMenu(m_add);
     for (BandKind kind : addableKinds)
         kinds->addAction(designeredits::bandKindCaption(kind), this, [this, kind] { addBand(kind); });
     m_add->setMenu(kinds);
-    m_delete = new QPushButton(QStringLiteral("Sterge"));
+    m_delete = new QPushButton(tr("Delete"));
     m_delete->setObjectName(QStringLiteral("bandDelete"));
-    m_up = new QPushButton(QStringLiteral("Sus"));
+    m_up = new QPushButton(tr("Up"));
     m_up->setObjectName(QStringLiteral("bandUp"));
-    m_down = new QPushButton(QStringLiteral("Jos"));
+    m_down = new QPushButton(tr("Down"));
     m_down->setObjectName(QStringLiteral("bandDown"));
     for (QPushButton* b : {m_add, m_delete, m_up, m_down})
         buttons->addWidget(b);
@@ -59,21 +59,21 @@ DesignerBands::DesignerBands(DesignerDocument& document, QWidget* parent)
     auto* form = new QFormLayout;
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("bandName"));
-    form->addRow(QStringLiteral("Nume"), m_name);
+    form->addRow(tr("Name"), m_name);
     m_height = new QDoubleSpinBox;
     m_height->setObjectName(QStringLiteral("bandHeight"));
     m_height->setRange(0, 5000);
     m_height->setDecimals(1);
     m_height->setKeyboardTracking(false);
-    form->addRow(QStringLiteral("Inaltime"), m_height);
+    form->addRow(tr("Height"), m_height);
     m_dataSet = new QComboBox;
     m_dataSet->setObjectName(QStringLiteral("bandDataSet"));
     m_dataSet->setEditable(true);
     m_dataSet->setInsertPolicy(QComboBox::NoInsert);
-    form->addRow(QStringLiteral("Set de date"), m_dataSet);
+    form->addRow(tr("Dataset"), m_dataSet);
     m_expression = new QLineEdit;
     m_expression->setObjectName(QStringLiteral("bandGroupExpression"));
-    form->addRow(QStringLiteral("Expresie grup"), m_expression);
+    form->addRow(tr("Group expression"), m_expression);
     layout->addLayout(form);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -91,14 +91,14 @@ DesignerBands::DesignerBands(DesignerDocument& document, QWidget* parent)
     connect(m_down, &QPushButton::clicked, this, [this] { moveBand(1); });
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
         const QString name = m_name->text().trimmed();
-        editBand(QStringLiteral("Nume banda"), [&](Report& r, const DesignerRef& ref) { designeredits::renameBand(r, ref, name); });
+        editBand(tr("Band name"), [&](Report& r, const DesignerRef& ref) { designeredits::renameBand(r, ref, name); });
     });
     connect(m_height, &QDoubleSpinBox::valueChanged, this, [this](double h) {
-        editBand(QStringLiteral("Inaltime banda"), [&](Report& r, const DesignerRef& ref) { designeredits::setBandHeight(r, ref, h); });
+        editBand(tr("Band height"), [&](Report& r, const DesignerRef& ref) { designeredits::setBandHeight(r, ref, h); });
     });
     auto setDataSet = [this] {
         const QString name = m_dataSet->currentText().trimmed();
-        editBand(QStringLiteral("Set de date"), [&](Report& r, const DesignerRef& ref) {
+        editBand(tr("Dataset"), [&](Report& r, const DesignerRef& ref) {
             Band* b = designeredits::band(r, ref);
             if (b->dataSet != name) {
                 b->dataSet = name;
@@ -111,7 +111,7 @@ DesignerBands::DesignerBands(DesignerDocument& document, QWidget* parent)
     connect(m_dataSet->lineEdit(), &QLineEdit::editingFinished, this, setDataSet);
     connect(m_expression, &QLineEdit::editingFinished, this, [this] {
         const QString expression = m_expression->text();
-        editBand(QStringLiteral("Expresie grup"), [&](Report& r, const DesignerRef& ref) { designeredits::setGroupExpression(r, ref, expression); });
+        editBand(tr("Group expression"), [&](Report& r, const DesignerRef& ref) { designeredits::setGroupExpression(r, ref, expression); });
     });
     connect(&m_document, &DesignerDocument::reportChanged, this, &DesignerBands::refresh);
     refresh();
@@ -139,7 +139,7 @@ void DesignerBands::addBand(BandKind kind)
     if (changed.pages.isEmpty())
         return;
     const DesignerRef ref = designeredits::addBand(changed, std::max(0, m_selection.page), kind);
-    m_document.change(QStringLiteral("Banda noua"), changed);
+    m_document.change(tr("New band"), changed);
     m_selection = ref;
     emit bandSelected(ref);
     refresh();
@@ -154,7 +154,7 @@ void DesignerBands::deleteBand()
     designeredits::deleteBand(changed, ref);
     m_selection.band = -1;
     m_selection.object = -1;
-    m_document.change(QStringLiteral("Sterge banda"), changed);
+    m_document.change(tr("Delete band"), changed);
     emit bandSelected(m_selection);
 }
 
@@ -166,7 +166,7 @@ void DesignerBands::moveBand(int step)
         return;
     const DesignerRef moved = designeredits::moveBand(changed, ref, step);
     m_selection = moved;
-    m_document.change(QStringLiteral("Muta banda"), changed);
+    m_document.change(tr("Move band"), changed);
     emit bandSelected(moved);
     refresh();
 }

@@ -307,7 +307,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             paintObject(painter, object, r);
             if (object.kind == ObjectKind::Picture && object.image.isEmpty()) {
                 painter.setPen(QColor(0x90, 0x98, 0xa8));
-                painter.drawText(r, Qt::AlignCenter, QStringLiteral("(imagine)"));
+                painter.drawText(r, Qt::AlignCenter, tr("(picture)"));
             }
         }
     }
@@ -451,7 +451,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
                                                          QRectF(QPointF(snap(at.x()), snap(at.y())), size));
         const ObjectKind kind = *m_insertKind;
         setInsertKind(std::nullopt);
-        m_document.change(QStringLiteral("Insereaza %1").arg(designeredits::objectKindCaption(kind).toLower()), changed);
+        m_document.change(tr("Insert %1").arg(designeredits::objectKindCaption(kind).toLower()), changed);
         setSelection(ref);
         emit insertFinished();
         return;
@@ -527,15 +527,15 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent*)
         Report changed = m_document.report();
         if (Object* o = designeredits::object(changed, m_selection)) {
             o->rect = r;
-            m_document.change(drag == Drag::Move ? QStringLiteral("Muta %1").arg(o->name)
-                                                 : QStringLiteral("Redimensioneaza %1").arg(o->name),
+            m_document.change(drag == Drag::Move ? tr("Move %1").arg(o->name)
+                                                 : tr("Resize %1").arg(o->name),
                               changed);
         }
     } else if (drag == Drag::BandHeight) {
         Report changed = m_document.report();
         designeredits::setBandHeight(changed, DesignerRef{m_page, m_dragBand, -1}, m_dragBandHeight);
         m_dragBand = -1;
-        m_document.change(QStringLiteral("Inaltime banda"), changed);
+        m_document.change(tr("Band height"), changed);
     }
     m_dragRect.reset();
     update();
@@ -548,10 +548,10 @@ void DesignerCanvas::contextMenuEvent(QContextMenuEvent* event)
         return;
     setSelection(hit);
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Aduce in fata"), this, [this] { reorderSelection(true); });
-    menu.addAction(QStringLiteral("Trimite in spate"), this, [this] { reorderSelection(false); });
+    menu.addAction(tr("Bring to front"), this, [this] { reorderSelection(true); });
+    menu.addAction(tr("Send to back"), this, [this] { reorderSelection(false); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Sterge"), this, &DesignerCanvas::deleteSelection);
+    menu.addAction(tr("Delete"), this, &DesignerCanvas::deleteSelection);
     menu.exec(event->globalPos());
 }
 
@@ -567,7 +567,7 @@ void DesignerCanvas::reorderSelection(bool toFront)
     else
         objects.prepend(moved);
     const DesignerRef ref{m_selection.page, m_selection.band, toFront ? int(objects.size()) - 1 : 0};
-    m_document.change(toFront ? QStringLiteral("Aduce in fata") : QStringLiteral("Trimite in spate"), changed);
+    m_document.change(toFront ? tr("Bring to front") : tr("Send to back"), changed);
     setSelection(ref);
 }
 
@@ -600,7 +600,7 @@ void DesignerCanvas::nudgeSelection(int dx, int dy, bool resize, bool fine)
     }
     o->rect = r;
     const QString key = (resize ? QStringLiteral("size:") : QStringLiteral("move:")) + o->name;
-    m_document.change(resize ? QStringLiteral("Redimensioneaza %1").arg(o->name) : QStringLiteral("Muta %1").arg(o->name),
+    m_document.change(resize ? tr("Resize %1").arg(o->name) : tr("Move %1").arg(o->name),
                       changed, key);
 }
 
@@ -612,7 +612,7 @@ void DesignerCanvas::deleteSelection()
     const QString name = designeredits::object(changed, m_selection)->name;
     designeredits::deleteObject(changed, m_selection);
     m_selection.object = -1;
-    m_document.change(QStringLiteral("Sterge %1").arg(name), changed);
+    m_document.change(tr("Delete %1").arg(name), changed);
     emit selectionChanged(m_selection);
 }
 

@@ -31,8 +31,6 @@ const Paper papers[] = {{9, "A4 (210 x 297 mm)", 210, 297}, {8, "A3 (297 x 420 m
 QDialogButtonBox* okCancel(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Renunta"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -45,7 +43,7 @@ PageSetupDialog::PageSetupDialog(const Page& page, QWidget* parent)
     , m_page(page)
 {
     setObjectName(QStringLiteral("PageSetupDialog"));
-    setWindowTitle(QStringLiteral("Pagina"));
+    setWindowTitle(tr("Page"));
     auto* form = new QFormLayout(this);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("pagePaper"));
@@ -54,19 +52,19 @@ PageSetupDialog::PageSetupDialog(const Page& page, QWidget* parent)
     int current = m_paper->findData(page.paperSize);
     if (current < 0) {
         // A paper of its own: kept as the file has it.
-        m_paper->addItem(QStringLiteral("Alta (%1 x %2 mm)")
+        m_paper->addItem(tr("Other (%1 x %2 mm)")
                              .arg(std::round(units::pxToMm(page.width)))
                              .arg(std::round(units::pxToMm(page.height))),
                          page.paperSize);
         current = m_paper->count() - 1;
     }
     m_paper->setCurrentIndex(current);
-    form->addRow(QStringLiteral("Hartie"), m_paper);
+    form->addRow(tr("Paper"), m_paper);
     m_orientation = new QComboBox;
     m_orientation->setObjectName(QStringLiteral("pageOrientation"));
-    m_orientation->addItems({QStringLiteral("Portret"), QStringLiteral("Peisaj")});
+    m_orientation->addItems({tr("Portrait"), tr("Landscape")});
     m_orientation->setCurrentIndex(page.orientation == Orientation::Landscape ? 1 : 0);
-    form->addRow(QStringLiteral("Orientare"), m_orientation);
+    form->addRow(tr("Orientation"), m_orientation);
     const char* sides[4] = {"Margine stanga (mm)", "Margine sus (mm)", "Margine dreapta (mm)", "Margine jos (mm)"};
     const double values[4] = {page.margins.left, page.margins.top, page.margins.right, page.margins.bottom};
     for (int i = 0; i < 4; ++i) {
@@ -114,12 +112,12 @@ VariablesDialog::VariablesDialog(const Report& report, QWidget* parent)
     , m_report(report)
 {
     setObjectName(QStringLiteral("VariablesDialog"));
-    setWindowTitle(QStringLiteral("Variabile"));
+    setWindowTitle(tr("Variables"));
     resize(420, 320);
     auto* layout = new QVBoxLayout(this);
     m_table = new QTableWidget(0, 2);
     m_table->setObjectName(QStringLiteral("variablesTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Nume"), QStringLiteral("Valoare")});
+    m_table->setHorizontalHeaderLabels({tr("Name"), tr("Value")});
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     for (int i = 0; i < report.variables.size(); ++i) {
@@ -131,9 +129,9 @@ VariablesDialog::VariablesDialog(const Report& report, QWidget* parent)
     }
     layout->addWidget(m_table);
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Adauga"));
+    auto* add = new QPushButton(tr("Add"));
     add->setObjectName(QStringLiteral("variableAdd"));
-    auto* remove = new QPushButton(QStringLiteral("Sterge"));
+    auto* remove = new QPushButton(tr("Delete"));
     remove->setObjectName(QStringLiteral("variableRemove"));
     buttons->addWidget(add);
     buttons->addWidget(remove);
@@ -148,7 +146,7 @@ void VariablesDialog::addVariable()
 {
     const int row = m_table->rowCount();
     m_table->insertRow(row);
-    auto* name = new QTableWidgetItem(QStringLiteral("Variabila%1").arg(row + 1));
+    auto* name = new QTableWidgetItem(tr("Variable%1").arg(row + 1));
     name->setData(Qt::UserRole, -1);
     m_table->setItem(row, 0, name);
     m_table->setItem(row, 1, new QTableWidgetItem(QString()));

@@ -3,10 +3,12 @@
 #include "report/designerdocument.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace rpt::designeredits {
 
@@ -63,6 +65,8 @@ QString objectPrefix(const Report& report, ObjectKind kind)
     case ObjectKind::Picture: return fr3 ? QStringLiteral("Picture") : QStringLiteral("prImageObj");
     case ObjectKind::Line: return fr3 ? QStringLiteral("Line") : QStringLiteral("prShapeObj");
     case ObjectKind::Shape: return fr3 ? QStringLiteral("Shape") : QStringLiteral("prShapeObj");
+    case ObjectKind::Barcode: return QStringLiteral("BarCode");
+    case ObjectKind::CheckBox: return QStringLiteral("CheckBox");
     case ObjectKind::Unknown: break;
     }
     return QStringLiteral("Object");
@@ -169,6 +173,8 @@ DesignerRef addObject(Report& report, const DesignerRef& bandRef, ObjectKind kin
         o.pen.show = true;
         o.shape = ShapeType::Rectangle;
         break;
+    case ObjectKind::Barcode:
+    case ObjectKind::CheckBox:
     case ObjectKind::Unknown:
         break;
     }
@@ -366,36 +372,38 @@ void restackBands(Report& report, int pageIndex)
 QString bandKindCaption(BandKind kind)
 {
     switch (kind) {
-    case BandKind::ReportTitle: return QStringLiteral("Titlu raport");
-    case BandKind::ReportSummary: return QStringLiteral("Sumar raport");
-    case BandKind::PageHeader: return QStringLiteral("Antet pagina");
-    case BandKind::PageFooter: return QStringLiteral("Subsol pagina");
-    case BandKind::MasterData: return QStringLiteral("Date principale");
-    case BandKind::DetailData: return QStringLiteral("Date detaliu");
-    case BandKind::SubdetailData: return QStringLiteral("Date subdetaliu");
-    case BandKind::Header: return QStringLiteral("Antet date");
-    case BandKind::Footer: return QStringLiteral("Subsol date");
-    case BandKind::GroupHeader: return QStringLiteral("Antet grup");
-    case BandKind::GroupFooter: return QStringLiteral("Subsol grup");
-    case BandKind::ColumnHeader: return QStringLiteral("Antet coloana");
-    case BandKind::ColumnFooter: return QStringLiteral("Subsol coloana");
-    case BandKind::Child: return QStringLiteral("Banda copil");
-    case BandKind::Overlay: return QStringLiteral("Suprapunere");
+    case BandKind::ReportTitle: return QCoreApplication::translate("rpt::DesignerEdits", "Report title");
+    case BandKind::ReportSummary: return QCoreApplication::translate("rpt::DesignerEdits", "Report summary");
+    case BandKind::PageHeader: return QCoreApplication::translate("rpt::DesignerEdits", "Page header");
+    case BandKind::PageFooter: return QCoreApplication::translate("rpt::DesignerEdits", "Page footer");
+    case BandKind::MasterData: return QCoreApplication::translate("rpt::DesignerEdits", "Master data");
+    case BandKind::DetailData: return QCoreApplication::translate("rpt::DesignerEdits", "Detail data");
+    case BandKind::SubdetailData: return QCoreApplication::translate("rpt::DesignerEdits", "Subdetail data");
+    case BandKind::Header: return QCoreApplication::translate("rpt::DesignerEdits", "Data header");
+    case BandKind::Footer: return QCoreApplication::translate("rpt::DesignerEdits", "Data footer");
+    case BandKind::GroupHeader: return QCoreApplication::translate("rpt::DesignerEdits", "Group header");
+    case BandKind::GroupFooter: return QCoreApplication::translate("rpt::DesignerEdits", "Group footer");
+    case BandKind::ColumnHeader: return QCoreApplication::translate("rpt::DesignerEdits", "Column header");
+    case BandKind::ColumnFooter: return QCoreApplication::translate("rpt::DesignerEdits", "Column footer");
+    case BandKind::Child: return QCoreApplication::translate("rpt::DesignerEdits", "Child band");
+    case BandKind::Overlay: return QCoreApplication::translate("rpt::DesignerEdits", "Overlay");
     case BandKind::Unknown: break;
     }
-    return QStringLiteral("Banda");
+    return QCoreApplication::translate("rpt::DesignerEdits", "Band");
 }
 
 QString objectKindCaption(ObjectKind kind)
 {
     switch (kind) {
-    case ObjectKind::Text: return QStringLiteral("Text");
-    case ObjectKind::Picture: return QStringLiteral("Imagine");
-    case ObjectKind::Line: return QStringLiteral("Linie");
-    case ObjectKind::Shape: return QStringLiteral("Forma");
+    case ObjectKind::Text: return QCoreApplication::translate("rpt::DesignerEdits", "Text");
+    case ObjectKind::Picture: return QCoreApplication::translate("rpt::DesignerEdits", "Picture");
+    case ObjectKind::Line: return QCoreApplication::translate("rpt::DesignerEdits", "Line");
+    case ObjectKind::Shape: return QCoreApplication::translate("rpt::DesignerEdits", "Shape");
+    case ObjectKind::Barcode: return QCoreApplication::translate("rpt::DesignerEdits", "Barcode");
+    case ObjectKind::CheckBox: return QCoreApplication::translate("rpt::DesignerEdits", "Check box");
     case ObjectKind::Unknown: break;
     }
-    return QStringLiteral("Obiect");
+    return QCoreApplication::translate("rpt::DesignerEdits", "Object");
 }
 
 } // namespace rpt::designeredits

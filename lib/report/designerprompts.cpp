@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -12,9 +13,6 @@ DesignerPrompts::SaveAnswer DesignerPrompts::askSaveChanges(QWidget* parent, con
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     parent);
     box.setDefaultButton(QMessageBox::Save);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Salveaza"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Nu salva"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Renunta"));
     switch (box.exec()) {
     case QMessageBox::Save: return SaveAnswer::Save;
     case QMessageBox::Discard: return SaveAnswer::Discard;
@@ -24,19 +22,21 @@ DesignerPrompts::SaveAnswer DesignerPrompts::askSaveChanges(QWidget* parent, con
 
 QString DesignerPrompts::openFileName(QWidget* parent, const QString& directory, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), directory, filter);
+    return QFileDialog::getOpenFileName(parent, QString(), directory, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 QString DesignerPrompts::saveFileName(QWidget* parent, const QString& directory, const QString& fileName,
                                       const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), QDir(directory).filePath(fileName), filter);
+    return QFileDialog::getSaveFileName(parent, QString(), QDir(directory).filePath(fileName), filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString DesignerPrompts::pictureFileName(QWidget* parent, const QString& directory)
 {
     return QFileDialog::getOpenFileName(parent, QString(), directory,
-                                        QStringLiteral("Imagini (*.bmp *.jpg *.jpeg *.png *.gif);;Toate fisierele (*)"));
+                                        QCoreApplication::translate("rpt::DesignerPrompts", "Pictures (*.bmp *.jpg *.jpeg *.png *.gif);;All files (*)"),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 void DesignerPrompts::showError(QWidget* parent, const QString& text)

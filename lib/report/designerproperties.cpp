@@ -63,7 +63,7 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     setObjectName(QStringLiteral("designerProperties"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    m_empty = new QLabel(QStringLiteral("Selectati un obiect pe pagina pentru a-i vedea proprietatile."));
+    m_empty = new QLabel(tr("Select an object on the page to see its properties."));
     m_empty->setWordWrap(true);
     outer->addWidget(m_empty);
     m_body = new QWidget;
@@ -81,7 +81,7 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     general->addRow(m_kind);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("propName"));
-    general->addRow(QStringLiteral("Nume"), m_name);
+    general->addRow(tr("Name"), m_name);
     m_left = spin(-2000, 5000, 1, QStringLiteral("propLeft"));
     m_top = spin(-2000, 5000, 1, QStringLiteral("propTop"));
     m_width = spin(0, 5000, 1, QStringLiteral("propWidth"));
@@ -89,21 +89,21 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     auto* place = new QHBoxLayout;
     place->addWidget(m_left);
     place->addWidget(m_top);
-    general->addRow(QStringLiteral("Stanga, sus"), place);
+    general->addRow(tr("Left, top"), place);
     auto* size = new QHBoxLayout;
     size->addWidget(m_width);
     size->addWidget(m_height);
-    general->addRow(QStringLiteral("Latime, inaltime"), size);
+    general->addRow(tr("Width, height"), size);
     layout->addLayout(general);
 
     // Text, font and layout of the text.
-    m_textGroup = new QGroupBox(QStringLiteral("Text"));
+    m_textGroup = new QGroupBox(tr("Text"));
     auto* text = new QFormLayout(m_textGroup);
     m_text = new QPlainTextEdit;
     m_text->setObjectName(QStringLiteral("propText"));
     m_text->setMaximumHeight(70);
     text->addRow(m_text);
-    m_pick = new QPushButton(QStringLiteral("Camp sau variabila..."));
+    m_pick = new QPushButton(tr("Field or variable..."));
     m_pick->setObjectName(QStringLiteral("propPickField"));
     text->addRow(m_pick);
     // The families as templates name them first (they are drawn with metric-compatible faces),
@@ -116,7 +116,7 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
                         QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("MS Sans Serif")});
     m_family->insertSeparator(m_family->count());
     m_family->addItems(QFontDatabase::families());
-    text->addRow(QStringLiteral("Font"), m_family);
+    text->addRow(tr("Font"), m_family);
     auto* style = new QHBoxLayout;
     m_size = spin(1, 200, 2, QStringLiteral("propFontSize"));
     m_size->setSuffix(QStringLiteral(" pt"));
@@ -132,41 +132,41 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     m_bold = toggle(QStringLiteral("B"), QStringLiteral("propBold"));
     m_italic = toggle(QStringLiteral("I"), QStringLiteral("propItalic"));
     m_underline = toggle(QStringLiteral("U"), QStringLiteral("propUnderline"));
-    m_colour = new QPushButton(QStringLiteral("Culoare"));
+    m_colour = new QPushButton(tr("Colour"));
     m_colour->setObjectName(QStringLiteral("propFontColour"));
     style->addWidget(m_colour);
-    text->addRow(QStringLiteral("Marime"), style);
+    text->addRow(tr("Size"), style);
     auto* align = new QHBoxLayout;
     m_hAlign = new QComboBox;
     m_hAlign->setObjectName(QStringLiteral("propHAlign"));
-    m_hAlign->addItems({QStringLiteral("Stanga"), QStringLiteral("Centru"), QStringLiteral("Dreapta"), QStringLiteral("Justificat")});
+    m_hAlign->addItems({tr("Left"), tr("Centre"), tr("Right"), tr("Justified")});
     m_vAlign = new QComboBox;
     m_vAlign->setObjectName(QStringLiteral("propVAlign"));
-    m_vAlign->addItems({QStringLiteral("Sus"), QStringLiteral("Mijloc"), QStringLiteral("Jos")});
+    m_vAlign->addItems({tr("Up"), tr("Middle"), tr("Down")});
     align->addWidget(m_hAlign);
     align->addWidget(m_vAlign);
-    text->addRow(QStringLiteral("Aliniere"), align);
-    m_wordWrap = new QCheckBox(QStringLiteral("Trecere automata pe randul urmator"));
+    text->addRow(tr("Alignment"), align);
+    m_wordWrap = new QCheckBox(tr("Wrap words onto the next line"));
     m_wordWrap->setObjectName(QStringLiteral("propWordWrap"));
     text->addRow(m_wordWrap);
     auto* format = new QHBoxLayout;
     m_formatKind = new QComboBox;
     m_formatKind->setObjectName(QStringLiteral("propFormatKind"));
-    m_formatKind->addItem(QStringLiteral("Fara"), QString());
-    m_formatKind->addItem(QStringLiteral("Numar"), QStringLiteral("fkNumeric"));
-    m_formatKind->addItem(QStringLiteral("Data/ora"), QStringLiteral("fkDateTime"));
-    m_formatKind->addItem(QStringLiteral("Text"), QStringLiteral("fkText"));
-    m_formatKind->addItem(QStringLiteral("Logic"), QStringLiteral("fkBoolean"));
+    m_formatKind->addItem(tr("None"), QString());
+    m_formatKind->addItem(tr("Number"), QStringLiteral("fkNumeric"));
+    m_formatKind->addItem(tr("Date/time"), QStringLiteral("fkDateTime"));
+    m_formatKind->addItem(tr("Text"), QStringLiteral("fkText"));
+    m_formatKind->addItem(tr("Boolean"), QStringLiteral("fkBoolean"));
     m_format = new QLineEdit;
     m_format->setObjectName(QStringLiteral("propFormat"));
     m_format->setPlaceholderText(QStringLiteral("dd.mm.yyyy, %2.2f..."));
     format->addWidget(m_formatKind);
     format->addWidget(m_format);
-    text->addRow(QStringLiteral("Format afisare"), format);
+    text->addRow(tr("Display format"), format);
     layout->addWidget(m_textGroup);
 
     // Frame lines and fill.
-    m_frameGroup = new QGroupBox(QStringLiteral("Chenar si fundal"));
+    m_frameGroup = new QGroupBox(tr("Frame and fill"));
     auto* frame = new QFormLayout(m_frameGroup);
     auto* sides = new QHBoxLayout;
     const char* names[4] = {"propFrameLeft", "propFrameTop", "propFrameRight", "propFrameBottom"};
@@ -176,13 +176,13 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
         m_frame[i]->setObjectName(QString::fromLatin1(names[i]));
         sides->addWidget(m_frame[i]);
     }
-    frame->addRow(QStringLiteral("Linii"), sides);
+    frame->addRow(tr("Lines"), sides);
     m_frameWidth = spin(0.1, 20, 1, QStringLiteral("propFrameWidth"));
-    frame->addRow(QStringLiteral("Grosime"), m_frameWidth);
+    frame->addRow(tr("Thickness"), m_frameWidth);
     auto* fill = new QHBoxLayout;
-    m_filled = new QCheckBox(QStringLiteral("Umplere"));
+    m_filled = new QCheckBox(tr("Fill"));
     m_filled->setObjectName(QStringLiteral("propFilled"));
-    m_fill = new QPushButton(QStringLiteral("Culoare fundal"));
+    m_fill = new QPushButton(tr("Fill colour"));
     m_fill->setObjectName(QStringLiteral("propFillColour"));
     fill->addWidget(m_filled);
     fill->addWidget(m_fill);
@@ -190,39 +190,39 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     layout->addWidget(m_frameGroup);
 
     // Picture.
-    m_pictureGroup = new QGroupBox(QStringLiteral("Imagine"));
+    m_pictureGroup = new QGroupBox(tr("Picture"));
     auto* picture = new QFormLayout(m_pictureGroup);
-    m_loadPicture = new QPushButton(QStringLiteral("Incarca din fisier..."));
+    m_loadPicture = new QPushButton(tr("Load from file..."));
     m_loadPicture->setObjectName(QStringLiteral("propLoadPicture"));
     picture->addRow(m_loadPicture);
     m_pictureMode = new QComboBox;
     m_pictureMode->setObjectName(QStringLiteral("propPictureMode"));
-    m_pictureMode->addItems({QStringLiteral("Marime proprie"), QStringLiteral("Intinsa"), QStringLiteral("Potrivita")});
-    picture->addRow(QStringLiteral("Afisare"), m_pictureMode);
+    m_pictureMode->addItems({tr("Own size"), tr("Stretched"), tr("Fitted")});
+    picture->addRow(tr("Display"), m_pictureMode);
     layout->addWidget(m_pictureGroup);
 
     // Pen and shape.
-    m_penGroup = new QGroupBox(QStringLiteral("Linie"));
+    m_penGroup = new QGroupBox(tr("Line"));
     auto* pen = new QFormLayout(m_penGroup);
     m_penWidth = spin(0.1, 20, 1, QStringLiteral("propPenWidth"));
-    pen->addRow(QStringLiteral("Grosime"), m_penWidth);
+    pen->addRow(tr("Thickness"), m_penWidth);
     m_shape = new QComboBox;
     m_shape->setObjectName(QStringLiteral("propShape"));
-    m_shape->addItems({QStringLiteral("Dreptunghi"), QStringLiteral("Dreptunghi rotunjit"), QStringLiteral("Elipsa"),
-                       QStringLiteral("Triunghi"), QStringLiteral("Romb"), QStringLiteral("Linie orizontala"),
-                       QStringLiteral("Linie verticala")});
-    pen->addRow(QStringLiteral("Forma"), m_shape);
+    m_shape->addItems({tr("Rectangle"), tr("Rounded rectangle"), tr("Ellipse"),
+                       tr("Triangle"), tr("Diamond"), tr("Horizontal line"),
+                       tr("Vertical line")});
+    pen->addRow(tr("Shape"), m_shape);
     layout->addWidget(m_penGroup);
 
     // Every control writes its value into the selected object.
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
         const QString name = m_name->text().trimmed();
         if (!name.isEmpty())
-            edit(QStringLiteral("Nume"), [&](Object& o) { o.name = name; });
+            edit(tr("Name"), [&](Object& o) { o.name = name; });
     });
     auto rectEdit = [this](QDoubleSpinBox* box, auto apply) {
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, apply](double v) {
-            edit(QStringLiteral("Pozitie si marime"), [&](Object& o) { apply(o.rect, v); });
+            edit(tr("Position and size"), [&](Object& o) { apply(o.rect, v); });
         });
     };
     rectEdit(m_left, [](QRectF& r, double v) { r.moveLeft(v); });
@@ -231,71 +231,71 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     rectEdit(m_height, [](QRectF& r, double v) { r.setHeight(v); });
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
-        edit(QStringLiteral("Text"), [&](Object& o) { o.text = text; }, QStringLiteral("text"));
+        edit(tr("Text"), [&](Object& o) { o.text = text; }, QStringLiteral("text"));
     });
     connect(m_pick, &QPushButton::clicked, this, &DesignerProperties::showFieldMenu);
     auto setFamily = [this] {
         const QString family = m_family->currentText().trimmed();
         if (!family.isEmpty())
-            edit(QStringLiteral("Font"), [&](Object& o) { o.font.family = family; });
+            edit(tr("Font"), [&](Object& o) { o.font.family = family; });
     };
     connect(m_family, &QComboBox::activated, this, setFamily);
     connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, setFamily);
     connect(m_size, &QDoubleSpinBox::valueChanged, this, [this](double pt) {
-        edit(QStringLiteral("Marime font"), [&](Object& o) {
+        edit(tr("Font size"), [&](Object& o) {
             if (o.font.unit == FontUnit::Pixel)
                 o.font.size = pt * 96.0 / 72.0;
             else
                 o.font.size = pt;
         });
     });
-    connect(m_bold, &QToolButton::toggled, this, [this](bool on) { edit(QStringLiteral("Aldin"), [&](Object& o) { o.font.bold = on; }); });
-    connect(m_italic, &QToolButton::toggled, this, [this](bool on) { edit(QStringLiteral("Cursiv"), [&](Object& o) { o.font.italic = on; }); });
-    connect(m_underline, &QToolButton::toggled, this, [this](bool on) { edit(QStringLiteral("Subliniat"), [&](Object& o) { o.font.underline = on; }); });
+    connect(m_bold, &QToolButton::toggled, this, [this](bool on) { edit(tr("Bold"), [&](Object& o) { o.font.bold = on; }); });
+    connect(m_italic, &QToolButton::toggled, this, [this](bool on) { edit(tr("Italic"), [&](Object& o) { o.font.italic = on; }); });
+    connect(m_underline, &QToolButton::toggled, this, [this](bool on) { edit(tr("Underline"), [&](Object& o) { o.font.underline = on; }); });
     connect(m_colour, &QPushButton::clicked, this, [this] { chooseColour(false); });
     connect(m_hAlign, &QComboBox::currentIndexChanged, this, [this](int i) {
-        edit(QStringLiteral("Aliniere"), [&](Object& o) { o.hAlign = HAlign(i); });
+        edit(tr("Alignment"), [&](Object& o) { o.hAlign = HAlign(i); });
     });
     connect(m_vAlign, &QComboBox::currentIndexChanged, this, [this](int i) {
-        edit(QStringLiteral("Aliniere"), [&](Object& o) { o.vAlign = VAlign(i); });
+        edit(tr("Alignment"), [&](Object& o) { o.vAlign = VAlign(i); });
     });
-    connect(m_wordWrap, &QCheckBox::toggled, this, [this](bool on) { edit(QStringLiteral("Trecere pe rand"), [&](Object& o) { o.wordWrap = on; }); });
+    connect(m_wordWrap, &QCheckBox::toggled, this, [this](bool on) { edit(tr("Word wrap"), [&](Object& o) { o.wordWrap = on; }); });
     connect(m_formatKind, &QComboBox::currentIndexChanged, this, [this] {
         const QString kind = m_formatKind->currentData().toString();
-        edit(QStringLiteral("Format afisare"), [&](Object& o) { o.displayFormat.kind = kind; });
+        edit(tr("Display format"), [&](Object& o) { o.displayFormat.kind = kind; });
     });
     connect(m_format, &QLineEdit::editingFinished, this, [this] {
         const QString format = m_format->text();
-        edit(QStringLiteral("Format afisare"), [&](Object& o) { o.displayFormat.format = format; });
+        edit(tr("Display format"), [&](Object& o) { o.displayFormat.format = format; });
     });
     for (int i = 0; i < 4; ++i)
         connect(m_frame[i], &QCheckBox::toggled, this, [this, i](bool on) {
-            edit(QStringLiteral("Chenar"), [&](Object& o) {
+            edit(tr("Frame"), [&](Object& o) {
                 LineStyle* sides[4] = {&o.frame.left, &o.frame.top, &o.frame.right, &o.frame.bottom};
                 sides[i]->show = on;
             });
         });
     connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this, [this](double w) {
-        edit(QStringLiteral("Grosime chenar"), [&](Object& o) {
+        edit(tr("Frame thickness"), [&](Object& o) {
             for (LineStyle* side : {&o.frame.left, &o.frame.top, &o.frame.right, &o.frame.bottom})
                 side->width = w;
         });
     });
     connect(m_filled, &QCheckBox::toggled, this, [this](bool on) {
-        edit(QStringLiteral("Umplere"), [&](Object& o) { o.fill = on ? QColor(Qt::white) : QColor(); });
+        edit(tr("Fill"), [&](Object& o) { o.fill = on ? QColor(Qt::white) : QColor(); });
     });
     connect(m_fill, &QPushButton::clicked, this, [this] { chooseColour(true); });
     connect(m_loadPicture, &QPushButton::clicked, this, &DesignerProperties::loadPicture);
     connect(m_pictureMode, &QComboBox::currentIndexChanged, this, [this](int i) {
-        edit(QStringLiteral("Afisare imagine"), [&](Object& o) {
+        edit(tr("Picture display"), [&](Object& o) {
             o.pictureMode = i == 0 ? PictureMode::OwnSize : i == 1 ? PictureMode::Stretch : PictureMode::Fit;
         });
     });
     connect(m_penWidth, &QDoubleSpinBox::valueChanged, this, [this](double w) {
-        edit(QStringLiteral("Grosime linie"), [&](Object& o) { o.pen.width = w; o.pen.show = true; });
+        edit(tr("Line thickness"), [&](Object& o) { o.pen.width = w; o.pen.show = true; });
     });
     connect(m_shape, &QComboBox::currentIndexChanged, this, [this](int i) {
-        edit(QStringLiteral("Forma"), [&](Object& o) { o.shape = ShapeType(i); });
+        edit(tr("Shape"), [&](Object& o) { o.shape = ShapeType(i); });
     });
     connect(&m_document, &DesignerDocument::reportChanged, this, &DesignerProperties::refresh);
     refresh();
@@ -412,11 +412,11 @@ void DesignerProperties::showFieldMenu()
         for (const QString& field : set.fields)
             sub->addAction(field, this, [this, set, field] { insertIntoText(fieldExpression(set.name, field)); });
     }
-    QMenu* variables = menu.addMenu(QStringLiteral("Variabile"));
+    QMenu* variables = menu.addMenu(tr("Variables"));
     for (const Variable& v : m_document.report().variables)
         if (!v.isCategory())
             variables->addAction(v.name, this, [this, name = v.name] { insertIntoText(variableExpression(name)); });
-    QMenu* system = menu.addMenu(QStringLiteral("Sistem"));
+    QMenu* system = menu.addMenu(tr("System"));
     for (const char* name : {"Page", "PagesCount", "StartDateTime", "Date", "Time"})
         system->addAction(QString::fromLatin1(name), this,
                           [this, name] { insertIntoText(variableExpression(QString::fromLatin1(name))); });
@@ -432,9 +432,9 @@ void DesignerProperties::chooseColour(bool fill)
     if (!colour.isValid())
         return;
     if (fill)
-        edit(QStringLiteral("Culoare fundal"), [&](Object& obj) { obj.fill = colour; });
+        edit(tr("Fill colour"), [&](Object& obj) { obj.fill = colour; });
     else
-        edit(QStringLiteral("Culoare"), [&](Object& obj) {
+        edit(tr("Colour"), [&](Object& obj) {
             if (obj.kind == ObjectKind::Text)
                 obj.font.color = colour;
             else
@@ -452,10 +452,10 @@ void DesignerProperties::loadPicture()
     if (file.open(QIODevice::ReadOnly))
         data = file.readAll();
     if (data.isEmpty() || QImage::fromData(data).isNull()) {
-        m_prompts.showError(this, QStringLiteral("Fisierul %1 nu este o imagine.").arg(path));
+        m_prompts.showError(this, tr("The file %1 is not a picture.").arg(path));
         return;
     }
-    edit(QStringLiteral("Imagine"), [&](Object& o) {
+    edit(tr("Picture"), [&](Object& o) {
         o.image = data;
         o.imageClass = picturedata::classFor(data);
     });

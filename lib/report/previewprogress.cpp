@@ -15,9 +15,9 @@ ProgressWindow::~ProgressWindow()
 void ProgressWindow::begin()
 {
     delete m_dialog;
-    m_dialog = new QProgressDialog(QStringLiteral("Se pregateste raportul..."), QStringLiteral("Renunta"), 0, 0, m_parent);
+    m_dialog = new QProgressDialog(QCoreApplication::translate("rpt::ProgressWindow", "Preparing the report..."), QCoreApplication::translate("rpt::ProgressWindow", "Cancel"), 0, 0, m_parent);
     m_dialog->setObjectName(QStringLiteral("progressWindow"));
-    m_dialog->setWindowTitle(QStringLiteral("Pregatire raport"));
+    m_dialog->setWindowTitle(QCoreApplication::translate("rpt::ProgressWindow", "Report preparation"));
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setMinimumDuration(300);
     m_dialog->setAutoClose(false);
@@ -31,7 +31,7 @@ bool ProgressWindow::step(int pages, int rows)
         return true;
     // Let the window paint and the Cancel button answer a few times a second, not per row.
     if (m_sinceEvents.elapsed() >= 50) {
-        m_dialog->setLabelText(QStringLiteral("Pagina %1, randul %2").arg(pages).arg(rows));
+        m_dialog->setLabelText(QCoreApplication::translate("rpt::ProgressWindow", "Page %1, row %2").arg(pages).arg(rows));
         m_dialog->setValue(0);
         QCoreApplication::processEvents();
         m_sinceEvents.restart();

@@ -29,7 +29,7 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
     : QMainWindow(parent), m_report(std::move(report))
 {
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowTitle(m_report.title.isEmpty() ? QStringLiteral("Previzualizare") : m_report.title);
+    setWindowTitle(m_report.title.isEmpty() ? tr("Preview") : m_report.title);
     m_view = new PreviewPageView(m_report, this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pageScroll"));
@@ -49,7 +49,7 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
 
 void PreviewWindow::buildToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Previzualizare"));
+    QToolBar* bar = addToolBar(tr("Preview"));
     bar->setObjectName(QStringLiteral("previewToolBar"));
     bar->setMovable(false);
     auto action = [&](const QString& name, const QString& text, auto slot) {
@@ -58,25 +58,25 @@ void PreviewWindow::buildToolBar()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    action(QStringLiteral("actFirst"), QStringLiteral("|<"), [this] { firstPage(); })->setToolTip(QStringLiteral("Prima pagina"));
-    action(QStringLiteral("actPrior"), QStringLiteral("<"), [this] { priorPage(); })->setToolTip(QStringLiteral("Pagina anterioara"));
-    bar->addWidget(new QLabel(QStringLiteral(" Pagina "), bar));
+    action(QStringLiteral("actFirst"), QStringLiteral("|<"), [this] { firstPage(); })->setToolTip(tr("First page"));
+    action(QStringLiteral("actPrior"), QStringLiteral("<"), [this] { priorPage(); })->setToolTip(tr("Previous page"));
+    bar->addWidget(new QLabel(tr(" Page "), bar));
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("pageNumber"));
     m_pageBox->setRange(1, std::max(1, pageCount()));
     bar->addWidget(m_pageBox);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { setCurrentPage(v - 1); });
-    m_pageCountLabel = new QLabel(QStringLiteral(" din %1 ").arg(pageCount()), bar);
+    m_pageCountLabel = new QLabel(tr(" of %1 ").arg(pageCount()), bar);
     m_pageCountLabel->setObjectName(QStringLiteral("pageCount"));
     bar->addWidget(m_pageCountLabel);
-    action(QStringLiteral("actNext"), QStringLiteral(">"), [this] { nextPage(); })->setToolTip(QStringLiteral("Pagina urmatoare"));
-    action(QStringLiteral("actLast"), QStringLiteral(">|"), [this] { lastPage(); })->setToolTip(QStringLiteral("Ultima pagina"));
+    action(QStringLiteral("actNext"), QStringLiteral(">"), [this] { nextPage(); })->setToolTip(tr("Next page"));
+    action(QStringLiteral("actLast"), QStringLiteral(">|"), [this] { lastPage(); })->setToolTip(tr("Last page"));
     bar->addSeparator();
 
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setObjectName(QStringLiteral("zoom"));
-    m_zoomBox->addItem(QStringLiteral("Latimea paginii"));
-    m_zoomBox->addItem(QStringLiteral("Pagina intreaga"));
+    m_zoomBox->addItem(tr("Page width"));
+    m_zoomBox->addItem(tr("Whole page"));
     for (int p : {50, 75, 100, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(p), p);
     m_zoomBox->setCurrentIndex(1);
@@ -90,17 +90,17 @@ void PreviewWindow::buildToolBar()
 
     m_findEdit = new QLineEdit(bar);
     m_findEdit->setObjectName(QStringLiteral("findText"));
-    m_findEdit->setPlaceholderText(QStringLiteral("Cauta text"));
+    m_findEdit->setPlaceholderText(tr("Find text"));
     m_findEdit->setMaximumWidth(160);
     bar->addWidget(m_findEdit);
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findText(m_findEdit->text()); });
-    action(QStringLiteral("actFind"), QStringLiteral("Cauta"), [this] { findText(m_findEdit->text()); });
+    action(QStringLiteral("actFind"), tr("Find"), [this] { findText(m_findEdit->text()); });
     bar->addSeparator();
 
-    action(QStringLiteral("actPrint"), QStringLiteral("Tipareste"), [this] { print(); });
-    action(QStringLiteral("actExportPdf"), QStringLiteral("Export PDF"), [this] { exportPdf(); });
-    action(QStringLiteral("actExportPng"), QStringLiteral("Export PNG"), [this] { exportPng(); });
-    m_editAction = action(QStringLiteral("actEdit"), QStringLiteral("Editare"), [this] { setEditing(m_editAction->isChecked()); });
+    action(QStringLiteral("actPrint"), tr("Print"), [this] { print(); });
+    action(QStringLiteral("actExportPdf"), tr("Export PDF"), [this] { exportPdf(); });
+    action(QStringLiteral("actExportPng"), tr("Export PNG"), [this] { exportPng(); });
+    m_editAction = action(QStringLiteral("actEdit"), tr("Edit"), [this] { setEditing(m_editAction->isChecked()); });
     m_editAction->setCheckable(true);
     m_editAction->setVisible(m_report.settings.canUserEdit);
 }
@@ -257,7 +257,7 @@ QStringList PreviewWindow::exportPngTo(const QString& path, int dpi, QString* er
 
 void PreviewWindow::exportPdf()
 {
-    QString path = m_fileNames(QStringLiteral("Export PDF"), QStringLiteral("Fisiere PDF (*.pdf)"));
+    QString path = m_fileNames(tr("Export PDF"), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -269,7 +269,7 @@ void PreviewWindow::exportPdf()
 
 void PreviewWindow::exportPng()
 {
-    QString path = m_fileNames(QStringLiteral("Export PNG"), QStringLiteral("Imagini PNG (*.png)"));
+    QString path = m_fileNames(tr("Export PNG"), tr("PNG images (*.png)"));
     if (path.isEmpty())
         return;
     QString error;
