@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -1209,11 +1210,20 @@ QByteArray Fr3Codec::write(const Report& report) const
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
         : report.source.xmlDeclaration;
     text += QLatin1Char('\n');
-    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.latin1);
-    text += report.source.latin1 ? QString::fromLatin1(report.source.trailer) : QString::fromUtf8(report.source.trailer);
+    const Element root = Writer(report.source.decimalSeparator).reportElement(report);
+    // A file read as Latin-1 is written so again only while it holds characters that need it
+    // (128 to 255): otherwise its bytes would read back as UTF-8 and the next save would differ.
+    bool latin1 = report.source.latin1;
+    QString body = writeElement(root, 0, latin1) + (latin1 ? QString::fromLatin1(report.source.trailer)
+                                                           : QString::fromUtf8(report.source.trailer));
+    if (latin1 && std::none_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0xFF; })) {
+        latin1 = false;
+        body = writeElement(root, 0, false) + QString::fromLatin1(report.source.trailer);
+    }
+    text += body;
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return report.source.latin1 ? text.toLatin1() : text.toUtf8();
+    return latin1 ? text.toLatin1() : text.toUtf8();
 }
 
 } // namespace rpt
