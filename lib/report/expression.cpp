@@ -53,7 +53,12 @@ struct Token {
 };
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
+// Names in any alphabet: letters, digits, combining marks (Arabic vowel signs) and the
+// zero-width joiners of Persian words.
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c.isMark() || c == QChar(0x200C) || c == QChar(0x200D);
+}
 
 class Parser {
 public:

@@ -1,6 +1,7 @@
 #include "report/fr3codec.h"
 
 #include "report/delphicolor.h"
+#include "report/encoding.h"
 #include "report/enumnames.h"
 #include "report/picturedata.h"
 #include "report/units.h"
@@ -136,9 +137,9 @@ private:
     int m_depth = 0;
 };
 
-// Escapes an attribute value as FastReport does; a file written in Latin-1
-// also escapes the characters Latin-1 cannot hold.
-QString escape(const QString& value, bool latin1)
+// Escapes an attribute value as FastReport does; a file written in a code page
+// also escapes the characters the code page cannot hold.
+QString escape(const QString& value, int codePage)
 {
     QString out;
     out.reserve(value.size());
@@ -149,7 +150,7 @@ QString escape(const QString& value, bool latin1)
         case '>': out += QLatin1String("&#62;"); break;
         case '"': out += QLatin1String("&#34;"); break;
         default:
-            if (c.unicode() < 32 || (latin1 && c.unicode() > 0xFF && !c.isSurrogate()))
+            if (c.unicode() < 32 || (codePage && !c.isSurrogate() && !encoding::representable(c, codePage)))
                 out += QStringLiteral("&#%1;").arg(c.unicode());
             else
                 out += c;
@@ -158,19 +159,19 @@ QString escape(const QString& value, bool latin1)
     return out;
 }
 
-QString writeElement(const Element& e, int indent, bool latin1)
+QString writeElement(const Element& e, int indent, int codePage)
 {
     const QString pad(indent, QLatin1Char(' '));
     if (e.verbatim)
         return pad + reindent(e.source, indent) + QLatin1Char('\n');
     QString out = pad + QLatin1Char('<') + e.name;
     for (const Attribute& a : e.attributes)
-        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value, latin1) + QLatin1Char('"');
+        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value, codePage) + QLatin1Char('"');
     if (e.children.isEmpty())
         return out + QStringLiteral("/>\n");
     out += QStringLiteral(">\n");
     for (const Element& child : e.children)
-        out += writeElement(child, indent + 2, latin1);
+        out += writeElement(child, indent + 2, codePage);
     return out + pad + QStringLiteral("</") + e.name + QStringLiteral(">\n");
 }
 
@@ -749,6 +750,7 @@ private:
             r.get(QStringLiteral("Color"), o.fill, asColor);
             r.get(QStringLiteral("Fill.BackColor"), o.fill, asColor);
             r.get(QStringLiteral("WordWrap"), o.wordWrap, asBool);
+            r.get(QStringLiteral("AllowHTMLTags"), o.allowHtml, asBool);
             r.get(QStringLiteral("AutoWidth"), o.autoWidth, asBool);
             r.getEnum(QStringLiteral("StretchMode"), o.stretchMode, kStretch);
             o.canGrow = o.stretchMode != StretchMode::None;
@@ -1053,6 +1055,7 @@ private:
         w.number(QStringLiteral("Height"), o.rect.height(), 0, w.fresh());
         switch (o.kind) {
         case ObjectKind::Text: {
+            w.boolean(QStringLiteral("AllowHTMLTags"), o.allowHtml, false);
             w.boolean(QStringLiteral("AutoWidth"), o.autoWidth, false);
             w.text(QStringLiteral("DataField"), o.dataField, QString());
             w.text(QStringLiteral("DataSet"), o.dataSetComponent, QString());
@@ -1164,11 +1167,8 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    const bool latin1 = utf8.hasError();
-    if (latin1)
-        text = QString::fromLatin1(bytes);
+    const int codePage = encoding::isUtf8(bytes) ? 0 : encoding::detectCodePage(bytes);
+    QString text = encoding::decode(bytes, codePage);
     const bool crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
@@ -1194,13 +1194,13 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
     reader.readReport(root, report);
     report.source = SourceStyle();
     report.source.crlf = crlf;
-    report.source.latin1 = latin1;
+    report.source.codePage = codePage;
     report.source.decimalSeparator = reader.decimalSeparator();
     report.source.xmlDeclaration = declaration;
     if (trailing.startsWith(QLatin1Char('\n')))
         trailing.remove(0, 1);
     if (!trailing.trimmed().isEmpty())
-        report.source.trailer = latin1 ? trailing.toLatin1() : trailing.toUtf8();
+        report.source.trailer = encoding::encode(trailing, codePage);
 }
 
 QByteArray Fr3Codec::write(const Report& report) const
@@ -1209,11 +1209,11 @@ QByteArray Fr3Codec::write(const Report& report) const
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
         : report.source.xmlDeclaration;
     text += QLatin1Char('\n');
-    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.latin1);
-    text += report.source.latin1 ? QString::fromLatin1(report.source.trailer) : QString::fromUtf8(report.source.trailer);
+    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.codePage);
+    text += encoding::decode(report.source.trailer, report.source.codePage);
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return report.source.latin1 ? text.toLatin1() : text.toUtf8();
+    return encoding::encode(text, report.source.codePage);
 }
 
 } // namespace rpt

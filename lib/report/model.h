@@ -133,6 +133,7 @@ struct Object {
     Frame frame;
     QColor fill;                  // invalid = no fill (transparent)
     bool wordWrap = false;
+    bool allowHtml = false;       // <b>, <i>, <u>, <font color=...>, <sub>, <sup> in the text are drawn
     bool autoWidth = false;       // the rectangle widens to fit the text
     bool canGrow = false;         // the height may grow with the text
     StretchMode stretchMode = StretchMode::None;
@@ -323,7 +324,7 @@ struct SourceStyle {
     QString xmlDeclaration;                   // .fr3: the "<?xml ...?>" line as found
     QByteArray trailer;                       // bytes after the end of the template (kept, not read)
     int baseIndent = 0;                       // .prt: indentation of the outermost object line
-    bool latin1 = false;                      // the text was not UTF-8 and is written back as Latin-1
+    int codePage = 0;                         // 0: UTF-8; else the Windows code page the bytes were in, kept on save
     bool operator==(const SourceStyle&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/expression.h"
+#include "report/objectvalue.h"
 #include "report/pdfexport.h"
 #include "report/prepare.h"
 
@@ -56,8 +57,8 @@ QStringList dataSetNames(const Report& report)
             addExpression(report.groupExpression(band), false);
             for (const Object& o : band.objects) {
                 add(o.dataSet);
-                if (o.kind == ObjectKind::Text)
-                    addExpression(o.text, true);
+                if (printsValue(o.kind))
+                    addExpression(valueSource(o), true);
             }
         }
     }

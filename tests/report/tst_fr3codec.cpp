@@ -237,7 +237,10 @@ void TstFr3Codec::xmlCornersAndUnknownContent()
     QCOMPARE(r.findObject("Picture3")->pictureMode, PictureMode::Stretch);
     QCOMPARE(r.findObject("Picture3")->dataField, QString("Sigla"));
     Object* barcode = object(r, "BarCode1");
-    QCOMPARE(barcode->kind, ObjectKind::Unknown);
+    QCOMPARE(barcode->kind, ObjectKind::Barcode);
+    QCOMPARE(barcode->barcodeType, QString("bcCode39"));
+    QCOMPARE(barcode->expression, QString("<Firma.\"CUI\">"));
+    QCOMPARE(barcode->text, QString("12345678"));
 
     // Change known values; everything unknown is still written, in place.
     barcode->rect.moveLeft(610.25);
