@@ -3,6 +3,7 @@
 #include "report/codec.h"
 #include "report/previewprogress.h"
 #include "report/previewwindow.h"
+#include "report/textmode.h"
 
 #include <QApplication>
 
@@ -48,7 +49,13 @@ bool ReportEngine::prepare()
         window = std::make_unique<ProgressWindow>(QApplication::activeWindow());
         options.progress = window.get();
     }
-    return prepareReport(m_report, options, m_prepared);
+    // An expression that fails prints empty; what failed is told once among the warnings.
+    QStringList failures;
+    options.expressionErrors = [&failures](const QString& message) { failures.append(message); };
+    const Report grid = m_report.textMode ? characterGridLayout(m_report) : Report();
+    const bool done = prepareReport(m_report.textMode ? grid : m_report, options, m_prepared);
+    m_prepared.warnings += failures;
+    return done;
 }
 
 PreviewWindow* ReportEngine::showPreview(QWidget* parent)

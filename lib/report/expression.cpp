@@ -969,7 +969,15 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
             out += s.literal;
             continue;
         }
-        const Value v = s.expression->evaluate(scope);
+        Value v;
+        try {
+            v = s.expression->evaluate(scope);
+        } catch (const ExpressionError& e) {
+            // Name the bracketed part that failed, so that a long text's fault can be found.
+            if (e.message().contains(s.expression->source()))
+                throw;
+            throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
+        }
         if (s.hasMask)
             out += applyMask(s.mask, v);
         else if (s.hasFormat)

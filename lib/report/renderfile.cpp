@@ -6,6 +6,7 @@
 #include "report/objectvalue.h"
 #include "report/pdfexport.h"
 #include "report/prepare.h"
+#include "report/textmode.h"
 
 #include <QSet>
 
@@ -70,10 +71,7 @@ QStringList dataSetNames(const Report& report)
 RenderFileResult renderTemplateFile(const QString& templatePath, const QString& pdfPath,
                                     const std::function<void(const QString&)>& onExpressionError)
 {
-    const Report report = loadTemplate(templatePath);
-    if (report.textMode)
-        throw ReportError(QStringLiteral("%1: a text-mode report (%2) is printed as text, it is not rendered")
-                              .arg(templatePath, report.className));
+    const Report report = characterGridLayout(loadTemplate(templatePath));
     DataRegistry data;
     for (const QString& name : dataSetNames(report)) {
         auto empty = std::make_unique<MemoryDataSet>(QStringList{});
