@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
 
@@ -21,6 +22,24 @@ public:
 private:
     QString m_text;
     Kind m_kind;
+};
+
+// A value that a field refuses (it does not convert to the field's type or does not fit). The
+// text names the field by its display label; a control that shows the field under a caption of
+// its own (a grid's column title, a record view's row label) names it by that caption instead.
+class FieldError : public Error {
+public:
+    FieldError(const QString& caption, const QString& reason) : Error(compose(caption, reason)), m_reason(reason) {}
+    const QString& reason() const noexcept { return m_reason; }
+    QString textFor(const QString& caption) const { return compose(caption, m_reason); }
+
+    static QString compose(const QString& caption, const QString& reason)
+    {
+        return QCoreApplication::translate("ds::FieldError", "Field \"%1\": %2").arg(caption.trimmed(), reason);
+    }
+
+private:
+    QString m_reason;
 };
 
 } // namespace ds
