@@ -1,6 +1,7 @@
 #include "reportjob.h"
 
 #include "report/codec.h"
+#include "report/textmode.h"
 
 namespace rpt {
 
@@ -40,7 +41,13 @@ bool ReportJob::prepareWith(Progress* progress)
     options.userData = m_userData;
     options.startMoment = m_startMoment;
     options.progress = progress;
-    return prepareReport(m_report, options, m_prepared);
+    // An expression that fails prints empty; what failed is told once among the warnings.
+    QStringList failures;
+    options.expressionErrors = [&failures](const QString& message) { failures.append(message); };
+    const Report grid = m_report.textMode ? characterGridLayout(m_report) : Report();
+    const bool done = prepareReport(m_report.textMode ? grid : m_report, options, m_prepared);
+    m_prepared.warnings += failures;
+    return done;
 }
 
 } // namespace rpt
