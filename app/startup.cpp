@@ -8,6 +8,7 @@
 #include <data/dm.h>
 #include <data/exedir.h>
 #include <data/storeerrors.h>
+#include <i18n/translations.h>
 #include <ui/despre.h>
 #include <ui/firma.h>
 #include <ui/frmmain.h>
@@ -21,7 +22,11 @@ void createApplicationObjects(const QString& baseDirectory)
         frmParola = new TfrmParola;
         frmParola->FormCreate();
     });
-    runGuarded([] { frmMain = new TfrmMain; });
+    runGuarded([] {
+        frmMain = new TfrmMain;
+        if (frmParola)
+            frmParola->setMainWindow(frmMain);
+    });
     runGuarded([&baseDirectory] { guardDatabase(databasePath(baseDirectory)); });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
@@ -34,7 +39,9 @@ void createApplicationObjects(const QString& baseDirectory)
     });
     runGuarded([] { frmDespre = new TFrmDespre; });
     runGuarded([] { frmPerioada = new TfrmPerioada; });
-    runGuarded([] { frmFirma = new TfrmFirma; });
+    runGuarded([] { frmFirma = new TfrmFirma(dm); });
+    if (frmMain)
+        frmMain->setDialogs({frmDespre, frmPerioada, frmFirma});
 }
 
 void destroyApplicationObjects()
@@ -56,6 +63,7 @@ void destroyApplicationObjects()
 int runOdex(int argc, char** argv)
 {
     OdexApplication app(argc, argv);
+    i18n::installRomanian(app);
     app.setQuitOnLastWindowClosed(false);   // the program ends only by terminateApplication()
     app.setWindowIcon(pictures::programIcon());
     // The widgets word a busy database or a full disk as the program does.

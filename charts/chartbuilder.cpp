@@ -216,7 +216,8 @@ QBarCategoryAxis* monthAxis(const std::vector<QDate>& months)
     for (const QDate& m : months)
         labels << monthText(m);
     axis->append(labels);
-    if (months.size() > 12)
+    // Upright month names would be cut short under narrow bars.
+    if (months.size() > 6)
         axis->setLabelsAngle(-90);
     return axis;
 }

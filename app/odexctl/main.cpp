@@ -1,6 +1,8 @@
 #include "commands.h"
 #include "render.h"
 
+#include <i18n/translations.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         std::unique_ptr<QCoreApplication> app(command.needsGui ? new QGuiApplication(argc, argv)
                                                                : new QCoreApplication(argc, argv));
+        i18n::installRomanian(*app);
         return command.run(QCoreApplication::arguments().mid(2));
     }
     return usage(err);

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace ds::filter {
 
@@ -199,7 +202,7 @@ public:
         auto node = parseOr();
         skipSpace();
         if (m_pos < m_text.size())
-            fail(QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
+            fail(QCoreApplication::translate("ds::Filter", "unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
         return node;
     }
 
@@ -234,7 +237,7 @@ private:
 
     [[noreturn]] void fail(const QString& what, int at = -1) const
     {
-        throw Error(QStringLiteral("Invalid filter expression \"%1\": %2 at position %3")
+        throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression \"%1\": %2 at position %3")
                         .arg(m_text, what)
                         .arg((at < 0 ? m_pos : at) + 1));
     }
@@ -300,7 +303,7 @@ private:
             auto inner = parseOr();
             skipSpace();
             if (m_pos >= m_text.size() || m_text[m_pos] != u')')
-                fail(QStringLiteral("\")\" expected"));
+                fail(QCoreApplication::translate("ds::Filter", "\")\" expected"));
             ++m_pos;
             return inner;
         }
@@ -318,12 +321,12 @@ private:
             negated = true;
             if (!keyword(QLatin1String("like"))) {
                 m_pos = save;
-                fail(QStringLiteral("\"like\" expected after \"not\""));
+                fail(QCoreApplication::translate("ds::Filter", "\"like\" expected after \"not\""));
             }
         }
         if (negated || keyword(QLatin1String("like"))) {
             if (!node->a.isField)
-                fail(QStringLiteral("a field name must stand before \"like\""), start);
+                fail(QCoreApplication::translate("ds::Filter", "a field name must stand before \"like\""), start);
             node->kind = Filter::Node::Like;
             node->negated = negated;
             node->pattern = parsePattern().toCaseFolded();
@@ -351,8 +354,8 @@ private:
             }
         }
         if (m_pos >= m_text.size())
-            fail(QStringLiteral("a comparison operator expected at the end"));
-        fail(QStringLiteral("a comparison operator or \"like\" expected"));
+            fail(QCoreApplication::translate("ds::Filter", "a comparison operator expected at the end"));
+        fail(QCoreApplication::translate("ds::Filter", "a comparison operator or \"like\" expected"));
     }
 
     QString parsePattern()
@@ -365,7 +368,7 @@ private:
         while (!pattern.isEmpty() && pattern.back().isSpace())
             pattern.chop(1);
         if (pattern.isEmpty())
-            fail(QStringLiteral("a pattern expected after \"like\""));
+            fail(QCoreApplication::translate("ds::Filter", "a pattern expected after \"like\""));
         m_pos = m_text.size();
         return pattern;
     }
@@ -376,7 +379,7 @@ private:
         QString out;
         while (true) {
             if (m_pos >= m_text.size())
-                fail(QStringLiteral("unterminated text"), start);
+                fail(QCoreApplication::translate("ds::Filter", "unterminated text"), start);
             const QChar c = m_text[m_pos++];
             if (c == u'\'') {
                 if (m_pos < m_text.size() && m_text[m_pos] == u'\'') {
@@ -395,7 +398,7 @@ private:
         skipSpace();
         Filter::Node::Operand operand;
         if (m_pos >= m_text.size())
-            fail(QStringLiteral("a field or value expected at the end"));
+            fail(QCoreApplication::translate("ds::Filter", "a field or value expected at the end"));
         const int start = m_pos;
         const QChar c = m_text[m_pos];
         if (c == u'\'') {
@@ -406,11 +409,11 @@ private:
         if (c == u'#') {
             const int close = m_text.indexOf(u'#', m_pos + 1);
             if (close < 0)
-                fail(QStringLiteral("unterminated date"));
+                fail(QCoreApplication::translate("ds::Filter", "unterminated date"));
             const QString body = m_text.mid(m_pos + 1, close - m_pos - 1);
             const QDateTime d = storage::parseShortDateTime(body);
             if (!d.isValid())
-                fail(QStringLiteral("\"%1\" is not a date in the form %2").arg(body, shortdate::format()));
+                fail(QCoreApplication::translate("ds::Filter", "\"%1\" is not a date in the form %2").arg(body, shortdate::format()));
             operand.literal.kind = Value::Date;
             operand.literal.date = storage::moment(d);
             m_pos = close + 1;
@@ -424,7 +427,7 @@ private:
             bool ok = false;
             const double n = m_text.mid(start, m_pos - start).toDouble(&ok);
             if (!ok)
-                fail(QStringLiteral("\"%1\" is not a number").arg(m_text.mid(start, m_pos - start)), start);
+                fail(QCoreApplication::translate("ds::Filter", "\"%1\" is not a number").arg(m_text.mid(start, m_pos - start)), start);
             operand.literal.kind = Value::Number;
             operand.literal.number = n;
             return operand;
@@ -433,7 +436,7 @@ private:
         if (c == u'[') {
             const int close = m_text.indexOf(u']', m_pos + 1);
             if (close < 0)
-                fail(QStringLiteral("\"]\" expected"));
+                fail(QCoreApplication::translate("ds::Filter", "\"]\" expected"));
             name = m_text.mid(m_pos + 1, close - m_pos - 1);
             m_pos = close + 1;
         } else {
@@ -441,7 +444,7 @@ private:
                 ++m_pos;
             name = m_text.mid(start, m_pos - start);
             if (name.isEmpty())
-                fail(QStringLiteral("a field or value expected"));
+                fail(QCoreApplication::translate("ds::Filter", "a field or value expected"));
             if (name.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
                 operand.literal.kind = Value::Bool;
@@ -451,7 +454,7 @@ private:
         }
         const auto field = m_resolve(name);
         if (!field)
-            fail(QStringLiteral("unknown field \"%1\"").arg(name), start);
+            fail(QCoreApplication::translate("ds::Filter", "unknown field \"%1\"").arg(name), start);
         operand.isField = true;
         operand.field = *field;
         return operand;
@@ -468,7 +471,7 @@ private:
 Filter::Filter(const QString& text, const FieldResolver& resolve)
 {
     if (text.trimmed().isEmpty())
-        throw Error(QStringLiteral("Invalid filter expression: it is empty"));
+        throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression: it is empty"));
     m_root = Parser(text, resolve).parse();
 }
 

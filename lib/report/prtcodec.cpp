@@ -208,6 +208,8 @@ QString objectClassOf(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("TprImageObj");
     case ObjectKind::Line:
     case ObjectKind::Shape: return QStringLiteral("TprShapeObj");
+    case ObjectKind::Barcode:
+    case ObjectKind::CheckBox:
     case ObjectKind::Unknown: break;
     }
     return QStringLiteral("TprMemoObj");

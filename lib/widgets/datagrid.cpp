@@ -402,7 +402,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     if (d && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
         if (canChange && m_deleteAllowed && (!d->isEmpty() || d->state() == ds::State::Insert)) {
             discardPendingEdit();
-            if (!m_confirmDelete || MessageBox::confirm(this, QStringLiteral("Delete record?")))
+            if (!m_confirmDelete || MessageBox::confirm(this, tr("Delete record?")))
                 tryRun([d] { d->deleteRecord(); });
         }
         return;

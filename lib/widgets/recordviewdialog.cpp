@@ -19,7 +19,7 @@ RecordViewDialog::RecordViewDialog(ds::DataSource& source, QWidget* parent)
     : QDialog(parent), m_source(source), m_panel(new RecordViewPanel(this))
 {
     setObjectName(QStringLiteral("RecordViewDialog"));
-    setWindowTitle(QStringLiteral("Inregistrare"));
+    setWindowTitle(tr("Record"));
     setModal(true);
     if (ds::Dataset* d = source.dataset()) {
         for (ds::Field* f : d->orderedFields()) {
@@ -32,7 +32,6 @@ RecordViewDialog::RecordViewDialog(ds::DataSource& source, QWidget* parent)
     m_panel->setDataSource(&source);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Renunta"));
     connect(buttons, &QDialogButtonBox::accepted, this, &RecordViewDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RecordViewDialog::reject);
 

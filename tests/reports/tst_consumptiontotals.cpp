@@ -4,7 +4,7 @@
 #include "reportfixture.h"
 
 #include <dataset/shortdate.h>
-#include <report/previewwindow.h>
+#include <reportui/previewwindow.h>
 #include <widgets/messagebox.h>
 
 #include <QTest>

@@ -2,14 +2,14 @@
 // entry start their reports over what the main window shows.
 #include "programfixture.h"
 
-#include <report/previewwindow.h>
+#include <reportui/previewwindow.h>
 #include <reports/perioada.h>
 #include <reports/reportrunner.h>
 #include <ui/pagemasini.h>
 #include <widgets/dbmonthcalendar.h>
 
 #include <QAction>
-#include <report/previewpageview.h>
+#include <reportui/previewpageview.h>
 #include <QTimer>
 
 class TestReportCommands : public QObject {
