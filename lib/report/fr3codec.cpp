@@ -1341,11 +1341,23 @@ QByteArray Fr3Codec::write(const Report& report) const
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
         : report.source.xmlDeclaration;
     text += QLatin1Char('\n');
-    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.codePage);
-    text += encoding::decode(report.source.trailer, report.source.codePage);
+    const Element root = Writer(report.source.decimalSeparator).reportElement(report);
+    // A file read in a single-byte code page is written so again only while it holds characters
+    // that the code page writes as bytes above 127: otherwise its bytes would read back as UTF-8
+    // and the next save would differ.
+    int codePage = report.source.codePage;
+    const QString trailer = encoding::decode(report.source.trailer, report.source.codePage);
+    QString body = writeElement(root, 0, codePage) + trailer;
+    if (codePage != 0 && std::none_of(body.cbegin(), body.cend(), [codePage](QChar c) {
+            return c.unicode() >= 0x80 && encoding::representable(c, codePage);
+        })) {
+        codePage = 0;
+        body = writeElement(root, 0, 0) + trailer;
+    }
+    text += body;
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return encoding::encode(text, report.source.codePage);
+    return encoding::encode(text, codePage);
 }
 
 } // namespace rpt
