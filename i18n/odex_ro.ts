@@ -1294,4 +1294,39 @@
         <translation>Variabila%1</translation>
     </message>
 </context>
+<context>
+    <name>ds</name>
+    <message>
+        <source>The record was changed by another user</source>
+        <translation>Inregistrarea a fost modificata de alt utilizator</translation>
+    </message>
+    <message>
+        <source>The record was deleted by another user</source>
+        <translation>Inregistrarea a fost stearsa de alt utilizator</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the database server (host %1, port %2, database %3): %4</source>
+        <translation>Conectarea la serverul de baze de date a esuat (gazda %1, portul %2, baza de date %3): %4</translation>
+    </message>
+    <message>
+        <source>The connection &quot;%1&quot; cannot be read: %2</source>
+        <translation>Conexiunea &quot;%1&quot; nu poate fi citita: %2</translation>
+    </message>
+    <message>
+        <source>The connection option %1 cannot contain &apos;;&apos;</source>
+        <translation>Optiunea de conexiune %1 nu poate contine &apos;;&apos;</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memorie insuficienta</translation>
+    </message>
+    <message>
+        <source>The row was not found in table %1</source>
+        <translation>Randul nu a fost gasit in tabelul %1</translation>
+    </message>
+    <message>
+        <source>Table %1 has no one-column primary key</source>
+        <translation>Tabelul %1 nu are o cheie primara dintr-o singura coloana</translation>
+    </message>
+</context>
 </TS>

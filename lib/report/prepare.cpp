@@ -74,6 +74,7 @@ public:
         m_out.settings = m_report.settings;
         m_out.format = m_report.format;
         m_out.title = m_report.title.isEmpty() ? m_report.name : m_report.title;
+        m_out.preparedAt = m_start;
         if (!scriptIsEmpty(m_report.script))
             warn(QStringLiteral("The report's script was not run"));
         m_tree.build();

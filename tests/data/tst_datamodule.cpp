@@ -150,11 +150,11 @@ private slots:
         const QString table = dataset == "adoCar" ? "Masini" : dataset == "adoIstoric" ? "Istoric"
             : dataset == "adoFisaMasina" ? "FisaMasina" : "Soferi";
         const QString key = dataset == "adoCar" ? "id" : dataset == "adoIstoric" ? "EventID"
-            : dataset == "adoFisaMasina" ? "rowid" : "ID";
+            : dataset == "adoFisaMasina" ? f.db.connection().rowIdColumn("FisaMasina") : "ID";
         const QString newest = QStringLiteral("select %1 from %2 order by %3 desc limit 1").arg(linkField, table, key);
         QCOMPARE(f.db.scalar(newest).toInt(), expected);
         if (dataset == "adoFisaMasina")   // nothing is written into the service record's own id
-            QVERIFY(f.db.scalar("select id from FisaMasina order by rowid desc limit 1").isNull());
+            QVERIFY(f.db.scalar("select id from FisaMasina order by " + key + " desc limit 1").isNull());
     }
 
     void deletingACarDeletesItsRows()
@@ -194,8 +194,15 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
-            db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
-                                   "begin select raise(abort, 'esec injectat'); end").arg(table));
+            if (db.postgres()) {
+                db.exec("create function injected_failure() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'esec injectat'; end $$");
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "for each row execute function injected_failure()").arg(table));
+            } else {
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "begin select raise(abort, 'esec injectat'); end").arg(table));
+            }
         });
         Tdm& dm = *f.module;
         const QList<int> before = f.tableCounts();
@@ -209,7 +216,7 @@ private slots:
         QCOMPARE(dm.currentCarId(), int(fleet::Logan));
         QCOMPARE(f.statusTexts->size(), statusTextsBefore);
         // The dataset still works: the next delete without the fault goes through.
-        f.db.exec("drop trigger injected_failure");
+        f.db.exec(f.db.postgres() ? "drop trigger injected_failure on " + table : QString("drop trigger injected_failure"));
         dm.adoCar->deleteRecord();
         QCOMPARE(f.db.count("Masini"), 2);
     }

@@ -111,6 +111,13 @@ private slots:
         QCOMPARE(applyDisplayFormat(FormatKind(kind), format, u'.', Value::real(value)), expected);
     }
 
+    // A printf width or precision past any sensible size stops at 999 instead of overflowing.
+    void hugePrintfWidthStopsGrowing()
+    {
+        QCOMPARE(formatPrintf(QStringLiteral("%4294967297d"), Value::integer(5)).size(), 999);
+        QCOMPARE(formatPrintf(QStringLiteral("%.4294967297f"), Value::integer(5)).size(), 1001);
+    }
+
     void invalidDatePrintsEmpty()
     {
         QCOMPARE(formatDateTime(QStringLiteral("dd mmm yyyy dddd"), QDateTime()), QString());
