@@ -1,12 +1,16 @@
 #include "prepare.h"
 
+#include "report/barcode.h"
 #include "report/displayformat.h"
 #include "report/expression.h"
+#include "report/htmltext.h"
+#include "report/objectvalue.h"
 #include "report/paginator.h"
 #include "report/prepareaggregates.h"
 #include "report/preparetree.h"
 #include "report/renderfont.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -26,6 +30,7 @@ struct CompiledObject {
     QString error;        // the text could not be compiled
     int style = 0;
     bool isText = false;
+    bool printsValue = false; // a text, a barcode's data, a check box's state
     bool hasFormat = false;
     FormatKind formatKind = FormatKind::Text;
     QString formatStr;
@@ -34,28 +39,6 @@ struct CompiledObject {
 };
 
 struct Cancelled {};
-
-QString stripHtmlOutsideBrackets(const QString& text)
-{
-    QString out;
-    int depth = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'[')
-            ++depth;
-        else if (c == u']' && depth > 0)
-            --depth;
-        if (depth == 0 && c == u'<') {
-            const int end = text.indexOf(u'>', i);
-            if (end > i) {
-                i = end;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 bool scriptIsEmpty(const QString& script)
 {
@@ -230,13 +213,12 @@ private:
         if (o.kind == ObjectKind::Picture && !o.image.isEmpty())
             m_out.styles.back().picture = QImage::fromData(o.image);
         c.isText = o.kind == ObjectKind::Text;
-        if (c.isText) {
-            QString text = o.text;
-            if (text.isEmpty() && !o.dataField.isEmpty() && !o.dataSet.isEmpty())
-                text = QStringLiteral("[%1.\"%2\"]").arg(o.dataSet, o.dataField);
-            const RawProperty* html = o.extras.find(QStringLiteral("AllowHTMLTags"));
-            if (html && html->text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                text = stripHtmlOutsideBrackets(text);
+        c.printsValue = printsValue(o.kind);
+        if (o.kind == ObjectKind::Barcode && !barcodeTypeKnown(o.barcodeType))
+            warn(QCoreApplication::translate("rpt::Preparer", "Barcode '%1': the symbology '%2' is not drawn").arg(o.name, o.barcodeType));
+        if (c.printsValue) {
+            // The tags of an HTML text stay in it: the renderer draws them.
+            const QString text = valueSource(o);
             const RawProperty* allow = o.extras.find(QStringLiteral("AllowExpressions"));
             try {
                 if (allow && allow->text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -247,6 +229,8 @@ private:
                 c.error = e.message();
                 c.text = TextTemplate::literal(QString());
             }
+        }
+        if (c.isText) {
             const QString kind = o.displayFormat.kind.toLower();
             if (!o.displayFormat.format.isEmpty() && !kind.isEmpty() && kind != QLatin1String("fktext")) {
                 c.hasFormat = true;
@@ -376,10 +360,12 @@ private:
                 continue;
             const CompiledObject& c = compile(o, band);
             PendingObject p{&o, c.style, o.rect, {}, {}};
-            if (c.isText) {
+            if (c.printsValue)
                 p.text = objectText(o, c);
-                if (o.autoWidth && !p.text.isEmpty()) {
-                    const double w = measureText(o.font, p.text, 0).width() + 2 * c.gaps.x;
+            if (c.isText) {
+                const QString shown = o.allowHtml && hasHtmlTags(p.text) ? parseHtmlText(p.text).plain : p.text;
+                if (o.autoWidth && !shown.isEmpty()) {
+                    const double w = measureText(o.font, shown, 0).width() + 2 * c.gaps.x;
                     if (w > p.rect.width()) {
                         if (o.hAlign == HAlign::Right)
                             p.rect.setLeft(p.rect.right() - w);
@@ -391,9 +377,9 @@ private:
                 }
                 const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
                     || (grows && o.stretchMode != StretchMode::None);
-                if (objectGrows && !p.text.isEmpty()) {
+                if (objectGrows && !shown.isEmpty()) {
                     const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
-                    const double need = measureText(o.font, p.text, wrap).height() + 2 * c.gaps.y;
+                    const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
                     if (need > p.rect.height())
                         p.rect.setHeight(need);
                     grows = true;
