@@ -2,9 +2,10 @@
 
 #include "error.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
-#include <QCoreApplication>
 
 namespace ds {
 

@@ -3,9 +3,10 @@
 #include "error.h"
 #include "shortdate.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
-#include <QCoreApplication>
 
 namespace ds::storage {
 
@@ -42,7 +43,7 @@ bool isCurrency(const QVariant& v)
 
 Error fieldError(const FieldDef& def, const QString& what)
 {
-    return Error(QCoreApplication::translate("ds::Storage", "Field '%1': %2").arg(def.label.isEmpty() ? def.name : def.label, what));
+    return Error(QCoreApplication::translate("ds::Storage", "Field '%1': %2").arg(def.name, what));
 }
 
 QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint64 max)

@@ -3,11 +3,11 @@
 #include "report/designerdocument.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
-#include <QCoreApplication>
 
 namespace rpt::designeredits {
 

@@ -5,6 +5,7 @@
 #include "report/previewwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -24,7 +25,7 @@ void ReportEngine::setVariable(const QString& name, const QString& value)
 {
     Variable* v = m_report.findVariable(name);
     if (!v || v->isCategory())
-        throw ReportError(QStringLiteral("Variable '%1' is not declared").arg(name));
+        throw ReportError(QCoreApplication::translate("rpt::ReportEngine", "Variable '%1' is not declared").arg(name));
     if (m_report.format == TemplateFormat::Fr3) {
         // .fr3 variables hold expressions: a text becomes a quoted string.
         QString quoted = value;
@@ -54,7 +55,7 @@ bool ReportEngine::prepare()
 PreviewWindow* ReportEngine::showPreview(QWidget* parent)
 {
     if (m_prepared.pages.empty())
-        throw ReportError(QStringLiteral("Report is empty"));
+        throw ReportError(QCoreApplication::translate("rpt::ReportEngine", "Report is empty"));
     closePreview();
     auto* window = new PreviewWindow(m_prepared, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -92,9 +92,9 @@ private:
         const bool notXml = !m_text.trimmed().startsWith(QLatin1Char('<'));
         if (notXml)
             throw TemplateError(TemplateError::Kind::NotATemplate, m_file, 1, 1,
-                                QStringLiteral("Not a FastReport template: the file is not XML."));
+                                QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the file is not XML."));
         throw TemplateError(TemplateError::Kind::Syntax, m_file, int(m_xml.lineNumber()), int(m_xml.columnNumber()),
-                            m_xml.hasError() ? m_xml.errorString() : QStringLiteral("The file ends before the report element."));
+                            m_xml.hasError() ? m_xml.errorString() : QCoreApplication::translate("rpt::Fr3Codec", "The file ends before the report element."));
     }
 
     // Called on a StartElement token; returns after its EndElement.
@@ -1089,15 +1089,15 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
         const QString parentPath = QDir(QFileInfo(fileName).absolutePath()).filePath(parentName);
         if (parentName.isEmpty() || !QFileInfo::exists(parentPath))
             throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
-                                QStringLiteral("The template inherits from \"%1\", which cannot be found (looked for %2).")
+                                QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which cannot be found (looked for %2).")
                                     .arg(parentName, parentPath));
         throw TemplateError(TemplateError::Kind::Unsupported, fileName, root.line, 0,
-                            QStringLiteral("The template inherits from \"%1\"; templates that inherit from a parent are not supported.")
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\"; templates that inherit from a parent are not supported.")
                                 .arg(parentName));
     }
     if (root.name != u"TfrxReport")
         throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
-                            QStringLiteral("Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
+                            QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
 
     Reader reader;
     reader.readReport(root, report);

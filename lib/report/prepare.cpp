@@ -4,6 +4,7 @@
 #include "report/expression.h"
 #include "report/renderfont.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -183,7 +184,7 @@ public:
         m_out.format = m_report.format;
         m_out.title = m_report.title.isEmpty() ? m_report.name : m_report.title;
         if (!scriptIsEmpty(m_report.script))
-            warn(QStringLiteral("The report's script was not run"));
+            warn(QCoreApplication::translate("rpt::Prepare", "The report's script was not run"));
         buildLayouts();
         compileAll();
         bindAggregates();
@@ -339,7 +340,7 @@ private:
         if (!band->dataSet.trimmed().isEmpty()) {
             n->data = cursorFor(band->dataSet);
             if (!n->data)
-                throw ReportError(QStringLiteral("Band '%1': unknown dataset '%2'").arg(band->name, band->dataSet));
+                throw ReportError(QCoreApplication::translate("rpt::Prepare", "Band '%1': unknown dataset '%2'").arg(band->name, band->dataSet));
         }
         return n;
     }
@@ -352,7 +353,7 @@ private:
         try {
             return std::make_shared<Expression>(Expression::parse(text));
         } catch (const ExpressionError& e) {
-            throw ReportError(QStringLiteral("Band '%1': %2").arg(band.name, e.message()));
+            throw ReportError(QCoreApplication::translate("rpt::Prepare", "Band '%1': %2").arg(band.name, e.message()));
         }
     }
 
@@ -392,7 +393,7 @@ private:
                 case BandKind::ColumnFooter: if (!layout.columnFooter) layout.columnFooter = b; break;
                 case BandKind::Overlay:
                 case BandKind::Unknown:
-                    warn(QStringLiteral("Band '%1' (%2) is not printed").arg(b->name, b->className));
+                    warn(QCoreApplication::translate("rpt::Prepare", "Band '%1' (%2) is not printed").arg(b->name, b->className));
                     break;
                 default:
                     break;
@@ -499,7 +500,7 @@ private:
                 try {
                     level.expression = std::make_shared<Expression>(Expression::parse(g.expression));
                 } catch (const ExpressionError& e) {
-                    throw ReportError(QStringLiteral("Group '%1': %2").arg(g.name, e.message()));
+                    throw ReportError(QCoreApplication::translate("rpt::Prepare", "Group '%1': %2").arg(g.name, e.message()));
                 }
             }
             if (level.header) m_ownerNode[level.header] = n;
@@ -590,7 +591,7 @@ private:
             m_out.styles[std::size_t(c.style)].gapX = c.gaps.x;
             m_out.styles[std::size_t(c.style)].gapY = c.gaps.y;
         } else if (o.kind == ObjectKind::Unknown) {
-            warn(QStringLiteral("Object '%1' (%2) is not drawn").arg(o.name, o.className));
+            warn(QCoreApplication::translate("rpt::Prepare", "Object '%1' (%2) is not drawn").arg(o.name, o.className));
         }
         m_objectBand[&o] = &band;
         return m_compiled.emplace(&o, std::move(c)).first->second;
@@ -631,7 +632,7 @@ private:
                 if (!call->bandName.isEmpty()) {
                     acc.target = m_report.findBand(call->bandName);
                     if (!acc.target)
-                        throw ReportError(QStringLiteral("Object '%1': unknown band '%2'").arg(obj->name, call->bandName));
+                        throw ReportError(QCoreApplication::translate("rpt::Prepare", "Object '%1': unknown band '%2'").arg(obj->name, call->bandName));
                 } else {
                     acc.target = defaultTarget(owner);
                 }
@@ -651,7 +652,7 @@ private:
                 try {
                     m_valueFormulas.push_back(std::make_unique<Expression>(Expression::parse(v.formula)));
                 } catch (const ExpressionError& e) {
-                    throw ReportError(QStringLiteral("Value '%1': %2").arg(v.name, e.message()));
+                    throw ReportError(QCoreApplication::translate("rpt::Prepare", "Value '%1': %2").arg(v.name, e.message()));
                 }
             }
             Accumulator acc;
@@ -708,7 +709,7 @@ private:
                 else if (arg)
                     v = Expression::evaluateNode(arg, *this);
             } catch (const std::exception& e) {
-                handleError(QStringLiteral("Aggregate of band '%1'").arg(dataBand->name), e);
+                handleError(QCoreApplication::translate("rpt::Prepare", "Aggregate of band '%1'").arg(dataBand->name), e);
                 continue;
             }
             ++a->count;
@@ -801,13 +802,13 @@ private:
         try {
             DataSet* ds = findDataSet(dataSet);
             if (!ds)
-                throw ExpressionError(QStringLiteral("Unknown dataset '%1'").arg(dataSet));
+                throw ExpressionError(QCoreApplication::translate("rpt::Prepare", "Unknown dataset '%1'").arg(dataSet));
             const QVariant v = ds->value(field);
             if (v.typeId() == QMetaType::QImage)
                 return v.value<QImage>();
             return QImage::fromData(v.toByteArray());
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), e);
             return {};
         }
     }
@@ -815,7 +816,7 @@ private:
     QString objectText(const Object& o, const CompiledObject& c)
     {
         if (!c.error.isEmpty()) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), ExpressionError(c.error));
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), ExpressionError(c.error));
             return {};
         }
         if (c.text.isConstant())
@@ -827,7 +828,7 @@ private:
                 });
             return c.text.evaluate(*this);
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), e);
             return {};
         }
     }
@@ -1090,7 +1091,7 @@ private:
         try {
             return g.expression->evaluate(*this).toText();
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
             return {};
         }
     }

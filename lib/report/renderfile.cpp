@@ -6,6 +6,7 @@
 #include "report/pdfexport.h"
 #include "report/prepare.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace rpt {
@@ -71,7 +72,7 @@ RenderFileResult renderTemplateFile(const QString& templatePath, const QString& 
 {
     const Report report = loadTemplate(templatePath);
     if (report.textMode)
-        throw ReportError(QStringLiteral("%1: a text-mode report (%2) is printed as text, it is not rendered")
+        throw ReportError(QCoreApplication::translate("rpt::RenderFile", "%1: a text-mode report (%2) is printed as text, it is not rendered")
                               .arg(templatePath, report.className));
     DataRegistry data;
     for (const QString& name : dataSetNames(report)) {
