@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "databaseprompts.h"
 #include "databaseguard.h"
 #include "errorhandling.h"
 #include "frmparola.h"
@@ -22,10 +23,16 @@ void createApplicationObjects(const QString& baseDirectory)
         frmParola = new TfrmParola;
         frmParola->FormCreate();
     });
-    runGuarded([] { frmMain = new TfrmMain; });
+    runGuarded([] {
+        frmMain = new TfrmMain;
+        if (frmParola)
+            frmParola->setMainWindow(frmMain);
+    });
     runGuarded([&baseDirectory] { guardDatabase(databasePath(baseDirectory)); });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
+        dm->askPassword = askDatabasePassword;
+        dm->confirmUpgrade = confirmDatabaseUpgrade;
         if (frmMain) {
             QObject::connect(dm, &Tdm::carCountTextChanged, frmMain, &TfrmMain::setCarCountText);
             // Bound before the datasets open, so the controls follow them from the start.
@@ -35,7 +42,9 @@ void createApplicationObjects(const QString& baseDirectory)
     });
     runGuarded([] { frmDespre = new TFrmDespre; });
     runGuarded([] { frmPerioada = new TfrmPerioada; });
-    runGuarded([] { frmFirma = new TfrmFirma; });
+    runGuarded([] { frmFirma = new TfrmFirma(dm); });
+    if (frmMain)
+        frmMain->setDialogs({frmDespre, frmPerioada, frmFirma});
 }
 
 void destroyApplicationObjects()

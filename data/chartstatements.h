@@ -10,11 +10,12 @@ namespace chartstatements {
 // The month of a stored date as "yyyy-MM": the one place where the statements bucket dates.
 inline QString monthOf(const QString& column) { return QStringLiteral("substr(%1, 1, 7)").arg(column); }
 
-// Each refuelling with the odometer of the car's refuelling before it (null for the first).
+// The refuellings `i` with the car's refuelling entered just before each, `p` (the first of a
+// car has none and is left out). The previous one is found through the index on the car.
 inline QString refuellingsWithPrevious()
 {
-    return QStringLiteral("select nrauto, DataAlimentarii, KmTotal, CantitateComb, "
-                          "lag(KmTotal) over (partition by nrauto order by EventID) as KmAnterior from Istoric");
+    return QStringLiteral("Istoric i inner join Istoric p on p.EventID = (select max(q.EventID) from Istoric q "
+                          "where q.nrauto = i.nrauto and q.EventID < i.EventID)");
 }
 
 // One car's refuellings in order of entry; parameter: the car's id.
@@ -46,35 +47,38 @@ inline QString monthlyCostOfCar()
         .arg(monthOf(QStringLiteral("DataAlimentarii")));
 }
 
-// Amount paid per car and month in a period; parameters: first day, day after the last.
+// Amount paid per car and month in a period; parameters: first day, day after the last. The
+// sums are made before the cars' numbers are joined to them.
 inline QString fleetMonthlyCost()
 {
-    return QStringLiteral("select i.nrauto, m.SerialNumber, %1 as luna, sum(i.Prettotal) from Istoric i "
-                          "inner join Masini m on m.id = i.nrauto "
-                          "where i.DataAlimentarii >= ? and i.DataAlimentarii < ? "
-                          "group by i.nrauto, m.SerialNumber, %1 order by luna, i.nrauto")
-        .arg(monthOf(QStringLiteral("i.DataAlimentarii")));
+    return QStringLiteral("select a.nrauto, m.SerialNumber, a.luna, a.suma from "
+                          "(select nrauto, %1 as luna, sum(Prettotal) as suma from Istoric "
+                          "where DataAlimentarii >= ? and DataAlimentarii < ? group by nrauto, %1) a "
+                          "inner join Masini m on m.id = a.nrauto order by a.luna, a.nrauto")
+        .arg(monthOf(QStringLiteral("DataAlimentarii")));
 }
 
 // Kilometres per car and month in a period, each distance counted in the month of the
 // refuelling that ends it; parameters: first day, day after the last.
 inline QString fleetMonthlyKm()
 {
-    return QStringLiteral("select s.nrauto, m.SerialNumber, %1 as luna, sum(s.KmTotal - s.KmAnterior) from (%2) s "
-                          "inner join Masini m on m.id = s.nrauto "
-                          "where s.KmTotal > s.KmAnterior and s.DataAlimentarii >= ? and s.DataAlimentarii < ? "
-                          "group by s.nrauto, m.SerialNumber, %1 order by luna, s.nrauto")
-        .arg(monthOf(QStringLiteral("s.DataAlimentarii")), refuellingsWithPrevious());
+    return QStringLiteral("select a.nrauto, m.SerialNumber, a.luna, a.km from "
+                          "(select i.nrauto, %1 as luna, sum(i.KmTotal - p.KmTotal) as km from %2 "
+                          "where i.KmTotal > p.KmTotal and i.DataAlimentarii >= ? and i.DataAlimentarii < ? "
+                          "group by i.nrauto, %1) a "
+                          "inner join Masini m on m.id = a.nrauto order by a.luna, a.nrauto")
+        .arg(monthOf(QStringLiteral("i.DataAlimentarii")), refuellingsWithPrevious());
 }
 
 // Litres and kilometres of the measured refuellings (odometer above the previous one) per car in
 // a period; parameters: first day, day after the last.
 inline QString fleetConsumption()
 {
-    return QStringLiteral("select s.nrauto, m.SerialNumber, sum(s.CantitateComb), sum(s.KmTotal - s.KmAnterior) "
-                          "from (%1) s inner join Masini m on m.id = s.nrauto "
-                          "where s.KmTotal > s.KmAnterior and s.DataAlimentarii >= ? and s.DataAlimentarii < ? "
-                          "group by s.nrauto, m.SerialNumber")
+    return QStringLiteral("select a.nrauto, m.SerialNumber, a.litri, a.km from "
+                          "(select i.nrauto, sum(i.CantitateComb) as litri, sum(i.KmTotal - p.KmTotal) as km from %1 "
+                          "where i.KmTotal > p.KmTotal and i.DataAlimentarii >= ? and i.DataAlimentarii < ? "
+                          "group by i.nrauto) a "
+                          "inner join Masini m on m.id = a.nrauto")
         .arg(refuellingsWithPrevious());
 }
 

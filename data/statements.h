@@ -47,5 +47,17 @@ inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse wh
 // Counts behind the record rules that protect the trips list; one bound parameter, the id.
 inline QString countTripsOfDriver() { return QStringLiteral("select count(*) from IstoricCurse where Id_Sofer = ?"); }
 inline QString countDriversWithId() { return QStringLiteral("select count(*) from Soferi where ID = ?"); }
+// Counts behind the rule that keeps a company while drivers or cars still belong to it.
+inline QString countDriversOfCompany() { return QStringLiteral("select count(*) from Soferi where Id_firma = ?"); }
+inline QString countCarsOfCompany() { return QStringLiteral("select count(*) from Masini where Id_firma = ?"); }
+
+// The recalculation, inside its transaction: lock the car's row (the dialect adds what locks
+// it), then read the car's running totals from all its refuellings whose distance is worked out.
+// One bound parameter, the car's id.
+inline QString lockCar() { return QStringLiteral("select id from Masini where id = ?"); }
+inline QString totalsOfCar()
+{
+    return QStringLiteral("select sum(CantitateComb), sum(KmParcursi) from Istoric where nrauto = ? and KmParcursi is not null");
+}
 
 } // namespace statements

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ro_RO" sourcelanguage="en">
 <context>
+    <name>ds</name>
+    <message>
+        <source>Table %1 has no one-column primary key</source>
+        <translation>Tabela %1 nu are o cheie primara de o singura coloana</translation>
+    </message>
+    <message>
+        <source>The record was changed by another user</source>
+        <translation>Inregistrarea a fost modificata de alt utilizator</translation>
+    </message>
+    <message>
+        <source>The record was deleted by another user</source>
+        <translation>Inregistrarea a fost stearsa de alt utilizator</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the database server (host %1, port %2, database %3): %4</source>
+        <translation>Nu se poate face legatura cu serverul bazei de date (gazda %1, portul %2, baza de date %3): %4</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memorie insuficienta</translation>
+    </message>
+    <message>
+        <source>The connection &quot;%1&quot; cannot be read: %2</source>
+        <translation>Legatura &quot;%1&quot; nu poate fi citita: %2</translation>
+    </message>
+    <message>
+        <source>The connection option %1 cannot contain &apos;;&apos;</source>
+        <translation>Optiunea de legatura %1 nu poate contine &apos;;&apos;</translation>
+    </message>
+    <message>
+        <source>The row was not found in table %1</source>
+        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
+    </message>
+</context>
+<context>
     <name>ds::Connection</name>
     <message>
         <source>The database file &quot;%1&quot; does not exist</source>
@@ -67,6 +102,13 @@
     <message>
         <source>Field &apos;%1&apos;: &quot;%2&quot; is not a whole number</source>
         <translation>Campul &apos;%1&apos;: &quot;%2&quot; nu este un numar intreg</translation>
+    </message>
+</context>
+<context>
+    <name>ds::FieldError</name>
+    <message>
+        <source>Field &quot;%1&quot;: %2</source>
+        <translation>Campul &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -139,6 +181,10 @@
         <source>Invalid filter expression: it is empty</source>
         <translation>Expresie de filtrare gresita: este goala</translation>
     </message>
+    <message>
+        <source>Invalid filter expression: too many levels at position %1</source>
+        <translation>Expresie de filtrare gresita: prea multe niveluri la pozitia %1</translation>
+    </message>
 </context>
 <context>
     <name>ds::QueryDataset</name>
@@ -158,17 +204,9 @@
         <source>Dataset %1: the query returns no column &apos;%2&apos; for field &apos;%3&apos;</source>
         <translation>Setul de date %1: interogarea nu intoarce coloana &apos;%2&apos; pentru campul &apos;%3&apos;</translation>
     </message>
-    <message>
-        <source>The row was not found in table %1</source>
-        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
-    </message>
 </context>
 <context>
     <name>ds::Storage</name>
-    <message>
-        <source>Field &apos;%1&apos;: %2</source>
-        <translation>Campul &apos;%1&apos;: %2</translation>
-    </message>
     <message>
         <source>%1 is not a whole number</source>
         <translation>%1 nu este un numar intreg</translation>
@@ -223,17 +261,6 @@
     <message>
         <source>Dataset %1 has no field &apos;%2&apos;</source>
         <translation>Setul de date %1 nu are campul &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>The row was not found in table %1</source>
-        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
-    </message>
-</context>
-<context>
-    <name>ds::filter</name>
-    <message>
-        <source>Invalid filter expression: too many levels at position %1</source>
-        <translation>Expresie de filtrare gresita: prea multe niveluri la pozitia %1</translation>
     </message>
 </context>
 <context>
@@ -434,10 +461,6 @@
 <context>
     <name>rpt::Codec</name>
     <message>
-        <source>The file %1 is too large for a report template: %2 MB, at most %3 MB are opened.</source>
-        <translation>Fisierul %1 este prea mare pentru un sablon de raport: %2 MB, se deschid cel mult %3 MB.</translation>
-    </message>
-    <message>
         <source>Cannot open file %1</source>
         <translation>Cannot open file %1</translation>
     </message>
@@ -445,12 +468,23 @@
         <source>The file is neither a PReport (.prt) nor a FastReport (.fr3) template.</source>
         <translation>Fisierul nu este nici sablon PReport (.prt), nici sablon FastReport (.fr3).</translation>
     </message>
+    <message>
+        <source>The file is too large for a report template: %1 MB, at most %2 MB are opened.</source>
+        <translation>Fisierul este prea mare pentru un sablon de raport: %1 MB, se deschid cel mult %2 MB.</translation>
+    </message>
 </context>
 <context>
     <name>rpt::DataInterface</name>
     <message>
         <source>Field &apos;%1&apos; not found</source>
         <translation>Campul &apos;%1&apos; nu a fost gasit</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DelphiStream</name>
+    <message>
+        <source>too many levels</source>
+        <translation>prea multe niveluri</translation>
     </message>
 </context>
 <context>
@@ -632,6 +666,14 @@
     <message>
         <source>Object</source>
         <translation>Obiect</translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation>Cod de bare</translation>
+    </message>
+    <message>
+        <source>Check box</source>
+        <translation>Caseta de bifare</translation>
     </message>
 </context>
 <context>
@@ -1290,12 +1332,12 @@
         <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu a fost gasit (cautat in %2).</translation>
     </message>
     <message>
-        <source>The template inherits from &quot;%1&quot;; templates that inherit from a parent are not supported.</source>
-        <translation>Sablonul mosteneste de la &quot;%1&quot;; sabloanele care mostenesc de la un parinte nu sunt acceptate.</translation>
-    </message>
-    <message>
         <source>Not a FastReport template: the outer element is &lt;%1&gt;, not &lt;TfrxReport&gt;.</source>
         <translation>Nu este un sablon FastReport: elementul exterior este &lt;%1&gt;, nu &lt;TfrxReport&gt;.</translation>
+    </message>
+    <message>
+        <source>The template inherits from &quot;%1&quot; through more than %2 parents.</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot; prin mai mult de %2 parinti.</translation>
     </message>
 </context>
 <context>
@@ -1468,6 +1510,10 @@
         <source>PNG images (*.png)</source>
         <translation>Imagini PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Salvat in %1</translation>
+    </message>
 </context>
 <context>
     <name>rpt::ProgressWindow</name>
@@ -1500,13 +1546,6 @@
     </message>
 </context>
 <context>
-    <name>rpt::RenderFile</name>
-    <message>
-        <source>%1: a text-mode report (%2) is printed as text, it is not rendered</source>
-        <translation>%1: un raport in mod text (%2) se tipareste ca text, nu se deseneaza</translation>
-    </message>
-</context>
-<context>
     <name>rpt::ReportEngine</name>
     <message>
         <source>Variable &apos;%1&apos; is not declared</source>
@@ -1515,6 +1554,13 @@
     <message>
         <source>Report is empty</source>
         <translation>Raportul este gol</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::SafeWrite</name>
+    <message>
+        <source>Cannot write file %1: %2</source>
+        <translation>Fisierul %1 nu poate fi scris: %2</translation>
     </message>
 </context>
 <context>
@@ -1546,10 +1592,6 @@
 </context>
 <context>
     <name>rpt::delphi</name>
-    <message>
-        <source>too many levels</source>
-        <translation>prea multe niveluri</translation>
-    </message>
     <message>
         <source>The file is empty.</source>
         <translation>Fisierul este gol.</translation>
@@ -1649,13 +1691,6 @@
     <message>
         <source>Binary data has an odd number of hexadecimal digits.</source>
         <translation>Datele binare au un numar impar de cifre hexazecimale.</translation>
-    </message>
-</context>
-<context>
-    <name>rpt::writeFileSafely</name>
-    <message>
-        <source>Cannot write file %1: %2</source>
-        <translation>Fisierul %1 nu poate fi scris: %2</translation>
     </message>
 </context>
 </TS>

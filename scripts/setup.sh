@@ -6,7 +6,10 @@ preset="${1:-release}"
 
 packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite qt6-svg-dev libqt6svg6-dev
           qt6-charts-dev libsodium-dev fonts-liberation xvfb xauth poppler-utils libbenchmark-dev sqlite3 libsqlite3-dev ccache
-          qt6-l10n-tools qt6-tools-dev)
+          clang-14 libclang-rt-14-dev
+          libzint-dev
+          qt6-l10n-tools qt6-tools-dev
+          postgresql-15 libqt6sql6-psql libpq-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

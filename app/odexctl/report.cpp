@@ -1,13 +1,14 @@
 #include "commands.h"
+#include "database.h"
 
 #include <data/backup.h>
 #include <data/dm.h>
 #include <data/exedir.h>
 #include <dataset/shortdate.h>
 #include <report/codec.h>
-#include <report/engine.h>
+#include <report/reportjob.h>
 #include <report/pdfexport.h>
-#include <reports/period.h>
+#include <reports/catalogue.h>
 #include <reports/reportdata.h>
 #include <reports/templatepath.h>
 
@@ -15,41 +16,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <exception>
-#include <optional>
 
 // odexctl report <name> --pdf FILE [--car NR] [--from dd.mm.yyyy --to dd.mm.yyyy] [--db FILE]
 // [--templates DIR]: prepares one of the program's reports over the database, as the program
 // would show it, and writes it to a PDF file. No window is opened.
 namespace {
 
-const char* const Usage =
-    "Folosire: odexctl report masini --pdf FISIER\n"
-    "          odexctl report istoricmasini --car NR --pdf FISIER\n"
-    "          odexctl report istoricparcmasini --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
-    "          odexctl report cursa --car NR --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
-    "  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n";
-
-// A report the command can write, with what it needs.
-struct ReportKind {
-    const char* name;
-    const char* relativePath;
-    bool needsCar;
-    bool needsPeriod;
-};
-
-const ReportKind kinds[] = {
-    {"masini", "Rapoarte\\masini.prt", false, false},
-    {"istoricmasini", "Rapoarte\\istoricmasini.prt", true, false},
-    {"istoricparcmasini", "Rapoarte\\istoricparcmasini.prt", false, true},
-    {"cursa", "\\rapoarte\\cursa.fr3", true, true},
-};
+// The usage lines, one per report of the catalogue with the options it needs.
+QString usage()
+{
+    QString text;
+    for (const reports::ReportEntry& r : reports::catalogue()) {
+        text += (text.isEmpty() ? QStringLiteral("Folosire: ") : QStringLiteral("          "))
+            + QStringLiteral("odexctl report ") + QLatin1String(r.name);
+        if (r.needsCar)
+            text += QStringLiteral(" --car NR");
+        if (r.needsPeriod)
+            text += QStringLiteral(" --from zz.ll.aaaa --to zz.ll.aaaa");
+        text += QStringLiteral(" --pdf FISIER\n");
+    }
+    return text + QStringLiteral("  optional: --db FISIER|URL (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n");
+}
 
 struct Arguments {
-    const ReportKind* kind = nullptr;
+    const reports::ReportEntry* kind = nullptr;
     QString pdf, car, database, templates;
     QDate from, to;
 };
@@ -72,9 +65,7 @@ Arguments parse(const QStringList& arguments)
     Arguments a;
     if (arguments.isEmpty())
         throw UsageError{QStringLiteral("Lipseste numele raportului.")};
-    for (const ReportKind& k : kinds)
-        if (arguments.first() == QLatin1String(k.name))
-            a.kind = &k;
+    a.kind = reports::findReport(arguments.first());
     if (!a.kind)
         throw UsageError{QStringLiteral("Raport necunoscut: \"%1\".").arg(arguments.first())};
     QString from, to;
@@ -106,54 +97,29 @@ Arguments parse(const QStringList& arguments)
     return a;
 }
 
-// The data module reads db/baza.sqlite below a base directory. For a database file elsewhere a
-// temporary base directory links to it.
-QString baseDirectoryFor(const QString& database, QTemporaryDir& scratch)
-{
-    if (database.isEmpty())
-        return executableDirectory();
-    const QFileInfo file(database);
-    if (!file.isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database).toStdString());
-    if (!scratch.isValid() || !QDir(scratch.path()).mkpath(QStringLiteral("db"))
-        || !QFile::link(file.absoluteFilePath(), scratch.path() + QStringLiteral("/db/baza.sqlite")))
-        throw std::runtime_error(QStringLiteral("Baza de date nu poate fi deschisa: %1").arg(database).toStdString());
-    return scratch.path() + u'/';
-}
-
 int run(const Arguments& a, QTextStream& out)
 {
-    QTemporaryDir scratch;
-    const QString base = baseDirectoryFor(a.database, scratch);
-    if (a.database.isEmpty() && !QFileInfo(databasePath(base)).isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databasePath(base)).toStdString());
+    const DatabaseLocation database = odexctlDatabase(a.database);
+    if (!database.isServer() && !QFileInfo(database.where).isFile())
+        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database.where).toStdString());
     const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
-    const QString templateFile = reports::resolveTemplatePath(templateDir, QLatin1String(a.kind->relativePath));
+    const QString templateFile = reports::resolveTemplatePath(templateDir, a.kind->templateFile());
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
     // A file without the program's tables is named as such, not by the first missing table.
-    backup::requireOdexDatabase(a.database.isEmpty() ? databasePath(base) : a.database);
-    Tdm dm(base);
+    if (!database.isServer())
+        backup::requireOdexDatabase(database.where);
+    Tdm dm(executableDirectory());
+    dm.useDatabase(database);
     dm.DataModuleCreate();
     const auto data = reports::makeReportData(dm);
     if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))
         throw std::runtime_error(QStringLiteral("Nu exista masina cu numarul %1.").arg(a.car).toStdString());
 
     const bool fastReport = templateFile.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive);
-    rpt::ReportEngine report(fastReport ? rpt::TemplateFormat::Fr3 : rpt::TemplateFormat::Prt);
-    report.setData(data.get());
-    report.load(templateFile);
-    std::optional<reports::period::TripFilter> tripFilter;
-    if (a.kind->needsPeriod && fastReport)
-        tripFilter.emplace(dm, a.from, a.to);
-    else if (a.kind->needsPeriod)
-        reports::period::openFleetConsumption(dm, a.from, a.to);
-    if (!fastReport && a.kind->needsCar)
-        report.setVariable(QStringLiteral("operator"), QStringLiteral("-"));
-    else if (!fastReport && a.kind->needsPeriod)
-        report.setVariable(QStringLiteral("operator"), reports::period::text(a.from, a.to));
-    report.prepare();
+    rpt::ReportJob report(fastReport ? rpt::TemplateFormat::Fr3 : rpt::TemplateFormat::Prt);
+    reports::prepareHeadless(*a.kind, dm, *data, templateDir, {a.from, a.to}, report);
     QString error;
     if (!rpt::exportPdf(report.prepared(), a.pdf, &error))
         throw std::runtime_error(QStringLiteral("Fisierul %1 nu poate fi scris: %2").arg(a.pdf, error).toStdString());
@@ -174,7 +140,7 @@ int reportCommand(const QStringList& arguments)
     try {
         return run(parse(arguments), out);
     } catch (const UsageError& error) {
-        err << error.text << "\n" << Usage;
+        err << error.text << "\n" << usage();
         return 2;
     } catch (const rpt::TemplateError& error) {
         err << error.message() << "\n";

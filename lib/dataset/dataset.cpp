@@ -454,6 +454,7 @@ void Dataset::checkBrowseMode()
     detailsSavePending();
     if (!isEditing())
         return;
+    updateRecord();   // a value still in a control makes the row modified
     if (m_modified)
         post();
     else
@@ -525,11 +526,21 @@ void Dataset::abandonInsert()
     notify(Notice::Dataset);
 }
 
+void Dataset::updateRecord()
+{
+    if (!isEditing())
+        return;
+    const auto sources = m_sources;
+    for (DataSource* source : sources)
+        source->writePending();
+}
+
 void Dataset::post()
 {
     ensureOpen();
     if (!isEditing())
         return;
+    updateRecord();
     if (m_events.beforePost)
         m_events.beforePost(*this);
     bool landedElsewhere = false;
@@ -562,7 +573,10 @@ void Dataset::post()
     } else {
         const std::size_t rowsIndex = std::size_t(d->view[std::size_t(d->pos)]);
         if (d->changed.contains(true)) {
-            updateRow(d->rows[rowsIndex].rowId, d->buffer, d->changed);
+            m_connection.transaction([&] {
+                lockUnchanged(d->rows[rowsIndex].rowId, d->rows[rowsIndex].values);
+                updateRow(d->rows[rowsIndex].rowId, d->buffer, d->changed);
+            });
             Row row;
             try {
                 row = fetchRow(d->rows[rowsIndex].rowId);
@@ -624,6 +638,7 @@ void Dataset::deleteRecord()
     const int rowsIndex = d->view[std::size_t(d->pos)];
     const qint64 rowId = d->rows[std::size_t(rowsIndex)].rowId;
     m_connection.transaction([&] {
+        lockUnchanged(rowId, d->rows[std::size_t(rowsIndex)].values);
         if (m_events.beforeDelete)
             m_events.beforeDelete(*this);
         deleteRow(rowId);

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace ds::filter {
 
 namespace {
@@ -212,7 +214,7 @@ private:
 
     [[noreturn]] void failTooDeep() const
     {
-        throw Error(QCoreApplication::translate("ds::filter", "Invalid filter expression: too many levels at position %1")
+        throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression: too many levels at position %1")
                         .arg(m_pos + 1));
     }
 

@@ -41,9 +41,10 @@ bool isCurrency(const QVariant& v)
     return v.metaType() == QMetaType::fromType<Currency>();
 }
 
-Error fieldError(const FieldDef& def, const QString& what)
+// A refusal naming the field as the user sees it: by its display label.
+FieldError fieldError(const FieldDef& def, const QString& what)
 {
-    return Error(QCoreApplication::translate("ds::Storage", "Field '%1': %2").arg(def.name, what));
+    return FieldError(def.label.isEmpty() ? def.name : def.label, what);
 }
 
 QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint64 max)
@@ -365,6 +366,10 @@ QVariant fromSql(FieldType type, const QVariant& v)
             const qint64 m = parseStoredMoment(v.toString());
             return m < 0 ? QVariant() : QVariant(m);
         }
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(moment(v.toDateTime())) : QVariant();
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(moment(v.toDate(), QTime(0, 0))) : QVariant();
         return QVariant();
     case FieldType::Currency:
         if (isIntegral(v))
@@ -382,7 +387,7 @@ QVariant fromSql(FieldType type, const QVariant& v)
     return QVariant();
 }
 
-QVariant toSql(FieldType type, const QVariant& stored)
+QVariant toSql(FieldType type, const QVariant& stored, Dialect dialect)
 {
     if (stored.isNull())
         return QVariant();
@@ -395,6 +400,8 @@ QVariant toSql(FieldType type, const QVariant& stored)
     case FieldType::Memo:
         return stored.toString();
     case FieldType::Boolean:
+        if (dialect == Dialect::PostgreSQL)
+            return stored.toBool();
         return qlonglong(stored.toBool() ? 1 : 0);
     case FieldType::DateTime: {
         const qint64 m = asMoment(stored);
@@ -404,6 +411,8 @@ QVariant toSql(FieldType type, const QVariant& stored)
     }
     case FieldType::Currency: {
         const Currency c = stored.value<Currency>();
+        if (dialect == Dialect::PostgreSQL)
+            return c.toString();
         const qint64 raw = c.raw();
         // Numbers keep SQL's numeric order and arithmetic; a double holds any 15 digits exactly.
         // Longer values are written as their exact decimal text.

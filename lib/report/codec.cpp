@@ -74,9 +74,8 @@ QByteArray readFile(const QString& path)
         throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0, QCoreApplication::translate("rpt::Codec", "Cannot open file %1").arg(path));
     if (file.size() > MaxTemplateFileSize)
         throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0,
-                            QCoreApplication::translate("rpt::Codec", "The file %1 is too large for a report template: "
-                                                                      "%2 MB, at most %3 MB are opened.")
-                                .arg(path)
+                            QCoreApplication::translate("rpt::Codec", "The file is too large for a report template: "
+                                                                      "%1 MB, at most %2 MB are opened.")
                                 .arg(double(file.size()) / (1024 * 1024), 0, 'f', 1)
                                 .arg(MaxTemplateFileSize / (1024 * 1024)));
     return file.readAll();

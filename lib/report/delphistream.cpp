@@ -80,7 +80,7 @@ private:
         explicit Level(Parser& p) : m_parser(p)
         {
             if (++m_parser.m_depth > MaxLevels)
-                m_parser.fail(QCoreApplication::translate("rpt::delphi", "too many levels"));
+                m_parser.fail(QCoreApplication::translate("rpt::DelphiStream", "too many levels"));
         }
         ~Level() { --m_parser.m_depth; }
         Level(const Level&) = delete;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -51,7 +52,12 @@ struct Token {
 };
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
+// Names in any alphabet: letters, digits, combining marks (Arabic vowel signs) and the
+// zero-width joiners of Persian words.
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c.isMark() || c == QChar(0x200C) || c == QChar(0x200D);
+}
 
 class Parser {
 public:
@@ -962,7 +968,15 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
             out += s.literal;
             continue;
         }
-        const Value v = s.expression->evaluate(scope);
+        Value v;
+        try {
+            v = s.expression->evaluate(scope);
+        } catch (const ExpressionError& e) {
+            // Name the bracketed part that failed, so that a long text's fault can be found.
+            if (e.message().contains(s.expression->source()))
+                throw;
+            throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
+        }
         if (s.hasMask)
             out += applyMask(s.mask, v);
         else if (s.hasFormat)

@@ -3,10 +3,11 @@
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/expression.h"
+#include "report/objectvalue.h"
 #include "report/pdfexport.h"
 #include "report/prepare.h"
+#include "report/textmode.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 namespace rpt {
@@ -57,8 +58,8 @@ QStringList dataSetNames(const Report& report)
             addExpression(report.groupExpression(band), false);
             for (const Object& o : band.objects) {
                 add(o.dataSet);
-                if (o.kind == ObjectKind::Text)
-                    addExpression(o.text, true);
+                if (printsValue(o.kind))
+                    addExpression(valueSource(o), true);
             }
         }
     }
@@ -70,10 +71,7 @@ QStringList dataSetNames(const Report& report)
 RenderFileResult renderTemplateFile(const QString& templatePath, const QString& pdfPath,
                                     const std::function<void(const QString&)>& onExpressionError)
 {
-    const Report report = loadTemplate(templatePath);
-    if (report.textMode)
-        throw ReportError(QCoreApplication::translate("rpt::RenderFile", "%1: a text-mode report (%2) is printed as text, it is not rendered")
-                              .arg(templatePath, report.className));
+    const Report report = characterGridLayout(loadTemplate(templatePath));
     DataRegistry data;
     for (const QString& name : dataSetNames(report)) {
         auto empty = std::make_unique<MemoryDataSet>(QStringList{});

@@ -230,6 +230,12 @@ QString Value::toText() const
     case Type::Decimal: return plainDecimal(m_int);
     case Type::Double: return plainNumber(m_double);
     case Type::Text: return m_text;
+    default: break;
+    }
+    // A date-time outside the calendar prints as nothing.
+    if (!m_dateTime.isValid())
+        return {};
+    switch (m_type) {
     case Type::Date: return m_dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
     case Type::Time: return m_dateTime.time().toString(QStringLiteral("HH:mm:ss"));
     case Type::DateTime: {
@@ -239,6 +245,7 @@ QString Value::toText() const
             return d;
         return d + u' ' + t.toString(QStringLiteral("HH:mm:ss"));
     }
+    default: break;
     }
     return {};
 }

@@ -46,6 +46,7 @@ struct Fixture {
         db.exec("insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')");
         db.exec("insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
                 "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)");
+        db.keysInserted();
         for (const Refuelling& r : refuellings)
             db.exec(QStringLiteral("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal, "
                                    "KmParcursi) values (%1, %2, %3, %4, %5, %6)")
@@ -63,7 +64,7 @@ struct Fixture {
 QString carRow(const TestDatabase& db)
 {
     return db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
-                     "KmParcursiTotal || '|' || coalesce(Ultimaincarcare, '-') from Masini where id=1")
+                     "KmParcursiTotal || '|' || coalesce(cast(Ultimaincarcare as varchar(19)), '-') from Masini where id=1")
         .toString();
 }
 
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(f.f("adoIstoricConsum100").asFloat(), 8.98);
         QCOMPARE(rawLei100(f), qint64(450200));
         QCOMPARE(f.f("adoIstoricRaport").asFloat(), 5.01);
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                              "from Istoric where EventID=3").toString(),
                  QStringLiteral("412|8.98|45.02|5.01"));
         // The first refuelling keeps its empty distance.
@@ -237,6 +238,44 @@ private slots:
             QCOMPARE(f.f("adoCarKmParcursiTotal").asInteger(), km.toInt());   // the totals follow the rows
     }
 
+    // The refuelling was saved before the command ran: cancelling the recalculation's edit does
+    // not take it back, so the message tells the user what does.
+    void divisionByZeroSaysTheRefuellingIsAlreadySaved_data()
+    {
+        QTest::addColumn<int>("odometer");
+        QTest::addColumn<int>("litres");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero distance")
+            << 10000 << 40
+            << "Impartire la zero: kilometrajul este acelasi ca la alimentarea anterioara, deci distanta parcursa "
+               "este 0 km. Alimentarea este deja salvata: corectati kilometrajul si apasati din nou OK, sau "
+               "stergeti alimentarea.";
+        QTest::newRow("zero litres")
+            << 10400 << 0
+            << "Impartire la zero: consumul la 100 km este 0, raportul cost/consum nu se poate calcula. Alimentarea "
+               "este deja salvata: completati cantitatea de combustibil si apasati din nou OK, sau stergeti "
+               "alimentarea.";
+    }
+
+    void divisionByZeroSaysTheRefuellingIsAlreadySaved()
+    {
+        QFETCH(int, odometer);
+        QFETCH(int, litres);
+        QFETCH(QString, message);
+        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
+                   {Car, "2008-03-05 00:00:00", litres, odometer, 100, {}}});
+        f.istoric().last();
+        try {
+            consum::recalculeaza(f.dm());
+            QFAIL("no error");
+        } catch (const ds::Error& error) {
+            QCOMPARE(error.text(), message);
+        }
+        // What the message says: the refuelling is in the table, whatever becomes of the edit.
+        f.istoric().cancel();
+        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and DataAlimentarii like '2008-03-05%'").arg(odometer)), 1);
+    }
+
     void atMostOneSavedRefuellingDoesNothing_data()
     {
         QTest::addColumn<int>("saved");
@@ -301,11 +340,11 @@ private slots:
                    {Car, "2008-03-05 00:00:00", 37, 10412, 185.50, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
-        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                                             "from Istoric where EventID=2").toString();
         const QString carOnce = carRow(f.db);
         consum::recalculeaza(f.dm());
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                              "from Istoric where EventID=2").toString(), rowOnce);
         QCOMPARE(carRow(f.db), carOnce);
         QCOMPARE(carOnce, QStringLiteral("10412|37|412|37|412|2008-03-05 00:00:00"));

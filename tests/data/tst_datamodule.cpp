@@ -150,11 +150,11 @@ private slots:
         const QString table = dataset == "adoCar" ? "Masini" : dataset == "adoIstoric" ? "Istoric"
             : dataset == "adoFisaMasina" ? "FisaMasina" : "Soferi";
         const QString key = dataset == "adoCar" ? "id" : dataset == "adoIstoric" ? "EventID"
-            : dataset == "adoFisaMasina" ? "rowid" : "ID";
+            : dataset == "adoFisaMasina" ? f.db.connection().rowIdColumn("FisaMasina") : "ID";
         const QString newest = QStringLiteral("select %1 from %2 order by %3 desc limit 1").arg(linkField, table, key);
         QCOMPARE(f.db.scalar(newest).toInt(), expected);
         if (dataset == "adoFisaMasina")   // nothing is written into the service record's own id
-            QVERIFY(f.db.scalar("select id from FisaMasina order by rowid desc limit 1").isNull());
+            QVERIFY(f.db.scalar("select id from FisaMasina order by " + key + " desc limit 1").isNull());
     }
 
     void deletingACarDeletesItsRows()
@@ -194,8 +194,15 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
-            db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
-                                   "begin select raise(abort, 'esec injectat'); end").arg(table));
+            if (db.postgres()) {
+                db.exec("create function injected_failure() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'esec injectat'; end $$");
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "for each row execute function injected_failure()").arg(table));
+            } else {
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "begin select raise(abort, 'esec injectat'); end").arg(table));
+            }
         });
         Tdm& dm = *f.module;
         const QList<int> before = f.tableCounts();
@@ -209,9 +216,58 @@ private slots:
         QCOMPARE(dm.currentCarId(), int(fleet::Logan));
         QCOMPARE(f.statusTexts->size(), statusTextsBefore);
         // The dataset still works: the next delete without the fault goes through.
-        f.db.exec("drop trigger injected_failure");
+        f.db.exec(f.db.postgres() ? "drop trigger injected_failure on " + table : QString("drop trigger injected_failure"));
         dm.adoCar->deleteRecord();
         QCOMPARE(f.db.count("Masini"), 2);
+    }
+
+    // A company's drivers and cars keep its number: deleting it would leave them pointing at
+    // nothing, so it is refused while any of them remains.
+    void deletingACompany_data()
+    {
+        QTest::addColumn<QString>("extraRows");
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QString>("refusal");   // empty: the company is deleted
+        QTest::newRow("two drivers and two cars") << QString() << int(fleet::TransportNord)
+                                                  << "Firma nu poate fi stearsa: are inca 2 soferi si 2 masini.";
+        QTest::newRow("one driver and one car") << QString() << int(fleet::LogisticaSud)
+                                                << "Firma nu poate fi stearsa: are inca 1 sofer si 1 masina.";
+        QTest::newRow("only a driver")
+            << "insert into Firme (ID, Denumire) values (3, 'Noua'); insert into Soferi (ID, Nume, Id_firma) values (7, 'X', 3)"
+            << 3 << "Firma nu poate fi stearsa: are inca 1 sofer.";
+        QTest::newRow("only cars")
+            << "insert into Firme (ID, Denumire) values (3, 'Noua'); insert into Masini (id, SerialNumber, Id_firma) "
+               "values (7, 'AB-1', 3); insert into Masini (id, SerialNumber, Id_firma) values (8, 'AB-2', 3)"
+            << 3 << "Firma nu poate fi stearsa: are inca 2 masini.";
+        QTest::newRow("nothing left") << "insert into Firme (ID, Denumire) values (3, 'Noua')" << 3 << QString();
+    }
+
+    void deletingACompany()
+    {
+        QFETCH(QString, extraRows);
+        QFETCH(int, company);
+        QFETCH(QString, refusal);
+        Fixture f(true, [&extraRows](TestDatabase& db) {
+            for (const QString& sql : extraRows.split(u';', Qt::SkipEmptyParts))
+                db.exec(sql.trimmed());
+        });
+        Tdm& dm = *f.module;
+        const QList<int> before = f.tableCounts();
+        QVERIFY(dm.adoFirma->locate(QStringLiteral("ID"), company));
+        if (refusal.isEmpty()) {
+            dm.adoFirma->deleteRecord();
+            QCOMPARE(f.db.count("Firme", QStringLiteral("ID=%1").arg(company)), 0);
+            return;
+        }
+        try {
+            dm.adoFirma->deleteRecord();
+            QFAIL("the company was deleted");
+        } catch (const ds::Error& error) {
+            QCOMPARE(error.text(), refusal);
+        }
+        QCOMPARE(f.tableCounts(), before);
+        QCOMPARE(dm.currentCompanyId(), company);
+        QCOMPARE(dm.adoFirma->state(), ds::State::Browse);
     }
 
     void countAfterDeletionsUnderTheSearchFilter()

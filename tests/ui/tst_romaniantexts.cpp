@@ -10,9 +10,9 @@
 #include "programfixture.h"
 
 #include <data/dm.h>
-#include <report/designer.h>
-#include <report/designerprompts.h>
-#include <report/previewwindow.h>
+#include <reportui/designer.h>
+#include <reportui/designerprompts.h>
+#include <reportui/previewwindow.h>
 #include <reports/perioada.h>
 #include <reports/reportrunner.h>
 #include <ui/despre.h>
