@@ -184,8 +184,8 @@ private slots:
     void deletingACarDeletesItsDeadlines()
     {
         Fixture f(true, [](TestDatabase& db) {
-            db.exec("insert into Termene (id_masina, Tip, KmScadenta, Efectuat) values (1, 'Revizie', 60000, 0), "
-                    "(1, 'RCA', null, 1), (2, 'ITP', null, 0)");
+            db.exec("insert into Termene (id_masina, Tip, KmScadenta, Efectuat) values (1, 'Revizie', 60000, false), "
+                    "(1, 'RCA', null, true), (2, 'ITP', null, false)");
         });
         f.gotoCar(fleet::Logan);
         f.module->adoCar->deleteRecord();
@@ -207,7 +207,7 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
-            db.exec("insert into Termene (id_masina, Tip, Efectuat) values (1, 'RCA', 0)");
+            db.exec("insert into Termene (id_masina, Tip, Efectuat) values (1, 'RCA', false)");
             if (db.postgres()) {
                 db.exec("create function injected_failure() returns trigger language plpgsql as "
                         "$$ begin raise exception 'esec injectat'; end $$");
