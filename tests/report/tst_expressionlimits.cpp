@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("format of a huge date") << "[FormatDateTime('dd mmmm yyyy', 100000000000000000000)]" << "";
         QTest::newRow("copy from far away") << "[Copy('abc', 10000000000000000000, 2)]" << "";
         QTest::newRow("copy of a huge length") << "[Copy('abcdef', 2, 10000000000000000000)]" << "bcdef";
-        QTest::newRow("last day of the calendar") << "[:<dd mmmm yyyy>EncodeDate(9999, 12, 31)]" << "31 decembrie 9999";
+        QTest::newRow("last day of the calendar") << "[:<dd.mm.yyyy>EncodeDate(9999, 12, 31)]" << "31.12.9999";
     }
     void definedResults()
     {
