@@ -35,7 +35,8 @@ QList<Table> tables()
             {QStringLiteral("Masini"), fieldlists::cars()},
             {QStringLiteral("Istoric"), fieldlists::refuellings()},
             {QStringLiteral("FisaMasina"), fieldlists::serviceRecords()},
-            {QStringLiteral("IstoricCurse"), own(fieldlists::trips())}};
+            {QStringLiteral("IstoricCurse"), own(fieldlists::trips())},
+            {QStringLiteral("Termene"), fieldlists::deadlines()}};
 }
 
 QString columnOf(const ds::FieldDef& f)

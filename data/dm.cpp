@@ -233,13 +233,15 @@ void Tdm::reopenForCurrentCar(ds::QueryDataset* query)
 void Tdm::adoCarBeforeDelete(ds::Dataset& DataSet)
 {
     // The dataset runs this and the removal of the car row in one transaction: a failure in any
-    // of the four steps leaves the car and all its rows in place.
+    // of the steps leaves the car and all its rows in place.
     const QString id = QString::number(DataSet.fieldByName(QStringLiteral("id")).asInteger());
     cmd.setText(statements::deleteRefuellingsOfCar() + id);
     cmd.execute();
     cmd.setText(statements::deleteServiceRecordsOfCar() + id);
     cmd.execute();
     cmd.setText(statements::deleteTripsOfCar() + id);
+    cmd.execute();
+    cmd.setText(statements::deleteDeadlinesOfCar() + id);
     cmd.execute();
 }
 

@@ -41,6 +41,7 @@ inline QString destinationsOfCar()     // adoDestinatii, parameter idm
 inline QString deleteRefuellingsOfCar() { return QStringLiteral("Delete from Istoric Where nrauto= "); }
 inline QString deleteServiceRecordsOfCar() { return QStringLiteral("Delete from FisaMasina Where id_masina= "); }
 inline QString deleteTripsOfCar() { return QStringLiteral("Delete from IstoricCurse Where id_masina= "); }
+inline QString deleteDeadlinesOfCar() { return QStringLiteral("Delete from Termene Where id_masina= "); }
 // The deletion of one trip, followed by the trip's id.
 inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse where id="); }
 

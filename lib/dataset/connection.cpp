@@ -5,11 +5,11 @@
 #include "sqlexec.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-#include <QCoreApplication>
 
 namespace ds {
 

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QCoreApplication>
 
 #include <algorithm>
 

@@ -71,7 +71,7 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0, QStringLiteral("Cannot open file %1").arg(path));
+        throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0, QCoreApplication::translate("rpt::Codec", "Cannot open file %1").arg(path));
     if (file.size() > MaxTemplateFileSize)
         throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0,
                             QCoreApplication::translate("rpt::Codec", "The file is too large for a report template: "
@@ -86,7 +86,7 @@ const Codec& codecOrFail(const QString& path, const QByteArray& data)
     const Codec* codec = codecForFile(path, data);
     if (!codec)
         throw TemplateError(TemplateError::Kind::NotATemplate, path, 0, 0,
-                            QStringLiteral("The file is neither a PReport (.prt) nor a FastReport (.fr3) template."));
+                            QCoreApplication::translate("rpt::Codec", "The file is neither a PReport (.prt) nor a FastReport (.fr3) template."));
     return *codec;
 }
 

@@ -95,9 +95,9 @@ private:
         const bool notXml = !m_text.trimmed().startsWith(QLatin1Char('<'));
         if (notXml)
             throw TemplateError(TemplateError::Kind::NotATemplate, m_file, 1, 1,
-                                QStringLiteral("Not a FastReport template: the file is not XML."));
+                                QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the file is not XML."));
         throw TemplateError(TemplateError::Kind::Syntax, m_file, int(m_xml.lineNumber()), int(m_xml.columnNumber()),
-                            m_xml.hasError() ? m_xml.errorString() : QStringLiteral("The file ends before the report element."));
+                            m_xml.hasError() ? m_xml.errorString() : QCoreApplication::translate("rpt::Fr3Codec", "The file ends before the report element."));
     }
 
     // Called on a StartElement token; returns after its EndElement.
@@ -1262,11 +1262,11 @@ Element mergeWithParent(const Element& child, const QString& fileName, int depth
     QFile file(parentPath);
     if (parentName.isEmpty() || !QFileInfo(parentPath).isFile() || !file.open(QIODevice::ReadOnly))
         throw TemplateError(TemplateError::Kind::MissingParent, fileName, child.line, 0,
-                            QStringLiteral("The template inherits from \"%1\", which cannot be found (looked for %2).")
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which cannot be found (looked for %2).")
                                 .arg(parentName, parentPath));
     if (depth >= MaxInheritance)
         throw TemplateError(TemplateError::Kind::Syntax, fileName, child.line, 0,
-                            QStringLiteral("The template inherits from \"%1\" through more than %2 parents.")
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\" through more than %2 parents.")
                                 .arg(parentName)
                                 .arg(MaxInheritance));
     FileText text;
@@ -1285,7 +1285,7 @@ Element parseTemplate(const QByteArray& data, const QString& fileName, int depth
         return mergeWithParent(root, fileName, depth);
     if (root.name != u"TfrxReport")
         throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
-                            QStringLiteral("Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
+                            QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
     return root;
 }
 
@@ -1341,11 +1341,23 @@ QByteArray Fr3Codec::write(const Report& report) const
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
         : report.source.xmlDeclaration;
     text += QLatin1Char('\n');
-    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.codePage);
-    text += encoding::decode(report.source.trailer, report.source.codePage);
+    const Element root = Writer(report.source.decimalSeparator).reportElement(report);
+    // A file read in a single-byte code page is written so again only while it holds characters
+    // that the code page writes as bytes above 127: otherwise its bytes would read back as UTF-8
+    // and the next save would differ.
+    int codePage = report.source.codePage;
+    const QString trailer = encoding::decode(report.source.trailer, report.source.codePage);
+    QString body = writeElement(root, 0, codePage) + trailer;
+    if (codePage != 0 && std::none_of(body.cbegin(), body.cend(), [codePage](QChar c) {
+            return c.unicode() >= 0x80 && encoding::representable(c, codePage);
+        })) {
+        codePage = 0;
+        body = writeElement(root, 0, 0) + trailer;
+    }
+    text += body;
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return encoding::encode(text, report.source.codePage);
+    return encoding::encode(text, codePage);
 }
 
 } // namespace rpt

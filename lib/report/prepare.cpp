@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -76,7 +77,7 @@ public:
         m_out.title = m_report.title.isEmpty() ? m_report.name : m_report.title;
         m_out.preparedAt = m_start;
         if (!scriptIsEmpty(m_report.script))
-            warn(QStringLiteral("The report's script was not run"));
+            warn(QCoreApplication::translate("rpt::Prepare", "The report's script was not run"));
         m_tree.build();
         compileAll();
         bindAggregates();
@@ -246,7 +247,7 @@ private:
             m_out.styles[std::size_t(c.style)].gapX = c.gaps.x;
             m_out.styles[std::size_t(c.style)].gapY = c.gaps.y;
         } else if (o.kind == ObjectKind::Unknown) {
-            warn(QStringLiteral("Object '%1' (%2) is not drawn").arg(o.name, o.className));
+            warn(QCoreApplication::translate("rpt::Prepare", "Object '%1' (%2) is not drawn").arg(o.name, o.className));
         }
         m_objectBand[&o] = &band;
         return m_compiled.emplace(&o, std::move(c)).first->second;
@@ -314,13 +315,13 @@ private:
         try {
             DataSet* ds = findDataSet(dataSet);
             if (!ds)
-                throw ExpressionError(QStringLiteral("Unknown dataset '%1'").arg(dataSet));
+                throw ExpressionError(QCoreApplication::translate("rpt::Prepare", "Unknown dataset '%1'").arg(dataSet));
             const QVariant v = ds->value(field);
             if (v.typeId() == QMetaType::QImage)
                 return v.value<QImage>();
             return QImage::fromData(v.toByteArray());
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), e);
             return {};
         }
     }
@@ -328,7 +329,7 @@ private:
     QString objectText(const Object& o, const CompiledObject& c)
     {
         if (!c.error.isEmpty()) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), ExpressionError(c.error));
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), ExpressionError(c.error));
             return {};
         }
         if (c.text.isConstant())
@@ -340,7 +341,7 @@ private:
                 });
             return c.text.evaluate(*this);
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), e);
             return {};
         }
     }
@@ -452,7 +453,7 @@ private:
         try {
             return g.expression->evaluate(*this).toText();
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
             return {};
         }
     }

@@ -7,6 +7,7 @@
 #include "report/picturedata.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -1023,10 +1024,10 @@ void PrtCodec::read(const QByteArray& data, const QString& fileName, Report& rep
     if (!root.className.startsWith(QLatin1String("Tpr"), Qt::CaseInsensitive)
         || !root.className.endsWith(QLatin1String("Report"), Qt::CaseInsensitive))
         throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
-                            QStringLiteral("Not a PReport template: the outer object is of class %1.").arg(root.className));
+                            QCoreApplication::translate("rpt::PrtCodec", "Not a PReport template: the outer object is of class %1.").arg(root.className));
     if (root.keyword != u"object")
         throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
-                            QStringLiteral("The template inherits from a parent template (\"%1 %2\"), which cannot be loaded.")
+                            QCoreApplication::translate("rpt::PrtCodec", "The template inherits from a parent template (\"%1 %2\"), which cannot be loaded.")
                                 .arg(root.keyword, root.className));
 
     Reader().readReport(root, report);

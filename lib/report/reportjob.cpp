@@ -2,6 +2,7 @@
 
 #include "report/codec.h"
 #include "report/textmode.h"
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -18,7 +19,7 @@ void ReportJob::setVariable(const QString& name, const QString& value)
 {
     Variable* v = m_report.findVariable(name);
     if (!v || v->isCategory())
-        throw ReportError(QStringLiteral("Variable '%1' is not declared").arg(name));
+        throw ReportError(QCoreApplication::translate("rpt::ReportEngine", "Variable '%1' is not declared").arg(name));
     if (m_report.format == TemplateFormat::Fr3) {
         // .fr3 variables hold expressions: a text becomes a quoted string.
         QString quoted = value;

@@ -181,9 +181,22 @@ private slots:
         QCOMPARE(idsIn(dm.adoCurse, "Id_masina"), QList<int>({2}));
     }
 
+    void deletingACarDeletesItsDeadlines()
+    {
+        Fixture f(true, [](TestDatabase& db) {
+            db.exec("insert into Termene (id_masina, Tip, KmScadenta, Efectuat) values (1, 'Revizie', 60000, false), "
+                    "(1, 'RCA', null, true), (2, 'ITP', null, false)");
+        });
+        f.gotoCar(fleet::Logan);
+        f.module->adoCar->deleteRecord();
+        QCOMPARE(f.db.count("Termene", "id_masina=1"), 0);
+        QCOMPARE(f.db.count("Termene", "id_masina=2"), 1);
+    }
+
     void aFailedStepOfTheCarDeleteLeavesEveryRow_data()
     {
         QTest::addColumn<QString>("table");
+        QTest::newRow("deadlines") << "Termene";
         QTest::newRow("refuellings") << "Istoric";
         QTest::newRow("service records") << "FisaMasina";
         QTest::newRow("trips") << "IstoricCurse";
@@ -194,6 +207,7 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
+            db.exec("insert into Termene (id_masina, Tip, Efectuat) values (1, 'RCA', false)");
             if (db.postgres()) {
                 db.exec("create function injected_failure() returns trigger language plpgsql as "
                         "$$ begin raise exception 'esec injectat'; end $$");
@@ -212,6 +226,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCar->deleteRecord());
 
         QCOMPARE(f.tableCounts(), before);
+        QCOMPARE(f.db.count("Termene", "id_masina=1"), 1);
         QCOMPARE(dm.adoCar->recordCount(), 3);
         QCOMPARE(dm.currentCarId(), int(fleet::Logan));
         QCOMPARE(f.statusTexts->size(), statusTextsBefore);

@@ -309,6 +309,7 @@ void TestStatements::programSendsTheseTexts()
     QCOMPARE(statements::deleteRefuellingsOfCar(), QString("Delete from Istoric Where nrauto= "));
     QCOMPARE(statements::deleteServiceRecordsOfCar(), QString("Delete from FisaMasina Where id_masina= "));
     QCOMPARE(statements::deleteTripsOfCar(), QString("Delete from IstoricCurse Where id_masina= "));
+    QCOMPARE(statements::deleteDeadlinesOfCar(), QString("Delete from Termene Where id_masina= "));
     QCOMPARE(statements::deleteTrip(), QString("Delete from IstoricCurse where id="));
 }
 

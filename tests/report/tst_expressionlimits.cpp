@@ -5,6 +5,8 @@
 #include "report/displayformat.h"
 #include "report/expression.h"
 
+#include "i18n/translations.h"
+
 #include <QtTest>
 
 using namespace rpt;
@@ -62,6 +64,7 @@ private slots:
     }
     void definedResults()
     {
+        const i18n::ScopedRomanian romanian;   // month names as the program shows them
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(run(text), expected);
