@@ -1430,6 +1430,13 @@
     </message>
 </context>
 <context>
+    <name>rpt::Preparer</name>
+    <message>
+        <source>Barcode &apos;%1&apos;: the symbology &apos;%2&apos; is not drawn</source>
+        <translation>Codul de bare &apos;%1&apos;: simbologia &apos;%2&apos; nu este desenata</translation>
+    </message>
+</context>
+<context>
     <name>rpt::PreviewPageView</name>
     <message>
         <source>Text</source>

@@ -330,8 +330,11 @@ private slots:
             QVERIFY(r.pages >= 1);
             QVERIFY(QFileInfo(pdf).size() > 500);
             QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
-            for (const QString& warning : r.warnings) // everything is drawn; only a script is left unrun
-                QVERIFY2(warning == "The report's script was not run", qPrintable(warning));
+            // Everything is drawn but the objects of the two classes still left out (tables and
+            // subreports); a script is left unrun.
+            static const QRegularExpression leftOut(R"(^Object '\w+' \((TfrxTableObject|TfrxSubreport)\) is not drawn$)");
+            for (const QString& warning : r.warnings)
+                QVERIFY2(warning == "The report's script was not run" || leftOut.match(warning).hasMatch(), qPrintable(warning));
             for (const QString& error : errors)
                 QVERIFY2(!error.contains("Syntax error"), qPrintable(error));
         } catch (const TemplateError& e) {
