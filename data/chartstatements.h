@@ -79,14 +79,14 @@ inline QString fleetMonthlyKm(ds::Dialect dialect)
 }
 
 // Litres and kilometres of the measured refuellings (odometer above the previous one) per car in
-// a period; parameters: first day, day after the last.
+// a period, car by car; parameters: first day, day after the last.
 inline QString fleetConsumption()
 {
     return QStringLiteral("select a.nrauto, m.SerialNumber, a.litri, a.km from "
                           "(select i.nrauto, sum(i.CantitateComb) as litri, sum(i.KmTotal - p.KmTotal) as km from %1 "
                           "where i.KmTotal > p.KmTotal and i.DataAlimentarii >= ? and i.DataAlimentarii < ? "
                           "group by i.nrauto) a "
-                          "inner join Masini m on m.id = a.nrauto")
+                          "inner join Masini m on m.id = a.nrauto order by a.nrauto")
         .arg(refuellingsWithPrevious());
 }
 
