@@ -57,7 +57,7 @@ double setSum(const QBarSet* set)
 class TstCharts : public QObject {
     Q_OBJECT
     TestDatabase db;
-    ds::Connection connection;
+    ds::Connection& connection = db.connection();
     QTemporaryDir out;
 
     charts::BuiltChart build(charts::ChartKind kind, int car = 0, std::optional<chartdata::Period> period = Year2025)
@@ -74,7 +74,6 @@ private slots:
     void initTestCase()
     {
         chartfleet::load(db);
-        connection.open(db.path());
         QVERIFY(out.isValid());
     }
 
@@ -282,7 +281,7 @@ private slots:
         for (QString& a : arguments)
             if (a.contains(u'.') && !a.contains(QLatin1String(".20")))
                 a = out.filePath(a);
-        QCOMPARE(chartCommand(arguments + QStringList{"--db", db.path()}), exitCode);
+        QCOMPARE(chartCommand(arguments + QStringList{"--db", db.location()}), exitCode);
         if (!written.isEmpty())
             QVERIFY(QFileInfo(out.filePath(written)).size() > 1000);
         else
