@@ -41,6 +41,7 @@ inline QString destinationsOfCar()     // adoDestinatii, parameter idm
 inline QString deleteRefuellingsOfCar() { return QStringLiteral("Delete from Istoric Where nrauto= "); }
 inline QString deleteServiceRecordsOfCar() { return QStringLiteral("Delete from FisaMasina Where id_masina= "); }
 inline QString deleteTripsOfCar() { return QStringLiteral("Delete from IstoricCurse Where id_masina= "); }
+inline QString deleteDeadlinesOfCar() { return QStringLiteral("Delete from Termene Where id_masina= "); }
 // The deletion of one trip, followed by the trip's id.
 inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse where id="); }
 
@@ -50,5 +51,14 @@ inline QString countDriversWithId() { return QStringLiteral("select count(*) fro
 // Counts behind the rule that keeps a company while drivers or cars still belong to it.
 inline QString countDriversOfCompany() { return QStringLiteral("select count(*) from Soferi where Id_firma = ?"); }
 inline QString countCarsOfCompany() { return QStringLiteral("select count(*) from Masini where Id_firma = ?"); }
+
+// The recalculation, inside its transaction: lock the car's row (the dialect adds what locks
+// it), then read the car's running totals from all its refuellings whose distance is worked out.
+// One bound parameter, the car's id.
+inline QString lockCar() { return QStringLiteral("select id from Masini where id = ?"); }
+inline QString totalsOfCar()
+{
+    return QStringLiteral("select sum(CantitateComb), sum(KmParcursi) from Istoric where nrauto = ? and KmParcursi is not null");
+}
 
 } // namespace statements

@@ -20,7 +20,9 @@ struct Subcommand {
 
 // One line per subcommand.
 const Subcommand subcommands[] = {
-    {"init-db", initDbCommand, false, "init-db [--db FISIER]   creeaza o baza de date goala"},
+    {"init-db", initDbCommand, false, "init-db [--db FISIER|URL]   creeaza o baza de date goala"},
+    {"copy-db", copyDbCommand, false, "copy-db --from FISIER|URL --to FISIER|URL   copiaza toate datele in alta baza"},
+    {"upgrade-db", upgradeDbCommand, false, "upgrade-db [--db FISIER|URL]   aduce baza de date la versiunea programului"},
     {"render", renderCommand, true, "render SABLON --pdf FISIER   scrie un sablon .prt/.fr3 in PDF, fara date"},
     {"report", reportCommand, true, "report RAPORT [--car NR] [--from Z --to Z] --pdf FISIER   scrie un raport in PDF"},
     {"backup", backupCommand, false, "backup [--to FISIER] [--db FISIER]   copiaza baza de date (implicit in db/copii/)"},

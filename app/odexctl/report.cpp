@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "database.h"
 
 #include <data/backup.h>
 #include <data/dm.h>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <exception>
@@ -38,7 +38,7 @@ QString usage()
             text += QStringLiteral(" --from zz.ll.aaaa --to zz.ll.aaaa");
         text += QStringLiteral(" --pdf FISIER\n");
     }
-    return text + QStringLiteral("  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n");
+    return text + QStringLiteral("  optional: --db FISIER|URL (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n");
 }
 
 struct Arguments {
@@ -97,35 +97,21 @@ Arguments parse(const QStringList& arguments)
     return a;
 }
 
-// The data module reads db/baza.sqlite below a base directory. For a database file elsewhere a
-// temporary base directory links to it.
-QString baseDirectoryFor(const QString& database, QTemporaryDir& scratch)
-{
-    if (database.isEmpty())
-        return executableDirectory();
-    const QFileInfo file(database);
-    if (!file.isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database).toStdString());
-    if (!scratch.isValid() || !QDir(scratch.path()).mkpath(QStringLiteral("db"))
-        || !QFile::link(file.absoluteFilePath(), scratch.path() + QStringLiteral("/db/baza.sqlite")))
-        throw std::runtime_error(QStringLiteral("Baza de date nu poate fi deschisa: %1").arg(database).toStdString());
-    return scratch.path() + u'/';
-}
-
 int run(const Arguments& a, QTextStream& out)
 {
-    QTemporaryDir scratch;
-    const QString base = baseDirectoryFor(a.database, scratch);
-    if (a.database.isEmpty() && !QFileInfo(databasePath(base)).isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databasePath(base)).toStdString());
+    const DatabaseLocation database = odexctlDatabase(a.database);
+    if (!database.isServer() && !QFileInfo(database.where).isFile())
+        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database.where).toStdString());
     const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
     const QString templateFile = reports::resolveTemplatePath(templateDir, a.kind->templateFile());
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
     // A file without the program's tables is named as such, not by the first missing table.
-    backup::requireOdexDatabase(a.database.isEmpty() ? databasePath(base) : a.database);
-    Tdm dm(base);
+    if (!database.isServer())
+        backup::requireOdexDatabase(database.where);
+    Tdm dm(executableDirectory());
+    dm.useDatabase(database);
     dm.DataModuleCreate();
     const auto data = reports::makeReportData(dm);
     if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))

@@ -110,6 +110,26 @@ private slots:
         QVERIFY(built.note.contains(QLatin1String("mediana")));
     }
 
+    // Too few refuellings for a usual range: the median is still drawn, at its value.
+    void shortHistoryHasItsMedianButNoRange()
+    {
+        const std::vector<anomalies::Refuelling> rows = {{1, 1, QDate(2025, 1, 1), 1000, 40, 280},
+                                                         {2, 1, QDate(2025, 1, 8), 1500, 40, 280},
+                                                         {3, 1, QDate(2025, 1, 15), 2000, 30, 210},
+                                                         {4, 1, QDate(2025, 1, 22), 2500, 35, 245}};
+        charts::BuiltChart built = charts::carConsumptionChart(QStringLiteral("CJ-09-NEW"), rows);
+        QVERIFY(seriesOf<QAreaSeries>(*built.chart).isEmpty());
+        QVERIFY(seriesOf<QScatterSeries>(*built.chart).isEmpty());
+        QLineSeries* median = nullptr;
+        for (QLineSeries* line : seriesOf<QLineSeries>(*built.chart))
+            if (line->name().startsWith(QLatin1String("Mediana")))
+                median = line;
+        QVERIFY(median);
+        QCOMPARE(median->name(), QStringLiteral("Mediana 7.00"));
+        QCOMPARE(median->at(0).y(), 7.0);
+        QVERIFY(built.note.isEmpty());
+    }
+
     void carChartsWithinAPeriod()
     {
         const chartdata::Period march{QDate(2025, 3, 1), QDate(2025, 3, 31)};

@@ -5,6 +5,8 @@
 #include "report/displayformat.h"
 #include "report/expression.h"
 
+#include "i18n/translations.h"
+
 #include <QtTest>
 
 using namespace rpt;
@@ -62,6 +64,7 @@ private slots:
     }
     void definedResults()
     {
+        const i18n::ScopedRomanian romanian;   // month names as the program shows them
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(run(text), expected);
@@ -109,6 +112,13 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(applyDisplayFormat(FormatKind(kind), format, u'.', Value::real(value)), expected);
+    }
+
+    // A printf width or precision past any sensible size stops at 999 instead of overflowing.
+    void hugePrintfWidthStopsGrowing()
+    {
+        QCOMPARE(formatPrintf(QStringLiteral("%4294967297d"), Value::integer(5)).size(), 999);
+        QCOMPARE(formatPrintf(QStringLiteral("%.4294967297f"), Value::integer(5)).size(), 1001);
     }
 
     void invalidDatePrintsEmpty()
