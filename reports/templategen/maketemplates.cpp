@@ -329,6 +329,7 @@ Report carHistory()
     addCells(refTotals, QStringLiteral("prMemoObj"), n, 19, 20, totals[1], false, arial(8, true), LightGrey);
     refTotals.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 42, 716, 66, FirstFillNote,
                               arial(7), HAlign::Left, QString(), QColor());
+    refTotals.objects.last().wordWrap = true;
 
     const QList<Cell> services = {
         {QStringLiteral("Nr."), QStringLiteral("[dm.adoFisaMasina.LineNo()]"), 32, HAlign::Center},
@@ -426,6 +427,7 @@ Report fleetConsumption()
     addCells(summary, QStringLiteral("prMemoObj"), n, 45, 22, carTotals[1], false, arial(9, true), LightGrey);
     summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 70, 716, 94, FirstFillNote,
                             arial(7), HAlign::Left, QString(), QColor());
+    summary.objects.last().wordWrap = true;
     summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 104, 300, 122,
                             QStringLiteral("Intocmit: ______________________"), arial(9), HAlign::Left, QString(), QColor());
     summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 104, 716, 122,
