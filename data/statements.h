@@ -61,4 +61,22 @@ inline QString totalsOfCar()
     return QStringLiteral("select sum(CantitateComb), sum(KmParcursi) from Istoric where nrauto = ? and KmParcursi is not null");
 }
 
+// The deadlines not done, of every car, with the car's registration number, in order of entry.
+inline QString openDeadlines()
+{
+    return QStringLiteral("select T.id, T.id_masina, M.SerialNumber, T.Tip, T.DataScadenta, T.KmScadenta, T.Emitent "
+                          "from Termene T inner join Masini M on M.id = T.id_masina "
+                          "where T.Efectuat is null or T.Efectuat = false order by T.id");
+}
+// The odometer readings of the refuellings and of the trips' ends from a day on (the day bound
+// twice, as "yyyy-MM-dd"): car, date, reading.
+inline QString odometerReadingsSince()
+{
+    return QStringLiteral("select nrauto, DataAlimentarii, KmTotal from Istoric where DataAlimentarii >= ? "
+                          "union all "
+                          "select Id_masina, Data, Kmbordsfarsit from IstoricCurse where Data >= ?");
+}
+// Each car's odometer reading as of its last refuelling.
+inline QString lastOdometerOfCars() { return QStringLiteral("select id, SoldKM from Masini"); }
+
 } // namespace statements

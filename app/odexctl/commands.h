@@ -12,3 +12,4 @@ int backupCommand(const QStringList& arguments);
 int restoreCommand(const QStringList& arguments);
 int chartCommand(const QStringList& arguments);
 int anomaliesCommand(const QStringList& arguments);
+int remindersCommand(const QStringList& arguments);

@@ -29,6 +29,7 @@ const Subcommand subcommands[] = {
     {"restore", restoreCommand, false, "restore FISIER [--db FISIER]   readuce o copie a bazei de date, pastrand-o pe cea veche deoparte"},
     {"chart", chartCommand, false, "chart FEL [--car NR] [--from Z --to Z] --png|--svg|--pdf FISIER [--size LxI]   scrie un grafic"},
     {"anomalies", anomaliesCommand, false, "anomalies [--from Z --to Z] [--csv]   alimentarile semnalate ale parcului"},
+    {"reminders", remindersCommand, false, "reminders [--days N] [--csv] [--db FISIER|URL]   termenele depasite sau apropiate (iese cu 3 cand sunt)"},
 };
 
 int usage(QTextStream& err)
