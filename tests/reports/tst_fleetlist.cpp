@@ -158,9 +158,10 @@ private slots:
     {
         ReportFixture f;
         f.writeTemplate("masini.prt", QByteArray(NoOperatorTemplate).replace("Height = 40", "Height = 40\n      object prMemoObj1: TprMemoObj\n        dRec.Versions = <\n          item\n            Memo.Strings = (\n              '[dm.adoCar.NoSuchField]')\n          end>\n        dRec.Right = 100\n        dRec.Bottom = 20\n      end"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, f.runner->ListaMasini());
+        // A faulty expression prints its object empty and is reported; the list still shows.
+        f.runner->ListaMasini();
         QVERIFY(!f.module->adoCar->controlsDisabled());
-        QVERIFY(!f.runner->prReport1.preview());
+        QVERIFY(f.runner->prReport1.preview());
 
         f.removeTemplate("masini.prt");
         try {

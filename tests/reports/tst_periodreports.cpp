@@ -186,12 +186,11 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly));
         QByteArray text = original.readAll();
         original.close();
-        text.replace("[Curse.&#34;Destinatia&#34;]", "[Curse.&#34;NuExista&#34;]");
-        f.writeTemplate("cursa.fr3", text);
-        dw::MessageBox::clearHistory();
-        f.runner->runTripSheet(QDate(2008, 3, 1), QDate(2008, 3, 31));
+        // A damaged template fails after the trips were filtered to the period. (A faulty
+        // expression no longer fails a report: its object prints empty.)
+        f.writeTemplate("cursa.fr3", text.left(text.size() / 2));
+        QVERIFY_THROWS_EXCEPTION(std::exception, f.runner->runTripSheet(QDate(2008, 3, 1), QDate(2008, 3, 31)));
         QVERIFY(!f.runner->frxReport1.preview());
-        QCOMPARE(dw::MessageBox::history().size(), 1);
         QVERIFY(!f.module->adoCurse->isFiltered());
     }
 };
