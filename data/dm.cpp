@@ -127,7 +127,7 @@ int Tdm::currentCompanyId() const
     return field(QStringLiteral("adoFirmaID")).asInteger();
 }
 
-void Tdm::DataModuleCreate()
+void Tdm::openConnection()
 {
     cnc.close();
     try {
@@ -136,6 +136,11 @@ void Tdm::DataModuleCreate()
         const QString cause = QFileInfo::exists(m_databaseFile) ? error.text() : QStringLiteral("Fisierul nu exista.");
         throw ds::Error(QStringLiteral("Baza de date nu poate fi deschisa: %1\n%2").arg(m_databaseFile, cause));
     }
+}
+
+void Tdm::DataModuleCreate()
+{
+    openConnection();
     adoFirma->open();
     adoSoferi->open();
     adoCar->open();

@@ -51,6 +51,9 @@ public:
     ds::Field& field(const QString& name) const;
 
     const QString& databaseFile() const { return m_databaseFile; }
+    // Another database file than db/baza.sqlite below the base directory (before creation);
+    // errors name it as given.
+    void setDatabaseFile(const QString& path) { m_databaseFile = path; }
 
     // The id of the current car; 0 when adoCar is closed or has no current row.
     int currentCarId() const;
@@ -60,6 +63,8 @@ public:
     // Creation: open the connection, then adoFirma, adoSoferi, adoCar, adoIstoric, adoFisaMasina,
     // then write the car count. A failure stops it there (the error goes on to the caller).
     void DataModuleCreate();
+    // Creation's first step alone: (re)opens the connection; the datasets stay closed.
+    void openConnection();
 
     // Record rules, each run by the dataset event it is named after.
     void adoCarNewRecord(ds::Dataset& DataSet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The SQL texts that the data module sends, exactly as the program has always sent them:
 // lines joined by carriage return + line feed.
@@ -47,5 +48,24 @@ inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse wh
 // Counts behind the record rules that protect the trips list; one bound parameter, the id.
 inline QString countTripsOfDriver() { return QStringLiteral("select count(*) from IstoricCurse where Id_Sofer = ?"); }
 inline QString countDriversWithId() { return QStringLiteral("select count(*) from Soferi where ID = ?"); }
+
+// Whole tables for the import and export of the records. Table and column names come from the
+// program's own description of the tables (data/fleettables.h), never from a file read.
+inline QString selectTable(const QString& table, const QStringList& columns, const QString& orderBy)
+{
+    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table
+        + (orderBy.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy);
+}
+inline QString insertRow(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(") values (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+        + QStringLiteral(")");
+}
+inline QString countRows(const QString& table) { return QStringLiteral("select count(*) from ") + table; }
+inline QString largestKey(const QString& table, const QString& key)
+{
+    return QStringLiteral("select coalesce(max(") + key + QStringLiteral("), 0) from ") + table;
+}
 
 } // namespace statements

@@ -1,33 +1,22 @@
+#include "arguments.h"
 #include "commands.h"
+#include "database.h"
 
-#include <data/exedir.h>
 #include <data/schema.h>
 
 #include <QTextStream>
 
-#include <exception>
+const char initDbHelp[] =
+    "Folosire: odexctl init-db [--db FISIER]\n\n"
+    "Creeaza o baza de date goala (cele sase tabele) din schema programului. Fara --db, fisierul\n"
+    "este db/baza.sqlite langa odexctl. Un fisier care exista nu este atins.\n";
 
-// odexctl init-db [--db FILE]: an empty database from the compiled-in schema script. The default
-// file is db/baza.sqlite beside odexctl (and odex). An existing file is never touched.
+// odexctl init-db [--db FILE]: an empty database from the compiled-in schema script.
 int initDbCommand(const QStringList& arguments)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QString path = databasePath(executableDirectory());
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
-            path = arguments[++i];
-        } else {
-            err << "Folosire: odexctl init-db [--db FISIER]\n";
-            return 2;
-        }
-    }
-    try {
-        createDatabase(path);
-    } catch (const std::exception& error) {
-        err << QString::fromUtf8(error.what()) << "\n";
-        return 1;
-    }
-    out << "Baza de date a fost creata: " << path << "\n";
+    const Arguments a = parseArguments(arguments, {QStringLiteral("--db")}, {}, 0, 0);
+    const QString path = databaseLocation(a.value(QStringLiteral("--db")));
+    createDatabase(path);
+    QTextStream(stdout) << "Baza de date a fost creata: " << path << "\n";
     return 0;
 }

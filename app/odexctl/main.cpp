@@ -1,3 +1,4 @@
+#include "arguments.h"
 #include "commands.h"
 #include "render.h"
 
@@ -5,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -13,30 +15,71 @@ struct Subcommand {
     const char* name;
     int (*run)(const QStringList& arguments);
     bool needsGui;          // drawing (fonts, painting) needs a GUI application object
-    const char* usage;
+    const char* summary;
+    const char* help;       // `odexctl NAME --help`
 };
 
 // One line per subcommand.
 const Subcommand subcommands[] = {
-    {"init-db", initDbCommand, false, "init-db [--db FISIER]   creeaza o baza de date goala"},
-    {"render", renderCommand, true, "render SABLON --pdf FISIER   scrie un sablon .prt/.fr3 in PDF, fara date"},
-    {"report", reportCommand, true, "report RAPORT [--car NR] [--from Z --to Z] --pdf FISIER   scrie un raport in PDF"},
+    {"init-db", initDbCommand, false, "creeaza o baza de date goala", initDbHelp},
+    {"demo-data", demoDataCommand, false, "umple o baza goala cu o flota demonstrativa", demoDataHelp},
+    {"export", exportCommand, false, "scrie cele sase tabele ca fisiere CSV", exportHelp},
+    {"import", importCommand, false, "citeste tabelele din fisiere CSV (si din mdb-export)", importHelp},
+    {"render", renderCommand, true, "scrie un sablon .prt/.fr3 in PDF, fara date", renderHelp},
+    {"report", reportCommand, true, "scrie un raport al programului in PDF", reportHelp},
 };
 
-int usage(QTextStream& err)
+void generalHelp(QTextStream& out)
 {
-    err << "Folosire: odexctl <comanda> [argumente]\nComenzi:\n";
+    out << "Folosire: odexctl COMANDA [ARGUMENTE]\n"
+           "          odexctl COMANDA --help    ajutorul unei comenzi\n"
+           "          odexctl --help | --version\n\n"
+           "Comenzile insotitoare ale programului Odex (evidenta parcului auto).\n\nComenzi:\n";
     for (const Subcommand& command : subcommands)
-        err << "  " << command.usage << "\n";
-    return 2;
+        out << "  " << QString::fromLatin1(command.name).leftJustified(12) << command.summary << "\n";
+    out << "\nBaza de date este db/baza.sqlite langa odexctl; --db FISIER alege alta.\n"
+           "Rezultatele apar la iesirea standard, mesajele la iesirea de erori.\n\n"
+           "Coduri de iesire:\n"
+           "  0  comanda a reusit\n"
+           "  1  comanda a esuat (baza de date, fisiere, date gresite); mesajul spune de ce\n"
+           "  2  linie de comanda gresita\n";
+}
+
+bool asksForHelp(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
+int run(const Subcommand& command, const QStringList& arguments)
+{
+    QTextStream err(stderr);
+    try {
+        return command.run(arguments);
+    } catch (const UsageError& error) {
+        err << "odexctl " << command.name << ": " << error.text << "\n"
+            << "Ajutor: odexctl " << command.name << " --help\n";
+        return 2;
+    } catch (const std::exception& error) {
+        err << "odexctl " << command.name << ": " << QString::fromUtf8(error.what()) << "\n";
+        return 1;
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QTextStream out(stdout);
     QTextStream err(stderr);
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (name == u"--help" || name == u"-h" || name == u"help") {
+        generalHelp(out);
+        return 0;
+    }
+    if (name == u"--version") {
+        out << "odexctl (Odex) " << ODEX_VERSION << "\n";
+        return 0;
+    }
     for (const Subcommand& command : subcommands) {
         if (name != QLatin1String(command.name))
             continue;
@@ -44,7 +87,17 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         std::unique_ptr<QCoreApplication> app(command.needsGui ? new QGuiApplication(argc, argv)
                                                                : new QCoreApplication(argc, argv));
-        return command.run(QCoreApplication::arguments().mid(2));
+        const QStringList arguments = QCoreApplication::arguments().mid(2);
+        if (asksForHelp(arguments)) {
+            out << command.help;
+            return 0;
+        }
+        return run(command, arguments);
     }
-    return usage(err);
+    if (name.isEmpty())
+        err << "odexctl: lipseste comanda.\n";
+    else
+        err << "odexctl: comanda necunoscuta: " << name << "\n";
+    err << "Comenzile: odexctl --help\n";
+    return 2;
 }

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "database.h"
 
 #include <data/dm.h>
 #include <data/exedir.h>
@@ -14,23 +15,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 // odexctl report <name> --pdf FILE [--car NR] [--from dd.mm.yyyy --to dd.mm.yyyy] [--db FILE]
 // [--templates DIR]: prepares one of the program's reports over the database, as the program
 // would show it, and writes it to a PDF file. No window is opened.
-namespace {
-
-const char* const Usage =
+const char reportHelp[] =
     "Folosire: odexctl report masini --pdf FISIER\n"
     "          odexctl report istoricmasini --car NR --pdf FISIER\n"
     "          odexctl report istoricparcmasini --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
     "          odexctl report cursa --car NR --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
-    "  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n";
+    "  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n\n"
+    "Pregateste unul din rapoartele programului peste baza de date, cum l-ar arata programul, si il\n"
+    "scrie intr-un fisier PDF, fara fereastra: lista masinilor, istoricul unei masini, consumul\n"
+    "parcului pe o perioada, foaia de parcurs a unei masini pe o perioada.\n";
+
+namespace {
 
 // A report the command can write, with what it needs.
 struct ReportKind {
@@ -103,34 +107,15 @@ Arguments parse(const QStringList& arguments)
     return a;
 }
 
-// The data module reads db/baza.sqlite below a base directory. For a database file elsewhere a
-// temporary base directory links to it.
-QString baseDirectoryFor(const QString& database, QTemporaryDir& scratch)
-{
-    if (database.isEmpty())
-        return executableDirectory();
-    const QFileInfo file(database);
-    if (!file.isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database).toStdString());
-    if (!scratch.isValid() || !QDir(scratch.path()).mkpath(QStringLiteral("db"))
-        || !QFile::link(file.absoluteFilePath(), scratch.path() + QStringLiteral("/db/baza.sqlite")))
-        throw std::runtime_error(QStringLiteral("Baza de date nu poate fi deschisa: %1").arg(database).toStdString());
-    return scratch.path() + u'/';
-}
-
 int run(const Arguments& a, QTextStream& out)
 {
-    QTemporaryDir scratch;
-    const QString base = baseDirectoryFor(a.database, scratch);
-    if (a.database.isEmpty() && !QFileInfo(databasePath(base)).isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databasePath(base)).toStdString());
+    const std::unique_ptr<Tdm> dataModule = openDatabase(a.database, Datasets::Open);
+    Tdm& dm = *dataModule;
     const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
     const QString templateFile = reports::resolveTemplatePath(templateDir, QLatin1String(a.kind->relativePath));
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
-    Tdm dm(base);
-    dm.DataModuleCreate();
     const auto data = reports::makeReportData(dm);
     if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))
         throw std::runtime_error(QStringLiteral("Nu exista masina cu numarul %1.").arg(a.car).toStdString());
@@ -169,7 +154,7 @@ int reportCommand(const QStringList& arguments)
     try {
         return run(parse(arguments), out);
     } catch (const UsageError& error) {
-        err << error.text << "\n" << Usage;
+        err << error.text << "\n" << reportHelp;
         return 2;
     } catch (const rpt::TemplateError& error) {
         err << error.message() << "\n";

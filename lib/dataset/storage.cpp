@@ -39,9 +39,11 @@ bool isCurrency(const QVariant& v)
     return v.metaType() == QMetaType::fromType<Currency>();
 }
 
-Error fieldError(const FieldDef& def, const QString& what)
+using Reason = FieldValueError::Reason;
+
+FieldValueError fieldError(const FieldDef& def, Reason reason, const QString& what, qint64 low = 0, qint64 high = 0)
 {
-    return Error(QStringLiteral("Field '%1': %2").arg(def.name, what));
+    return FieldValueError(QStringLiteral("Field '%1': %2").arg(def.name, what), reason, low, high);
 }
 
 QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint64 max)
@@ -52,12 +54,12 @@ QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint6
     } else if (isFloating(value)) {
         const double d = value.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9e18)
-            throw fieldError(def, QStringLiteral("%1 is not a whole number").arg(d));
+            throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("%1 is not a whole number").arg(d));
         n = qint64(d);
     } else if (isCurrency(value)) {
         const Currency c = value.value<Currency>();
         if (c.raw() % Currency::Scale != 0)
-            throw fieldError(def, QStringLiteral("%1 is not a whole number").arg(c.toString()));
+            throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("%1 is not a whole number").arg(c.toString()));
         n = c.raw() / Currency::Scale;
     } else if (isText(value)) {
         const QString t = value.toString().trimmed();
@@ -66,12 +68,12 @@ QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint6
         bool ok = false;
         n = t.toLongLong(&ok);
         if (!ok)
-            throw fieldError(def, QStringLiteral("\"%1\" is not a whole number").arg(t));
+            throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("\"%1\" is not a whole number").arg(t));
     } else {
-        throw fieldError(def, QStringLiteral("a value of type %1 is not a whole number").arg(QString::fromLatin1(value.typeName())));
+        throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("a value of type %1 is not a whole number").arg(QString::fromLatin1(value.typeName())));
     }
     if (n < min || n > max)
-        throw fieldError(def, QStringLiteral("%1 is outside the range %2 to %3").arg(n).arg(min).arg(max));
+        throw fieldError(def, Reason::OutOfRange, QStringLiteral("%1 is outside the range %2 to %3").arg(n).arg(min).arg(max), min, max);
     return QVariant(int(n));
 }
 
@@ -232,7 +234,7 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
         const QString s = value.toString();
         const int max = textSize(def);
         if (s.size() > max)
-            throw fieldError(def, QStringLiteral("the text is %1 characters long; at most %2 fit").arg(s.size()).arg(max));
+            throw fieldError(def, Reason::TooLong, QStringLiteral("the text is %1 characters long; at most %2 fit").arg(s.size()).arg(max), 0, max);
         return s;
     }
     case FieldType::Memo:
@@ -247,7 +249,7 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             return true;
         if (t == QLatin1String("false") || t == QLatin1String("0"))
             return false;
-        throw fieldError(def, QStringLiteral("\"%1\" is not a boolean").arg(value.toString()));
+        throw fieldError(def, Reason::NotBoolean, QStringLiteral("\"%1\" is not a boolean").arg(value.toString()));
     }
     case FieldType::DateTime: {
         QDateTime dt;
@@ -263,9 +265,9 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             if (!dt.isValid())
                 dt = parseStoredDateTime(t);
             if (!dt.isValid())
-                throw fieldError(def, QStringLiteral("\"%1\" is not a date").arg(t));
+                throw fieldError(def, Reason::NotDate, QStringLiteral("\"%1\" is not a date").arg(t));
         } else
-            throw fieldError(def, QStringLiteral("a value of type %1 is not a date").arg(QString::fromLatin1(value.typeName())));
+            throw fieldError(def, Reason::NotDate, QStringLiteral("a value of type %1 is not a date").arg(QString::fromLatin1(value.typeName())));
         if (!dt.isValid())
             return QVariant();
         // Seconds are the finest unit kept in the file; the buffer holds what will be stored.
@@ -291,9 +293,9 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
                 return QVariant::fromValue(Currency::fromString(t));
             }
         } catch (const Error& e) {
-            throw fieldError(def, e.text());
+            throw fieldError(def, Reason::NotAmount, e.text());
         }
-        throw fieldError(def, QStringLiteral("a value of type %1 is not an amount").arg(QString::fromLatin1(value.typeName())));
+        throw fieldError(def, Reason::NotAmount, QStringLiteral("a value of type %1 is not an amount").arg(QString::fromLatin1(value.typeName())));
     }
     case FieldType::Float: {
         if (isFloating(value) || isIntegral(value))
@@ -308,10 +310,10 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             bool ok = false;
             const double d = t.toDouble(&ok);
             if (!ok)
-                throw fieldError(def, QStringLiteral("\"%1\" is not a number").arg(value.toString()));
+                throw fieldError(def, Reason::NotNumber, QStringLiteral("\"%1\" is not a number").arg(value.toString()));
             return d;
         }
-        throw fieldError(def, QStringLiteral("a value of type %1 is not a number").arg(QString::fromLatin1(value.typeName())));
+        throw fieldError(def, Reason::NotNumber, QStringLiteral("a value of type %1 is not a number").arg(QString::fromLatin1(value.typeName())));
     }
     }
     return QVariant();
