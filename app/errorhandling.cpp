@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 
+#include <data/storeerrors.h>
 #include <widgets/messagebox.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@ bool runGuarded(const std::function<void()>& work)
     try {
         work();
         return true;
+    } catch (const ds::Error& error) {
+        showError(storeErrorText(error));
     } catch (const std::exception& error) {
         // ds::Error and the program's own errors carry their user text as UTF-8.
         showError(QString::fromUtf8(error.what()));

@@ -146,18 +146,21 @@ void TfrmParola::FormActivate() { MaskEdit1->setFocus(Qt::ActiveWindowFocusReaso
 void TfrmParola::aClick()
 {
     if (!storedPassword.matches(MaskEdit1->text())) {
-        dw::MessageBox::show(this, QMessageBox::Warning, QStringLiteral("Parola incorecta!"), QMessageBox::Ok,
-                             QMessageBox::Ok, applicationTitle());
+        // A damaged setting opens for nobody; the user learns why, not that the password is wrong.
+        const QString text = storedPassword.isDamaged() ? storedPassword.damage() : QStringLiteral("Parola incorecta!");
+        dw::MessageBox::show(this, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, applicationTitle());
         MaskEdit1->clear();
         return;
     }
-    frmMain->show();
-    frmMain->raise();
-    frmMain->activateWindow();
-    frmMain->setWindowTitle(QStringLiteral("Odex--program pentru evidenta consumului si a km parcursi"));
-    for (QAction* entry : {frmMain->Istoricmasina1, frmMain->Masini1, frmMain->Istoricconsumparcmasini1,
-                           frmMain->Foaiedeparcurs1})
-        entry->setEnabled(true);
+    if (m_mainWindow) {
+        m_mainWindow->show();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+        m_mainWindow->setWindowTitle(QStringLiteral("Odex--program pentru evidenta consumului si a km parcursi"));
+        for (QAction* entry : {m_mainWindow->Istoricmasina1, m_mainWindow->Masini1, m_mainWindow->Istoricconsumparcmasini1,
+                               m_mainWindow->Foaiedeparcurs1})
+            entry->setEnabled(true);
+    }
     hide();
 }
 

@@ -6,6 +6,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfrmMain;
 
 // The access-password window: the program's first window. The right password shows the main
 // window and hides this one for the rest of the run; closing it ends the program.
@@ -29,6 +30,8 @@ public:
     void FormActivate();
     // The login check.
     void aClick();
+    // The window the right password shows.
+    void setMainWindow(TfrmMain* window) { m_mainWindow = window; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -38,6 +41,8 @@ protected:
 
 private:
     void buildControls();
+
+    TfrmMain* m_mainWindow = nullptr;
 };
 
 extern TfrmParola* frmParola;

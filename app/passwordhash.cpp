@@ -31,9 +31,19 @@ QString make(const QString& password)
     return QString::fromLatin1(hash);
 }
 
+bool looksLikeHash(const QString& stored)
+{
+    return stored.startsWith(QLatin1String("$argon2"));
+}
+
 bool isHash(const QString& stored)
 {
-    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+    if (!stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)))
+        return false;
+    initialiseSodium();
+    // -1: not a well-formed hash (a cut-off or altered one); 0 or 1: a hash libsodium can check.
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(text.constData(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) >= 0;
 }
 
 bool verify(const QString& hash, const QString& password)

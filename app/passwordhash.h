@@ -9,7 +9,9 @@ namespace passwordhash {
 
 // A new hash of `password`, in libsodium's self-describing text form ("$argon2id$...").
 QString make(const QString& password);
-// True when `stored` is a hash in the form make() writes.
+// True when `stored` begins as the hashes make() writes do ("$argon2").
+bool looksLikeHash(const QString& stored);
+// True when `stored` is a whole, well-formed hash in the form make() writes.
 bool isHash(const QString& stored);
 // True when `password` is the one `hash` was made from (exact: letter case and blanks count).
 bool verify(const QString& hash, const QString& password);

@@ -1,16 +1,20 @@
 #include "startup.h"
 
+#include "databaseguard.h"
 #include "errorhandling.h"
 #include "frmparola.h"
 #include "odexapplication.h"
 
 #include <data/dm.h>
 #include <data/exedir.h>
+#include <data/storeerrors.h>
+#include <i18n/translations.h>
 #include <ui/despre.h>
 #include <ui/firma.h>
 #include <ui/frmmain.h>
 #include <reports/perioada.h>
 #include <ui/pictures.h>
+#include <widgets/errortext.h>
 
 void createApplicationObjects(const QString& baseDirectory)
 {
@@ -18,7 +22,12 @@ void createApplicationObjects(const QString& baseDirectory)
         frmParola = new TfrmParola;
         frmParola->FormCreate();
     });
-    runGuarded([] { frmMain = new TfrmMain; });
+    runGuarded([] {
+        frmMain = new TfrmMain;
+        if (frmParola)
+            frmParola->setMainWindow(frmMain);
+    });
+    runGuarded([&baseDirectory] { guardDatabase(databasePath(baseDirectory)); });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
         if (frmMain) {
@@ -30,7 +39,9 @@ void createApplicationObjects(const QString& baseDirectory)
     });
     runGuarded([] { frmDespre = new TFrmDespre; });
     runGuarded([] { frmPerioada = new TfrmPerioada; });
-    runGuarded([] { frmFirma = new TfrmFirma; });
+    runGuarded([] { frmFirma = new TfrmFirma(dm); });
+    if (frmMain)
+        frmMain->setDialogs({frmDespre, frmPerioada, frmFirma});
 }
 
 void destroyApplicationObjects()
@@ -52,8 +63,11 @@ void destroyApplicationObjects()
 int runOdex(int argc, char** argv)
 {
     OdexApplication app(argc, argv);
+    i18n::installRomanian(app);
     app.setQuitOnLastWindowClosed(false);   // the program ends only by terminateApplication()
     app.setWindowIcon(pictures::programIcon());
+    // The widgets word a busy database or a full disk as the program does.
+    dw::setErrorWording(storeErrorText);
     createApplicationObjects(executableDirectory());
     if (frmParola)
         frmParola->show();

@@ -15,6 +15,10 @@ qint32 wrappingDifference(qint32 a, qint32 b)
     return qint32(quint32(a) - quint32(b));
 }
 
+// The refuelling was saved before the command ran: dropping the recalculation's edit leaves it
+// in the table, so the messages say what does change it.
+const QString SavedAlready = QStringLiteral("Alimentarea este deja salvata: ");
+
 } // namespace
 
 void recalculeaza(Tdm& dm)
@@ -40,8 +44,8 @@ void recalculeaza(Tdm& dm)
     kmParcursi.setValue(distance);
     if (distance == 0)
         throw ds::Error(QStringLiteral("Impartire la zero: kilometrajul este acelasi ca la alimentarea anterioara, "
-                                       "deci distanta parcursa este 0 km. Corectati kilometrajul sau anulati "
-                                       "modificarea."));
+                                       "deci distanta parcursa este 0 km. ") + SavedAlready
+                        + QStringLiteral("corectati kilometrajul si apasati din nou OK, sau stergeti alimentarea."));
 
     const qint64 litresTimes100 = qint64(cantitate.asInteger()) * 100;
     consum100.setValue(rounding::R2(double(litresTimes100) / double(distance)));
@@ -55,21 +59,45 @@ void recalculeaza(Tdm& dm)
     const double storedConsum = consum100.asFloat();
     if (storedConsum == 0)
         throw ds::Error(QStringLiteral("Impartire la zero: consumul la 100 km este 0, raportul cost/consum nu se "
-                                       "poate calcula. Completati cantitatea de combustibil sau anulati "
-                                       "modificarea."));
+                                       "poate calcula. ") + SavedAlready
+                        + QStringLiteral("completati cantitatea de combustibil si apasati din nou OK, sau stergeti "
+                                         "alimentarea."));
     raport.setValue(rounding::R2(lei100.asCurrency().toDouble() / storedConsum));
-    istoric.post();
-
-    const Totals totals = totalsOf(istoric);
     ds::Dataset& car = *dm.adoCar;
-    car.edit();
-    dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
-    dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
-    dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
-    dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
-    dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
-    dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
-    car.post();
+    // The refuelling and the car are written together or not at all (a full disk, a database
+    // held by another program): on failure the refuelling stays in edit with what was worked
+    // out, the car as it was, and the user can save again.
+    const QList<ds::Field*> computed{&kmParcursi, &consum100, &lei100, &raport};
+    QList<QVariant> values;
+    for (const ds::Field* f : computed)
+        values.append(f->value());
+    try {
+        dm.cnc.transaction([&] {
+            istoric.post();
+
+            const Totals totals = totalsOf(istoric);
+            car.edit();
+            dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
+            dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);
+            dm.field(QStringLiteral("adoCarSoldKM")).setValue(kmTotal.asInteger());
+            dm.field(QStringLiteral("adoCarUltimaincarcare")).setValue(dm.field(QStringLiteral("adoIstoricDataAlimentarii")).asDateTime());
+            dm.field(QStringLiteral("adoCarCombustibil")).setValue(QString::number(cantitate.asInteger()));
+            dm.field(QStringLiteral("adoCarKmParcursiTotal")).setValue(totals.km);
+            car.post();
+        });
+    } catch (const ds::Error&) {
+        if (car.isEditing())
+            car.cancel();
+        if (!istoric.isEditing()) {
+            // The refuelling was posted inside the undone transaction: read it back as the file
+            // has it and put the worked-out values into its edit again.
+            istoric.refresh();
+            istoric.edit();
+            for (int i = 0; i < computed.size(); ++i)
+                computed[i]->setValue(values[i]);
+        }
+        throw;
+    }
 }
 
 Totals totalsOf(const ds::Dataset& refuellings)

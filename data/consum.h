@@ -17,7 +17,8 @@ namespace consum {
 //
 // Does nothing while the car has at most one saved refuelling. On the car's first refuelling it
 // recalculates the second one. A zero distance or a zero consumption raises ds::Error
-// ("Impartire la zero: ...") and leaves the refuelling in edit with the values written so far;
+// ("Impartire la zero: ...", which says that the refuelling is already saved and how to mend it)
+// and leaves the refuelling in edit with the values written so far;
 // the car is then not touched.
 void recalculeaza(Tdm& dm);
 

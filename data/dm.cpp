@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTime>
 
 Tdm* dm = nullptr;
@@ -103,6 +104,7 @@ void Tdm::installRules()
     car.newRecord = rule(&Tdm::adoCarNewRecord);
     adoIstoric->events().newRecord = rule(&Tdm::adoIstoricNewRecord);
     adoFisaMasina->events().newRecord = rule(&Tdm::adoFisaMasinaNewRecord);
+    adoFirma->events().beforeDelete = rule(&Tdm::adoFirmaBeforeDelete);
     adoSoferi->events().newRecord = rule(&Tdm::adoSoferiNewRecord);
     adoSoferi->events().beforeDelete = rule(&Tdm::adoSoferiBeforeDelete);
     ds::DatasetEvents& trips = adoCurse->events();
@@ -210,6 +212,23 @@ void Tdm::adoSoferiBeforeDelete(ds::Dataset& DataSet)
     // list while staying in the table. A driver with trips is therefore kept.
     if (countById(statements::countTripsOfDriver(), DataSet.fieldByName(QStringLiteral("ID")).asInteger()) > 0)
         throw ds::Error(QStringLiteral("Soferul nu poate fi sters: are curse inregistrate."));
+}
+
+void Tdm::adoFirmaBeforeDelete(ds::Dataset& DataSet)
+{
+    // Drivers and cars keep their company's number: without the company they would vanish from
+    // the companies window and the trip's driver lookup. A company is deleted only when empty.
+    const int id = DataSet.fieldByName(QStringLiteral("ID")).asInteger();
+    const int drivers = countById(statements::countDriversOfCompany(), id);
+    const int cars = countById(statements::countCarsOfCompany(), id);
+    if (drivers == 0 && cars == 0)
+        return;
+    QStringList owned;
+    if (drivers > 0)
+        owned << (drivers == 1 ? QStringLiteral("1 sofer") : QStringLiteral("%1 soferi").arg(drivers));
+    if (cars > 0)
+        owned << (cars == 1 ? QStringLiteral("1 masina") : QStringLiteral("%1 masini").arg(cars));
+    throw ds::Error(QStringLiteral("Firma nu poate fi stearsa: are inca %1.").arg(owned.join(QStringLiteral(" si "))));
 }
 
 int Tdm::countById(const QString& statement, int id) const

@@ -75,6 +75,8 @@ public:
     void adoFisaMasinaNewRecord(ds::Dataset& DataSet);
     void adoSoferiNewRecord(ds::Dataset& DataSet);
     void adoSoferiBeforeDelete(ds::Dataset& DataSet);
+    // Refuses to delete a company that drivers or cars still belong to.
+    void adoFirmaBeforeDelete(ds::Dataset& DataSet);
     void adoCurseBeforeInsert(ds::Dataset& DataSet);
     void adoCurseNewRecord(ds::Dataset& DataSet);
     void adoCurseBeforePost(ds::Dataset& DataSet);

@@ -31,7 +31,6 @@ QString Problem::text() const
 namespace {
 
 using ds::FieldType;
-using Reason = ds::FieldValueError::Reason;
 
 // Thrown inside the transaction to undo it when nothing may be stored.
 struct Undo {};
@@ -61,28 +60,6 @@ QDateTime parseMonthFirst(const QString& text)
     if (!time.isValid())
         time = QTime::fromString(t.mid(space + 1).trimmed(), QStringLiteral("H:mm"));
     return time.isValid() ? QDateTime(d, time) : QDateTime();
-}
-
-QString reasonText(const ds::FieldValueError& error, const ds::FieldDef& column, const QString& value)
-{
-    switch (error.reason()) {
-    case Reason::NotWholeNumber:
-        return QStringLiteral("\"%1\" nu este un numar intreg").arg(value);
-    case Reason::OutOfRange:
-        return QStringLiteral("%1 nu este intre %2 si %3").arg(value.trimmed()).arg(error.low()).arg(error.high());
-    case Reason::TooLong:
-        return QStringLiteral("textul are %1 caractere, campul %2 primeste cel mult %3")
-            .arg(value.size()).arg(column.name).arg(error.high());
-    case Reason::NotBoolean:
-        return QStringLiteral("\"%1\" nu este o valoare da/nu (0 sau 1, true sau false)").arg(value);
-    case Reason::NotDate:
-        return QStringLiteral("\"%1\" nu este o data").arg(value);
-    case Reason::NotAmount:
-        return QStringLiteral("\"%1\" nu este o suma de bani (cifre, punct zecimal, cel mult 4 zecimale)").arg(value);
-    case Reason::NotNumber:
-        return QStringLiteral("\"%1\" nu este un numar").arg(value);
-    }
-    return error.text();
 }
 
 // The CSV file of a table in the directory: Name.csv, or the same name in another letter case.
@@ -236,8 +213,8 @@ private:
         }
         try {
             return ds::storage::toStored(column, given);
-        } catch (const ds::FieldValueError& error) {
-            problem(line, position, column.name + QStringLiteral(": ") + reasonText(error, column, field.text));
+        } catch (const ds::FieldError& error) {
+            problem(line, position, column.name + QStringLiteral(": ") + error.reason());
             return std::nullopt;
         }
     }

@@ -48,6 +48,9 @@ inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse wh
 // Counts behind the record rules that protect the trips list; one bound parameter, the id.
 inline QString countTripsOfDriver() { return QStringLiteral("select count(*) from IstoricCurse where Id_Sofer = ?"); }
 inline QString countDriversWithId() { return QStringLiteral("select count(*) from Soferi where ID = ?"); }
+// Counts behind the rule that keeps a company while drivers or cars still belong to it.
+inline QString countDriversOfCompany() { return QStringLiteral("select count(*) from Soferi where Id_firma = ?"); }
+inline QString countCarsOfCompany() { return QStringLiteral("select count(*) from Masini where Id_firma = ?"); }
 
 // Whole tables for the import and export of the records. Table and column names come from the
 // program's own description of the tables (data/fleettables.h), never from a file read.

@@ -1,13 +1,13 @@
 #include "reportrunner.h"
 
+#include "catalogue.h"
 #include "perioada.h"
-#include "period.h"
 #include "reportdata.h"
 #include "templatepath.h"
 
 #include <data/dm.h>
 #include <report/codec.h>
-#include <report/previewwindow.h>
+#include <reportui/previewwindow.h>
 
 namespace reports {
 namespace {
@@ -111,12 +111,17 @@ void ReportRunner::allowEditing(rpt::ReportEngine& report)
 
 bool ReportRunner::PrintReport(const QString& name, const QString& operatorText)
 {
+    return printTemplate(QStringLiteral("Rapoarte\\") + name + QStringLiteral(".prt"), operatorText);
+}
+
+bool ReportRunner::printTemplate(const QString& relativePath, const QString& operatorText)
+{
     auto printed = std::make_unique<PrintedReport>(this);
     rpt::ReportEngine& report = printed->report;
     report.setData(m_data.get());
     report.setProgress(m_progress);
     report.report().settings.showProgress = true;
-    loadPrt(report, QStringLiteral("Rapoarte\\") + name + QStringLiteral(".prt"));
+    loadPrt(report, relativePath);
     allowEditing(report);
     report.setVariable(QStringLiteral("operator"), operatorText);
     report.report().settings.printPagesMode = QStringLiteral("ppmAll");
@@ -131,7 +136,7 @@ bool ReportRunner::PrintReport(const QString& name, const QString& operatorText)
 
 void ReportRunner::ListaMasini()
 {
-    loadPrt(prReport1, QStringLiteral("Rapoarte\\masini.prt"));
+    loadPrt(prReport1, reportEntry(ReportId::FleetList).templateFile());
     allowEditing(prReport1);
     ControlsDisabled disabled(*m_dm.adoCar);
     prReport1.report().settings.printPagesMode = QStringLiteral("ppmAll");
@@ -141,7 +146,9 @@ void ReportRunner::ListaMasini()
 
 void ReportRunner::IstoricMasina()
 {
-    PrintReport(QStringLiteral("istoricmasini"), QStringLiteral("-"));
+    const ReportEntry& history = reportEntry(ReportId::CarHistory);
+    const ReportRun run(history, m_dm, {});
+    printTemplate(history.templateFile(), run.operatorText());
 }
 
 std::optional<qint32> ReportRunner::prReport1PreviewGetUserData(const rpt::Object& obj)
@@ -166,7 +173,7 @@ void ReportRunner::prReport1PreviewMouseDown(std::optional<qint32> userData, Qt:
     // A car deleted since the list was prepared, or hidden by the search filter, is not found.
     if (!m_dm.adoCar->locate(QStringLiteral("id"), *userData))
         return;
-    loadPrt(prReport2, QStringLiteral("Rapoarte\\istoricmasini.prt"));
+    loadPrt(prReport2, reportEntry(ReportId::CarHistory).templateFile());
     prReport2.report().settings.canUserEdit = false;
     prReport2.prepare();
     prReport2.showPreview(m_window);
@@ -181,8 +188,9 @@ void ReportRunner::ConsumParc(TfrmPerioada& dialog)
 
 void ReportRunner::runFleetConsumption(const QDate& from, const QDate& to)
 {
-    period::openFleetConsumption(m_dm, from, to);
-    PrintReport(QStringLiteral("istoricparcmasini"), period::text(from, to));
+    const ReportEntry& consumption = reportEntry(ReportId::FleetConsumption);
+    const ReportRun run(consumption, m_dm, {from, to});
+    printTemplate(consumption.templateFile(), run.operatorText());
 }
 
 void ReportRunner::FoaieDeParcurs(TfrmPerioada& dialog)
@@ -193,13 +201,14 @@ void ReportRunner::FoaieDeParcurs(TfrmPerioada& dialog)
 
 void ReportRunner::runTripSheet(const QDate& from, const QDate& to)
 {
-    period::TripFilter filter(m_dm, from, to);
-    ShowReportFile(frxReport1, m_templateDirectory, QStringLiteral("\\rapoarte\\cursa.fr3"), QString(), m_window);
+    const ReportEntry& sheet = reportEntry(ReportId::TripSheet);
+    const ReportRun run(sheet, m_dm, {from, to});
+    ShowReportFile(frxReport1, m_templateDirectory, sheet.templateFile(), run.operatorText(), m_window);
 }
 
 void ReportRunner::DesignTripSheet(const ReportDesigner& designer)
 {
-    DesignReportFile(frxReport1, m_templateDirectory, QStringLiteral("\\rapoarte\\cursa.fr3"), designer, m_window);
+    DesignReportFile(frxReport1, m_templateDirectory, reportEntry(ReportId::TripSheet).templateFile(), designer, m_window);
 }
 
 void ReportRunner::setProgress(rpt::Progress* progress)

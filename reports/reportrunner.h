@@ -3,7 +3,7 @@
 #include "unitutil.h"
 
 #include <report/datainterface.h>
-#include <report/engine.h>
+#include <reportui/engine.h>
 
 #include <QDate>
 #include <QObject>
@@ -77,6 +77,8 @@ public:
     int printReportObjectCount() const;
 
 private:
+    // PrintReport for a template named by its path below the executable's directory.
+    bool printTemplate(const QString& relativePath, const QString& operatorText);
     QString path(const QString& relativePath) const;
     void loadPrt(rpt::ReportEngine& report, const QString& relativePath) const;
     static void allowEditing(rpt::ReportEngine& report);

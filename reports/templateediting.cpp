@@ -3,7 +3,7 @@
 #include "templatepath.h"
 
 #include <report/codec.h>
-#include <report/engine.h>
+#include <reportui/engine.h>
 #include <widgets/filedialog.h>
 #include <widgets/messagebox.h>
 

@@ -2,7 +2,7 @@
 
 #include "unitutil.h"
 
-#include <report/designer.h>
+#include <reportui/designer.h>
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "templatepath.h"
 
 #include <report/codec.h>
-#include <report/engine.h>
+#include <reportui/engine.h>
 #include <report/prepare.h>
 #include <widgets/messagebox.h>
 

@@ -31,7 +31,7 @@ dw::DbNavigator* makeNavigator(QWidget* parent, const QString& name)
 }
 } // namespace
 
-TfrmFirma::TfrmFirma(QWidget* parent) : QDialog(parent)
+TfrmFirma::TfrmFirma(Tdm* dataModule, QWidget* parent) : QDialog(parent), m_dm(dataModule)
 {
     setObjectName(QStringLiteral("frmFirma"));
     setWindowTitle(QStringLiteral("Date firma"));
@@ -57,11 +57,11 @@ TfrmFirma::TfrmFirma(QWidget* parent) : QDialog(parent)
     layout->setColumnStretch(1, 298);
     resize(671, 400);
 
-    if (dm) {
-        wwDBGrid1->setDataSource(dm->dsFirme);
-        wwDBGrid2->setDataSource(dm->dsSoferi);
-        wwDBNavigator1->setDataSource(dm->dsFirme);
-        wwDBNavigator2->setDataSource(dm->dsSoferi);
+    if (m_dm) {
+        wwDBGrid1->setDataSource(m_dm->dsFirme);
+        wwDBGrid2->setDataSource(m_dm->dsSoferi);
+        wwDBNavigator1->setDataSource(m_dm->dsFirme);
+        wwDBNavigator2->setDataSource(m_dm->dsSoferi);
     }
 }
 
@@ -73,8 +73,8 @@ void TfrmFirma::showEvent(QShowEvent* event)
 
 void TfrmFirma::FormShow()
 {
-    if (!dm)
+    if (!m_dm)
         return;
-    dm->adoFirma->open();
-    dm->adoSoferi->open();
+    m_dm->adoFirma->open();
+    m_dm->adoSoferi->open();
 }

@@ -4,6 +4,8 @@
 #include "despre.h"
 #include "exportcsv.h"
 #include "firma.h"
+#include "frmanomalii.h"
+#include "frmgrafice.h"
 #include "pagealimentari.h"
 #include "pagecurse.h"
 #include "pagedetalii.h"
@@ -14,6 +16,7 @@
 #include <data/exedir.h>
 #include <data/dm.h>
 #include <dataset/shortdate.h>
+#include <reports/catalogue.h>
 #include <reports/perioada.h>
 #include <reports/reportrunner.h>
 #include <reports/templateediting.h>
@@ -97,6 +100,10 @@ void TfrmMain::buildMenu()
     Parcauto1 = addEntry(Raportare1, QStringLiteral("Parcauto1"), QStringLiteral("Parc auto"));
     FisaAuto1->setEnabled(false);
     Parcauto1->setEnabled(false);
+    Grafice1 = addEntry(Raportare1, QStringLiteral("Grafice1"), QStringLiteral("Grafice consum si cost"));
+    Anomalii1 = addEntry(Raportare1, QStringLiteral("Anomalii1"), QStringLiteral("Alimentari suspecte"));
+    Grafice1->setEnabled(false);
+    Anomalii1->setEnabled(false);
 
     Despre1 = bar->addAction(QStringLiteral("Despre"));
     Despre1->setObjectName(QStringLiteral("Despre1"));
@@ -190,6 +197,7 @@ void TfrmMain::buildStatusBar()
 
 void TfrmMain::bindDataModule(Tdm& dataModule)
 {
+    m_dm = &dataModule;
     AdvTabSheet1->bindDataModule(dataModule);
     AdvTabSheet2->bindDataModule(dataModule);
     AdvTabSheet3->bindDataModule(dataModule);
@@ -210,6 +218,37 @@ void TfrmMain::bindDataModule(Tdm& dataModule)
         button->setEnabled(true);
     for (QAction* entry : {Parcauto1, FisaAuto1, AdvTabSheet1->Istoricmasina2})
         entry->setEnabled(true);
+
+    m_dataModule = &dataModule;
+    connect(Grafice1, &QAction::triggered, this, &TfrmMain::Grafice1Click);
+    connect(Anomalii1, &QAction::triggered, this, &TfrmMain::Anomalii1Click);
+    connect(AdvTabSheet1->Grafice2, &QAction::triggered, this, &TfrmMain::Grafice2Click);
+    for (QAction* entry : {Grafice1, Anomalii1, AdvTabSheet1->Grafice2})
+        entry->setEnabled(true);
+}
+
+void TfrmMain::Grafice1Click()
+{
+    if (!Grafice) {
+        Grafice = new TfrmGrafice(*m_dataModule, this);
+        Grafice->showChart(charts::ChartKind::FleetMonthlyCost);
+        return;
+    }
+    Grafice->showChart(Grafice->currentKind());
+}
+
+void TfrmMain::Grafice2Click()
+{
+    if (!Grafice)
+        Grafice = new TfrmGrafice(*m_dataModule, this);
+    Grafice->showChart(charts::ChartKind::CarConsumption);
+}
+
+void TfrmMain::Anomalii1Click()
+{
+    if (!Anomalii)
+        Anomalii = new TfrmAnomalii(*m_dataModule, this);
+    Anomalii->refresh();
 }
 
 bool TfrmMain::PrintReport(const QString& name, const QString& operatorText)
@@ -219,23 +258,23 @@ bool TfrmMain::PrintReport(const QString& name, const QString& operatorText)
 
 void TfrmMain::BitBtn1Click() { Reports->ListaMasini(); }
 
-void TfrmMain::BitBtn3Click() { PrintReport(QStringLiteral("istoricmasini"), QStringLiteral("-")); }
+void TfrmMain::BitBtn3Click() { Reports->IstoricMasina(); }
 
 void TfrmMain::BitBtn2Click()
 {
-    if (frmPerioada)
-        Reports->ConsumParc(*frmPerioada);
+    if (m_dialogs.period)
+        Reports->ConsumParc(*m_dialogs.period);
 }
 
 void TfrmMain::BitBtn4Click()
 {
-    if (frmPerioada)
-        Reports->FoaieDeParcurs(*frmPerioada);
+    if (m_dialogs.period)
+        Reports->FoaieDeParcurs(*m_dialogs.period);
 }
 
 void TfrmMain::Parcauto1Click() { BitBtn1->click(); }
 
-void TfrmMain::FisaAuto1Click() { PrintReport(QStringLiteral("istoricmasini"), QStringLiteral("-")); }
+void TfrmMain::FisaAuto1Click() { Reports->IstoricMasina(); }
 
 void TfrmMain::Istoricmasina2Click() { BitBtn3->click(); }
 
@@ -247,18 +286,18 @@ void TfrmMain::FormActivate()
 {
     // Without an open database there is no count to show; the panel keeps what it had rather
     // than raising an error at every activation.
-    if (dm && dm->adoCar->isOpen())
-        setCarCountText(QStringLiteral("Masini inregistrate: ") + QString::number(dm->adoCar->recordCount()));
+    if (m_dm && m_dm->adoCar->isOpen())
+        setCarCountText(QStringLiteral("Masini inregistrate: ") + QString::number(m_dm->adoCar->recordCount()));
     m_panels[1]->setText(QStringLiteral("Data: ") + ds::shortdate::toText(Clock::today()));
 }
 
 void TfrmMain::Edit1KeyPress(QChar key)
 {
-    if (key != EnterKey || !dm)
+    if (key != EnterKey || !m_dm)
         return;
     // The text goes into the pattern as typed: "*" stands for any run of characters. An error
     // of the expression goes on to the program's error box.
-    ds::Dataset& cars = *dm->adoCar;
+    ds::Dataset& cars = *m_dm->adoCar;
     cars.setFiltered(false);
     cars.setFilter(QStringLiteral("SERIALNUMBER like *") + Edit1->text() + QStringLiteral("*"));
     if (!Edit1->text().isEmpty())
@@ -314,28 +353,28 @@ void TfrmMain::Iesire1Click() { terminateApplication(); }
 
 void TfrmMain::Firmesisoferi1Click()
 {
-    if (frmFirma)
-        frmFirma->exec();
+    if (m_dialogs.companies)
+        m_dialogs.companies->exec();
 }
 
 void TfrmMain::Despre1Click()
 {
-    if (frmDespre)
-        frmDespre->exec();
+    if (m_dialogs.about)
+        m_dialogs.about->exec();
 }
 
-void TfrmMain::Istoricmasina1Click() { IncarcaRaportGrafic(QStringLiteral("Rapoarte\\istoricmasini.prt")); }
+void TfrmMain::Istoricmasina1Click() { IncarcaRaportGrafic(reports::reportEntry(reports::ReportId::CarHistory).templateFile()); }
 
-void TfrmMain::Masini1Click() { IncarcaRaportGrafic(QStringLiteral("Rapoarte\\masini.prt")); }
+void TfrmMain::Masini1Click() { IncarcaRaportGrafic(reports::reportEntry(reports::ReportId::FleetList).templateFile()); }
 
-void TfrmMain::Istoricconsumparcmasini1Click() { IncarcaRaportGrafic(QStringLiteral("Rapoarte\\istoricparcmasini.prt")); }
+void TfrmMain::Istoricconsumparcmasini1Click() { IncarcaRaportGrafic(reports::reportEntry(reports::ReportId::FleetConsumption).templateFile()); }
 
 void TfrmMain::Foaiedeparcurs1Click()
 {
     // The trip sheet's template is designed on the report object that also shows it.
     if (Reports)
         Reports->DesignTripSheet(reports::templateDesigner(&Reports->data(), Reports->templateDirectory(),
-                                                           QStringLiteral("\\rapoarte\\cursa.fr3")));
+                                                           reports::reportEntry(reports::ReportId::TripSheet).templateFile()));
 }
 
 void TfrmMain::IncarcaRaportGrafic(const QString& templatePath)

@@ -10,11 +10,16 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class TFrmDespre;
+class TfrmFirma;
+class TfrmPerioada;
 class TPageAlimentari;
 class TPageCurse;
 class TPageDetalii;
 class TPageMasini;
 class Tdm;
+class TfrmAnomalii;
+class TfrmGrafice;
 namespace reports {
 class ReportRunner;
 }
@@ -30,6 +35,14 @@ public:
     // Binds every page to the data module's data sources. Called once dm exists and before it
     // opens its datasets, so that the controls follow the datasets from their first opening.
     void bindDataModule(Tdm& dataModule);
+
+    // The dialogs the menu and the report buttons open; the start-up gives them once they exist.
+    struct Dialogs {
+        TFrmDespre* about = nullptr;
+        TfrmPerioada* period = nullptr;
+        TfrmFirma* companies = nullptr;
+    };
+    void setDialogs(const Dialogs& dialogs) { m_dialogs = dialogs; }
 
     // Main menu AdvMainMenu1.
     QMenu* Program1 = nullptr;
@@ -49,6 +62,9 @@ public:
     // The report entries run the reports (enabled once the data module is bound).
     QAction* FisaAuto1 = nullptr;
     QAction* Parcauto1 = nullptr;
+    // Last entries: the charts window and the refuellings that do not add up.
+    QAction* Grafice1 = nullptr;
+    QAction* Anomalii1 = nullptr;
     QAction* Despre1 = nullptr;
 
     // Tool bar ToolBar1: the search, then the report buttons (enabled once the data module is
@@ -109,6 +125,15 @@ public:
     void FisaAuto1Click();
     void Istoricmasina2Click(); // clicks BitBtn3
 
+    // The charts window (made at its first use, with the bound data module): from "Raportare"
+    // on the chart last shown, from the cards on the current car's consumption.
+    void Grafice1Click();
+    void Grafice2Click();
+    // The fleet's refuellings that do not add up.
+    void Anomalii1Click();
+    TfrmGrafice* Grafice = nullptr;
+    TfrmAnomalii* Anomalii = nullptr;
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;   // FormClose: terminates the application
@@ -122,7 +147,10 @@ private:
     void buildStatusBar();
     void centreOnScreen();
 
+    Tdm* m_dm = nullptr;
+    Dialogs m_dialogs;
     QLabel* m_panels[2] = {nullptr, nullptr};
+    Tdm* m_dataModule = nullptr;
     bool m_centred = false;
 };
 

@@ -1,5 +1,7 @@
 #include "pagealimentari.h"
 
+#include "refuellingmarks.h"
+
 #include <data/consum.h>
 #include <data/dm.h>
 #include <widgets/datagrid.h>
@@ -114,6 +116,8 @@ void TPageAlimentari::bindDataModule(Tdm& dataModule)
     wwDBGrid3->setDataSource(dataModule.dsFisa);
     wwDBNavigator4->setDataSource(dataModule.dsIstoric);
     wwDBNavigator5->setDataSource(dataModule.dsFisa);
+    Marks = new RefuellingMarks(dataModule, *wwDBGrid2, this);
+    Marks->update();
 }
 
 void TPageAlimentari::RecalculeazaConsum()

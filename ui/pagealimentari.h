@@ -4,6 +4,7 @@
 
 class QLabel;
 class QSplitter;
+class RefuellingMarks;
 class Tdm;
 namespace dw {
 class DataGrid;
@@ -34,6 +35,8 @@ public:
     dw::DataGrid* wwDBGrid3 = nullptr;
     dw::DbNavigator* wwDBNavigator4 = nullptr;
     dw::DbNavigator* wwDBNavigator5 = nullptr;
+    // The refuellings that do not add up, marked in wwDBGrid2 (made when the page is bound).
+    RefuellingMarks* Marks = nullptr;
 
 private:
     Tdm* m_dm = nullptr;

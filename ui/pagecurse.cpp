@@ -1,7 +1,7 @@
 #include "pagecurse.h"
 
 #include <data/dm.h>
-#include <data/statements.h>
+#include <data/tripdeletion.h>
 #include <widgets/datagrid.h>
 #include <widgets/dbnavigator.h>
 
@@ -114,18 +114,6 @@ void TPageCurse::AdvTabSheet4Show()
 
 void TPageCurse::wwDBNavigator6DeleteClick()
 {
-    if (!m_dm)
-        return;
-    ds::QueryDataset* trips = m_dm->adoCurse;
-    // No trip under the cursor (closed or empty list, or a new row not yet saved): no id.
-    const ds::Field& id = m_dm->field(QStringLiteral("adoCurseid"));
-    const QString idText = trips->isOpen() && trips->rowCount() > 0 ? id.asString() : QString();
-    m_dm->cmd.setText(statements::deleteTrip() + idText);
-    if (idText.isEmpty())
-        return;
-    // Changes to the trip being deleted cannot be saved once its row is gone.
-    if (trips->state() == ds::State::Edit)
-        trips->cancel();
-    m_dm->cmd.execute();
-    trips->requery();
+    if (m_dm)
+        deleteCurrentTrip(*m_dm);
 }

@@ -29,6 +29,9 @@ TPageMasini::TPageMasini(QWidget* parent) : QWidget(parent)
     Istoricmasina2 = PopupMenu1->addAction(QStringLiteral("Istoric masina"));
     Istoricmasina2->setObjectName(QStringLiteral("Istoricmasina2"));
     Istoricmasina2->setEnabled(false);
+    Grafice2 = PopupMenu1->addAction(QStringLiteral("Grafice masina"));
+    Grafice2->setObjectName(QStringLiteral("Grafice2"));
+    Grafice2->setEnabled(false);
     DBAdvCardList2->setContextMenu(PopupMenu1);
 
     using K = dw::DbNavigator::Kind;

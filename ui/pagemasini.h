@@ -30,4 +30,6 @@ public:
     // supply; until they do, the entry stays disabled.
     QMenu* PopupMenu1 = nullptr;
     QAction* Istoricmasina2 = nullptr;
+    // Last entry: the charts of the current car (enabled once the data module is bound).
+    QAction* Grafice2 = nullptr;
 };

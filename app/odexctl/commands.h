@@ -9,7 +9,7 @@
 int initDbCommand(const QStringList& arguments);
 extern const char initDbHelp[];
 int reportCommand(const QStringList& arguments);
-extern const char reportHelp[];
+QString reportHelp();
 extern const char renderHelp[];
 int demoDataCommand(const QStringList& arguments);
 extern const char demoDataHelp[];
@@ -17,3 +17,7 @@ int exportCommand(const QStringList& arguments);
 extern const char exportHelp[];
 int importCommand(const QStringList& arguments);
 extern const char importHelp[];
+int backupCommand(const QStringList& arguments);
+int restoreCommand(const QStringList& arguments);
+int chartCommand(const QStringList& arguments);
+int anomaliesCommand(const QStringList& arguments);

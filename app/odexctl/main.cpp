@@ -2,6 +2,8 @@
 #include "commands.h"
 #include "render.h"
 
+#include <i18n/translations.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -16,17 +18,21 @@ struct Subcommand {
     int (*run)(const QStringList& arguments);
     bool needsGui;          // drawing (fonts, painting) needs a GUI application object
     const char* summary;
-    const char* help;       // `odexctl NAME --help`
+    QString (*help)();      // `odexctl NAME --help`
 };
 
 // One line per subcommand.
 const Subcommand subcommands[] = {
-    {"init-db", initDbCommand, false, "creeaza o baza de date goala", initDbHelp},
-    {"demo-data", demoDataCommand, false, "umple o baza goala cu o flota demonstrativa", demoDataHelp},
-    {"export", exportCommand, false, "scrie cele sase tabele ca fisiere CSV", exportHelp},
-    {"import", importCommand, false, "citeste tabelele din fisiere CSV (si din mdb-export)", importHelp},
-    {"render", renderCommand, true, "scrie un sablon .prt/.fr3 in PDF, fara date", renderHelp},
+    {"init-db", initDbCommand, false, "creeaza o baza de date goala", [] { return QString::fromUtf8(initDbHelp); }},
+    {"demo-data", demoDataCommand, false, "umple o baza goala cu o flota demonstrativa", [] { return QString::fromUtf8(demoDataHelp); }},
+    {"export", exportCommand, false, "scrie cele sase tabele ca fisiere CSV", [] { return QString::fromUtf8(exportHelp); }},
+    {"import", importCommand, false, "citeste tabelele din fisiere CSV (si din mdb-export)", [] { return QString::fromUtf8(importHelp); }},
+    {"render", renderCommand, true, "scrie un sablon .prt/.fr3 in PDF, fara date", [] { return QString::fromUtf8(renderHelp); }},
     {"report", reportCommand, true, "scrie un raport al programului in PDF", reportHelp},
+    {"backup", backupCommand, false, "copiaza baza de date (implicit in db/copii/)", [] { return QStringLiteral("Folosire: odexctl backup [--to FISIER] [--db FISIER]\n\nCopiaza baza de date, implicit in db/copii/.\n"); }},
+    {"restore", restoreCommand, false, "readuce o copie a bazei de date, pastrand-o pe cea veche deoparte", [] { return QStringLiteral("Folosire: odexctl restore FISIER [--db FISIER]\n\nReaduce o copie a bazei de date, pastrand-o pe cea veche deoparte.\n"); }},
+    {"chart", chartCommand, false, "scrie un grafic (PNG, SVG sau PDF)", [] { return QStringLiteral("Folosire: odexctl chart FEL [--car NR] [--from Z --to Z] --png|--svg|--pdf FISIER [--size LxI] [--db FISIER]\n\nScrie un grafic al parcului.\n"); }},
+    {"anomalies", anomaliesCommand, false, "alimentarile semnalate ale parcului", [] { return QStringLiteral("Folosire: odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FISIER]\n\nAlimentarile semnalate ale parcului.\n"); }},
 };
 
 void generalHelp(QTextStream& out)
@@ -87,9 +93,10 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         std::unique_ptr<QCoreApplication> app(command.needsGui ? new QGuiApplication(argc, argv)
                                                                : new QCoreApplication(argc, argv));
+        i18n::installRomanian(*app);
         const QStringList arguments = QCoreApplication::arguments().mid(2);
         if (asksForHelp(arguments)) {
-            out << command.help;
+            out << command.help();
             return 0;
         }
         return run(command, arguments);

@@ -1,13 +1,14 @@
 #include "commands.h"
 #include "database.h"
 
+#include <data/backup.h>
 #include <data/dm.h>
 #include <data/exedir.h>
 #include <dataset/shortdate.h>
 #include <report/codec.h>
-#include <report/engine.h>
+#include <report/reportjob.h>
 #include <report/pdfexport.h>
-#include <reports/period.h>
+#include <reports/catalogue.h>
 #include <reports/reportdata.h>
 #include <reports/templatepath.h>
 
@@ -19,40 +20,30 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 
 // odexctl report <name> --pdf FILE [--car NR] [--from dd.mm.yyyy --to dd.mm.yyyy] [--db FILE]
 // [--templates DIR]: prepares one of the program's reports over the database, as the program
 // would show it, and writes it to a PDF file. No window is opened.
-const char reportHelp[] =
-    "Folosire: odexctl report masini --pdf FISIER\n"
-    "          odexctl report istoricmasini --car NR --pdf FISIER\n"
-    "          odexctl report istoricparcmasini --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
-    "          odexctl report cursa --car NR --from zz.ll.aaaa --to zz.ll.aaaa --pdf FISIER\n"
-    "  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n\n"
-    "Pregateste unul din rapoartele programului peste baza de date, cum l-ar arata programul, si il\n"
-    "scrie intr-un fisier PDF, fara fereastra: lista masinilor, istoricul unei masini, consumul\n"
-    "parcului pe o perioada, foaia de parcurs a unei masini pe o perioada.\n";
-
 namespace {
 
-// A report the command can write, with what it needs.
-struct ReportKind {
-    const char* name;
-    const char* relativePath;
-    bool needsCar;
-    bool needsPeriod;
-};
-
-const ReportKind kinds[] = {
-    {"masini", "Rapoarte\\masini.prt", false, false},
-    {"istoricmasini", "Rapoarte\\istoricmasini.prt", true, false},
-    {"istoricparcmasini", "Rapoarte\\istoricparcmasini.prt", false, true},
-    {"cursa", "\\rapoarte\\cursa.fr3", true, true},
-};
+// The usage lines, one per report of the catalogue with the options it needs.
+QString usage()
+{
+    QString text;
+    for (const reports::ReportEntry& r : reports::catalogue()) {
+        text += (text.isEmpty() ? QStringLiteral("Folosire: ") : QStringLiteral("          "))
+            + QStringLiteral("odexctl report ") + QLatin1String(r.name);
+        if (r.needsCar)
+            text += QStringLiteral(" --car NR");
+        if (r.needsPeriod)
+            text += QStringLiteral(" --from zz.ll.aaaa --to zz.ll.aaaa");
+        text += QStringLiteral(" --pdf FISIER\n");
+    }
+    return text + QStringLiteral("  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n");
+}
 
 struct Arguments {
-    const ReportKind* kind = nullptr;
+    const reports::ReportEntry* kind = nullptr;
     QString pdf, car, database, templates;
     QDate from, to;
 };
@@ -75,9 +66,7 @@ Arguments parse(const QStringList& arguments)
     Arguments a;
     if (arguments.isEmpty())
         throw UsageError{QStringLiteral("Lipseste numele raportului.")};
-    for (const ReportKind& k : kinds)
-        if (arguments.first() == QLatin1String(k.name))
-            a.kind = &k;
+    a.kind = reports::findReport(arguments.first());
     if (!a.kind)
         throw UsageError{QStringLiteral("Raport necunoscut: \"%1\".").arg(arguments.first())};
     QString from, to;
@@ -103,37 +92,32 @@ Arguments parse(const QStringList& arguments)
             throw UsageError{QStringLiteral("Raportul %1 cere --from si --to.").arg(QLatin1String(a.kind->name))};
         a.from = parseDate(QStringLiteral("--from"), from);
         a.to = parseDate(QStringLiteral("--to"), to);
+        if (a.from > a.to)
+            throw UsageError{QStringLiteral("Perioada este goala: --from %1 este dupa --to %2.").arg(from, to)};
     }
     return a;
 }
 
 int run(const Arguments& a, QTextStream& out)
 {
-    const std::unique_ptr<Tdm> dataModule = openDatabase(a.database, Datasets::Open);
-    Tdm& dm = *dataModule;
+    if (!QFileInfo(databaseLocation(a.database)).isFile())
+        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databaseLocation(a.database)).toStdString());
     const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
-    const QString templateFile = reports::resolveTemplatePath(templateDir, QLatin1String(a.kind->relativePath));
+    const QString templateFile = reports::resolveTemplatePath(templateDir, a.kind->templateFile());
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
+    // A file without the program's tables is named as such, not by the first missing table.
+    backup::requireOdexDatabase(databaseLocation(a.database));
+    const std::unique_ptr<Tdm> dataModule = openDatabase(a.database, Datasets::Open);
+    Tdm& dm = *dataModule;
     const auto data = reports::makeReportData(dm);
     if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))
         throw std::runtime_error(QStringLiteral("Nu exista masina cu numarul %1.").arg(a.car).toStdString());
 
     const bool fastReport = templateFile.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive);
-    rpt::ReportEngine report(fastReport ? rpt::TemplateFormat::Fr3 : rpt::TemplateFormat::Prt);
-    report.setData(data.get());
-    report.load(templateFile);
-    std::optional<reports::period::TripFilter> tripFilter;
-    if (a.kind->needsPeriod && fastReport)
-        tripFilter.emplace(dm, a.from, a.to);
-    else if (a.kind->needsPeriod)
-        reports::period::openFleetConsumption(dm, a.from, a.to);
-    if (!fastReport && a.kind->needsCar)
-        report.setVariable(QStringLiteral("operator"), QStringLiteral("-"));
-    else if (!fastReport && a.kind->needsPeriod)
-        report.setVariable(QStringLiteral("operator"), reports::period::text(a.from, a.to));
-    report.prepare();
+    rpt::ReportJob report(fastReport ? rpt::TemplateFormat::Fr3 : rpt::TemplateFormat::Prt);
+    reports::prepareHeadless(*a.kind, dm, *data, templateDir, {a.from, a.to}, report);
     QString error;
     if (!rpt::exportPdf(report.prepared(), a.pdf, &error))
         throw std::runtime_error(QStringLiteral("Fisierul %1 nu poate fi scris: %2").arg(a.pdf, error).toStdString());
@@ -143,6 +127,13 @@ int run(const Arguments& a, QTextStream& out)
 }
 
 } // namespace
+
+QString reportHelp()
+{
+    return usage()
+        + QStringLiteral("\nPregateste unul din rapoartele programului peste baza de date, cum l-ar arata programul, si\n"
+                         "il scrie intr-un fisier PDF, fara fereastra.\n");
+}
 
 int reportCommand(const QStringList& arguments)
 {
@@ -154,7 +145,7 @@ int reportCommand(const QStringList& arguments)
     try {
         return run(parse(arguments), out);
     } catch (const UsageError& error) {
-        err << error.text << "\n" << reportHelp;
+        err << error.text << "\n" << usage();
         return 2;
     } catch (const rpt::TemplateError& error) {
         err << error.message() << "\n";

@@ -1,12 +1,14 @@
 #include "connection.h"
 
 #include "error.h"
+#include "sqlexec.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QCoreApplication>
 
 namespace ds {
 
@@ -36,9 +38,9 @@ void Connection::open(const QString& path)
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw Error(QStringLiteral("The database file \"%1\" does not exist").arg(path));
+        throw Error(QCoreApplication::translate("ds::Connection", "The database file \"%1\" does not exist").arg(path));
     if (!info.isReadable())
-        throw Error(QStringLiteral("The database file \"%1\" cannot be read").arg(path));
+        throw Error(QCoreApplication::translate("ds::Connection", "The database file \"%1\" cannot be read").arg(path));
 
     const QString name = nextConnectionName();
     {
@@ -63,7 +65,7 @@ void Connection::open(const QString& path)
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw Error(QStringLiteral("Cannot open the database file \"%1\": %2").arg(path, failure));
+            throw Error(QCoreApplication::translate("ds::Connection", "Cannot open the database file \"%1\": %2").arg(path, failure));
         }
     }
     m_name = name;
@@ -98,7 +100,7 @@ QString Connection::path() const
 QSqlDatabase Connection::database() const
 {
     if (m_name.isEmpty())
-        throw Error(QStringLiteral("The database is not open"));
+        throw Error(QCoreApplication::translate("ds::Connection", "The database is not open"));
     return QSqlDatabase::database(m_name, false);
 }
 
@@ -125,7 +127,7 @@ void Connection::execute(const QString& sql)
 {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw Error(storeText(q.lastError()));
+        throw Error(storeText(q.lastError()), sql::errorKind(q.lastError()));
 }
 
 } // namespace ds

@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -11,7 +13,7 @@ Currency Currency::fromDouble(double value)
 {
     const double scaled = std::nearbyint(value * double(Scale)); // default mode: halves to even
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        throw Error(QStringLiteral("The amount %1 is outside the range of a currency value").arg(value));
+        throw Error(QCoreApplication::translate("ds::Currency", "The amount %1 is outside the range of a currency value").arg(value));
     return fromRaw(std::int64_t(scaled));
 }
 
@@ -19,7 +21,7 @@ Currency Currency::fromString(const QString& text)
 {
     const QString t = text.trimmed();
     auto fail = [&]() -> Error {
-        return Error(QStringLiteral("\"%1\" is not an amount with at most 4 decimals").arg(text));
+        return Error(QCoreApplication::translate("ds::Currency", "\"%1\" is not an amount with at most 4 decimals").arg(text));
     };
     int i = 0;
     bool negative = false;

@@ -34,14 +34,14 @@ Dataset::~Dataset()
 void Dataset::ensureOpen() const
 {
     if (m_state == State::Inactive)
-        throw Error(QStringLiteral("Dataset %1 is closed").arg(m_name));
+        throw Error(tr("Dataset %1 is closed").arg(m_name));
 }
 
 void Dataset::ensureModifiable() const
 {
     ensureOpen();
     if (!canModify())
-        throw Error(QStringLiteral("Dataset %1 is read-only").arg(m_name));
+        throw Error(tr("Dataset %1 is read-only").arg(m_name));
 }
 
 void Dataset::setState(State state)
@@ -264,7 +264,7 @@ void Dataset::moveField(Field* field, int position)
 {
     const int from = fieldPosition(field);
     if (from < 0)
-        throw Error(QStringLiteral("Dataset %1 has no such field").arg(m_name));
+        throw Error(tr("Dataset %1 has no such field").arg(m_name));
     const int to = std::clamp(position, 0, fieldCount() - 1);
     if (from == to)
         return;
@@ -282,16 +282,16 @@ Field& Dataset::fieldByName(const QString& name) const
 {
     if (Field* f = findField(name))
         return *f;
-    throw Error(QStringLiteral("Dataset %1 has no field '%2'").arg(m_name, name));
+    throw Error(tr("Dataset %1 has no field '%2'").arg(m_name, name));
 }
 
 void Dataset::setFieldValue(Field& field, const QVariant& value)
 {
     ensureOpen();
     if (!isEditing())
-        throw Error(QStringLiteral("Field '%1': dataset %2 is not being edited").arg(field.name(), m_name));
+        throw Error(tr("Field '%1': dataset %2 is not being edited").arg(field.name(), m_name));
     if (field.isReadOnly())
-        throw Error(QStringLiteral("Field '%1' is read-only").arg(field.name()));
+        throw Error(tr("Field '%1' is read-only").arg(field.name()));
     d->buffer[field.index()] = storage::toHeld(field.def(), value);
     d->changed[field.index()] = true;
     m_modified = true;
@@ -454,6 +454,7 @@ void Dataset::checkBrowseMode()
     detailsSavePending();
     if (!isEditing())
         return;
+    updateRecord();   // a value still in a control makes the row modified
     if (m_modified)
         post();
     else
@@ -525,11 +526,21 @@ void Dataset::abandonInsert()
     notify(Notice::Dataset);
 }
 
+void Dataset::updateRecord()
+{
+    if (!isEditing())
+        return;
+    const auto sources = m_sources;
+    for (DataSource* source : sources)
+        source->writePending();
+}
+
 void Dataset::post()
 {
     ensureOpen();
     if (!isEditing())
         return;
+    updateRecord();
     if (m_events.beforePost)
         m_events.beforePost(*this);
     bool landedElsewhere = false;
@@ -619,7 +630,7 @@ void Dataset::deleteRecord()
     }
     ensureModifiable();
     if (d->view.empty())
-        throw Error(QStringLiteral("Cannot delete from dataset %1: it has no rows").arg(m_name));
+        throw Error(tr("Cannot delete from dataset %1: it has no rows").arg(m_name));
     detailsSavePending();
     const int rowsIndex = d->view[std::size_t(d->pos)];
     const qint64 rowId = d->rows[std::size_t(rowsIndex)].rowId;

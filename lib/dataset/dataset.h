@@ -44,7 +44,8 @@ struct Bookmark {
 //    cancel), beforeInsert, an empty row in Insert state (before the current row / at the end),
 //    newRecord (when it throws, the new row is abandoned and the error goes on), afterScroll.
 //  - edit on an empty dataset starts an insertion.
-//  - post: beforePost, write the row, afterPost. A failed write keeps the row in its state.
+//  - post: the controls' pending values (updateRecord), beforePost, write the row, afterPost. A
+//    refused value or a failed write keeps the row in its state.
 //  - delete: on a row being inserted it only cancels; on an empty dataset it throws; else
 //    beforeDelete + removal in one transaction, afterDelete, afterScroll.
 //  - moves (first, prior, next, last, moveBy, moveTo, locate, gotoBookmark) save a pending
@@ -126,7 +127,10 @@ public:
     void post();
     void cancel();
     void deleteRecord();
-    void checkBrowseMode();            // post when modified, else cancel; nothing in Browse
+    void checkBrowseMode();            // post when modified (after updateRecord), else cancel; nothing in Browse
+    // Has the bound controls write the values they still hold into the record (see
+    // DataSource::setPendingWriter); throws the first refusal. Post runs it first.
+    void updateRecord();
     bool isModified() const { return m_modified; }
     bool canModify() const;            // open and not read-only
     void setReadOnly(bool readOnly);

@@ -31,4 +31,24 @@ void DataSource::setDataset(Dataset* dataset)
             detail->masterChanged();
 }
 
+void DataSource::setPendingWriter(QObject* control, std::function<void()> write)
+{
+    removePendingWriter(control);
+    if (control && write)
+        m_pendingWriters.append({control, std::move(write)});
+}
+
+void DataSource::removePendingWriter(QObject* control)
+{
+    m_pendingWriters.removeIf([control](const PendingWriter& w) { return !w.control || w.control == control; });
+}
+
+void DataSource::writePending()
+{
+    const auto writers = m_pendingWriters;   // a writer may change the list
+    for (const PendingWriter& w : writers)
+        if (w.control)
+            w.write();
+}
+
 } // namespace ds

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace ds {
 
 class Dataset;
@@ -21,6 +23,13 @@ public:
     Dataset* dataset() const { return m_dataset; }
     void setDataset(Dataset* dataset);
 
+    // A control that can hold a value not yet in the record (a cell editor still open, text its
+    // field refused) registers how to write it; the dataset runs these before it saves the
+    // record (Dataset::updateRecord). `write` throws ds::Error when the field refuses the value,
+    // and the record is then not saved. One writer per control, dropped when the control goes.
+    void setPendingWriter(QObject* control, std::function<void()> write);
+    void removePendingWriter(QObject* control);
+
 signals:
     // The rows changed as a whole: opened, closed, re-read, filtered, a row inserted, posted or
     // deleted. Views reset from the dataset.
@@ -37,6 +46,12 @@ private:
     friend class TableDataset;
     QPointer<Dataset> m_dataset;
     QList<QPointer<Dataset>> m_details;   // detail datasets that follow this source's dataset
+    struct PendingWriter {
+        QPointer<QObject> control;
+        std::function<void()> write;
+    };
+    QList<PendingWriter> m_pendingWriters;
+    void writePending();
 };
 
 } // namespace ds

@@ -4,6 +4,7 @@
 #include "error.h"
 #include "shortdate.h"
 #include "storage.h"
+#include <QCoreApplication>
 
 namespace ds {
 
@@ -92,7 +93,7 @@ qint32 Field::asInteger() const
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw Error(QStringLiteral("Field '%1': \"%2\" is not a whole number").arg(name(), v.toString()));
+            throw Error(QCoreApplication::translate("ds::Field", "Field '%1': \"%2\" is not a whole number").arg(name(), v.toString()));
         return n;
     }
     }

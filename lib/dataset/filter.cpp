@@ -5,7 +5,11 @@
 #include "shortdate.h"
 #include "storage.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace ds::filter {
 
@@ -145,6 +149,7 @@ bool isIdentChar(QChar c)
 struct Filter::Node {
     enum Kind { Or, And, Not, Compare, Like } kind = Compare;
     std::unique_ptr<Node> left, right;
+    int height = 1;    // levels of the tree below and including this node
     // Compare: two operands, each a field or a literal.
     struct Operand {
         bool isField = false;
@@ -197,16 +202,42 @@ public:
         auto node = parseOr();
         skipSpace();
         if (m_pos < m_text.size())
-            fail(QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
+            fail(QCoreApplication::translate("ds::Filter", "unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
         return node;
     }
 
 private:
     using NodePtr = std::unique_ptr<Filter::Node>;
 
+    // Deeper nesting than anyone types; the limit keeps the recursive parser, evaluation and
+    // destruction well inside the stack.
+    static constexpr int MaxLevels = 256;
+
+    [[noreturn]] void failTooDeep() const
+    {
+        throw Error(QCoreApplication::translate("ds::filter", "Invalid filter expression: too many levels at position %1")
+                        .arg(m_pos + 1));
+    }
+
+    // Counts one level of the parser's recursion while it lives.
+    class Level {
+    public:
+        explicit Level(Parser& p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > MaxLevels)
+                m_parser.failTooDeep();
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
     [[noreturn]] void fail(const QString& what, int at = -1) const
     {
-        throw Error(QStringLiteral("Invalid filter expression \"%1\": %2 at position %3")
+        throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression \"%1\": %2 at position %3")
                         .arg(m_text, what)
                         .arg((at < 0 ? m_pos : at) + 1));
     }
@@ -232,12 +263,16 @@ private:
         return true;
     }
 
-    static NodePtr binary(Filter::Node::Kind kind, NodePtr l, NodePtr r)
+    NodePtr binary(Filter::Node::Kind kind, NodePtr l, NodePtr r) const
     {
         auto n = std::make_unique<Filter::Node>();
         n->kind = kind;
+        n->height = 1 + std::max(l->height, r ? r->height : 0);
         n->left = std::move(l);
         n->right = std::move(r);
+        // A long chain of "and" or "or" nests as deep as parentheses do.
+        if (n->height > MaxLevels)
+            failTooDeep();
         return n;
     }
 
@@ -259,15 +294,16 @@ private:
 
     NodePtr parseNot()
     {
+        skipSpace();
+        const Level level(*this);
         if (keyword(QLatin1String("not")))
             return binary(Filter::Node::Not, parseNot(), nullptr);
-        skipSpace();
         if (m_pos < m_text.size() && m_text[m_pos] == u'(') {
             ++m_pos;
             auto inner = parseOr();
             skipSpace();
             if (m_pos >= m_text.size() || m_text[m_pos] != u')')
-                fail(QStringLiteral("\")\" expected"));
+                fail(QCoreApplication::translate("ds::Filter", "\")\" expected"));
             ++m_pos;
             return inner;
         }
@@ -285,12 +321,12 @@ private:
             negated = true;
             if (!keyword(QLatin1String("like"))) {
                 m_pos = save;
-                fail(QStringLiteral("\"like\" expected after \"not\""));
+                fail(QCoreApplication::translate("ds::Filter", "\"like\" expected after \"not\""));
             }
         }
         if (negated || keyword(QLatin1String("like"))) {
             if (!node->a.isField)
-                fail(QStringLiteral("a field name must stand before \"like\""), start);
+                fail(QCoreApplication::translate("ds::Filter", "a field name must stand before \"like\""), start);
             node->kind = Filter::Node::Like;
             node->negated = negated;
             node->pattern = parsePattern().toCaseFolded();
@@ -318,8 +354,8 @@ private:
             }
         }
         if (m_pos >= m_text.size())
-            fail(QStringLiteral("a comparison operator expected at the end"));
-        fail(QStringLiteral("a comparison operator or \"like\" expected"));
+            fail(QCoreApplication::translate("ds::Filter", "a comparison operator expected at the end"));
+        fail(QCoreApplication::translate("ds::Filter", "a comparison operator or \"like\" expected"));
     }
 
     QString parsePattern()
@@ -332,7 +368,7 @@ private:
         while (!pattern.isEmpty() && pattern.back().isSpace())
             pattern.chop(1);
         if (pattern.isEmpty())
-            fail(QStringLiteral("a pattern expected after \"like\""));
+            fail(QCoreApplication::translate("ds::Filter", "a pattern expected after \"like\""));
         m_pos = m_text.size();
         return pattern;
     }
@@ -343,7 +379,7 @@ private:
         QString out;
         while (true) {
             if (m_pos >= m_text.size())
-                fail(QStringLiteral("unterminated text"), start);
+                fail(QCoreApplication::translate("ds::Filter", "unterminated text"), start);
             const QChar c = m_text[m_pos++];
             if (c == u'\'') {
                 if (m_pos < m_text.size() && m_text[m_pos] == u'\'') {
@@ -362,7 +398,7 @@ private:
         skipSpace();
         Filter::Node::Operand operand;
         if (m_pos >= m_text.size())
-            fail(QStringLiteral("a field or value expected at the end"));
+            fail(QCoreApplication::translate("ds::Filter", "a field or value expected at the end"));
         const int start = m_pos;
         const QChar c = m_text[m_pos];
         if (c == u'\'') {
@@ -373,11 +409,11 @@ private:
         if (c == u'#') {
             const int close = m_text.indexOf(u'#', m_pos + 1);
             if (close < 0)
-                fail(QStringLiteral("unterminated date"));
+                fail(QCoreApplication::translate("ds::Filter", "unterminated date"));
             const QString body = m_text.mid(m_pos + 1, close - m_pos - 1);
             const QDateTime d = storage::parseShortDateTime(body);
             if (!d.isValid())
-                fail(QStringLiteral("\"%1\" is not a date in the form %2").arg(body, shortdate::format()));
+                fail(QCoreApplication::translate("ds::Filter", "\"%1\" is not a date in the form %2").arg(body, shortdate::format()));
             operand.literal.kind = Value::Date;
             operand.literal.date = storage::moment(d);
             m_pos = close + 1;
@@ -391,7 +427,7 @@ private:
             bool ok = false;
             const double n = m_text.mid(start, m_pos - start).toDouble(&ok);
             if (!ok)
-                fail(QStringLiteral("\"%1\" is not a number").arg(m_text.mid(start, m_pos - start)), start);
+                fail(QCoreApplication::translate("ds::Filter", "\"%1\" is not a number").arg(m_text.mid(start, m_pos - start)), start);
             operand.literal.kind = Value::Number;
             operand.literal.number = n;
             return operand;
@@ -400,7 +436,7 @@ private:
         if (c == u'[') {
             const int close = m_text.indexOf(u']', m_pos + 1);
             if (close < 0)
-                fail(QStringLiteral("\"]\" expected"));
+                fail(QCoreApplication::translate("ds::Filter", "\"]\" expected"));
             name = m_text.mid(m_pos + 1, close - m_pos - 1);
             m_pos = close + 1;
         } else {
@@ -408,7 +444,7 @@ private:
                 ++m_pos;
             name = m_text.mid(start, m_pos - start);
             if (name.isEmpty())
-                fail(QStringLiteral("a field or value expected"));
+                fail(QCoreApplication::translate("ds::Filter", "a field or value expected"));
             if (name.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
                 operand.literal.kind = Value::Bool;
@@ -418,7 +454,7 @@ private:
         }
         const auto field = m_resolve(name);
         if (!field)
-            fail(QStringLiteral("unknown field \"%1\"").arg(name), start);
+            fail(QCoreApplication::translate("ds::Filter", "unknown field \"%1\"").arg(name), start);
         operand.isField = true;
         operand.field = *field;
         return operand;
@@ -427,6 +463,7 @@ private:
     const QString& m_text;
     const FieldResolver& m_resolve;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace
@@ -434,7 +471,7 @@ private:
 Filter::Filter(const QString& text, const FieldResolver& resolve)
 {
     if (text.trimmed().isEmpty())
-        throw Error(QStringLiteral("Invalid filter expression: it is empty"));
+        throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression: it is empty"));
     m_root = Parser(text, resolve).parse();
 }
 

@@ -105,7 +105,7 @@ QVariant QueryDataset::param(int index) const
 void QueryDataset::setParam(int index, const QVariant& value)
 {
     if (index < 0 || index >= m_params.size())
-        throw Error(QStringLiteral("Dataset %1 has no parameter number %2").arg(name()).arg(index + 1));
+        throw Error(tr("Dataset %1 has no parameter number %2").arg(name()).arg(index + 1));
     m_params[index] = value;
 }
 
@@ -118,7 +118,7 @@ void QueryDataset::setParam(const QString& paramName, const QVariant& value)
             return;
         }
     }
-    throw Error(QStringLiteral("Dataset %1 has no parameter '%2'").arg(name(), paramName));
+    throw Error(tr("Dataset %1 has no parameter '%2'").arg(name(), paramName));
 }
 
 // The statement as run: with an update table, its row id is added as the first column.
@@ -130,7 +130,7 @@ QString QueryDataset::executedSql() const
         QStringLiteral("\\bselect\\b(\\s+(distinct|all)\\b)?"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = select.match(m_positionalSql);
     if (!m.hasMatch())
-        throw Error(QStringLiteral("Dataset %1: the query has no SELECT").arg(name()));
+        throw Error(tr("Dataset %1: the query has no SELECT").arg(name()));
     QString out = m_positionalSql;
     out.insert(m.capturedEnd(0), QStringLiteral(" %1 AS %2,").arg(m_rowIdExpression, RowIdAlias));
     return out;
@@ -155,7 +155,7 @@ std::vector<int> QueryDataset::columnIndexes(const QSqlRecord& record, int first
         if (found < 0 && wanted.contains(u'.'))
             found = find(wanted.mid(wanted.lastIndexOf(u'.') + 1));
         if (found < 0)
-            throw Error(QStringLiteral("Dataset %1: the query returns no column '%2' for field '%3'")
+            throw Error(tr("Dataset %1: the query returns no column '%2' for field '%3'")
                             .arg(name(), wanted, f->name()));
         indexes.push_back(found);
     }
@@ -250,7 +250,7 @@ Dataset::Row QueryDataset::fetchRow(qint64 rowId)
     q.bindValue(0, rowId);
     sql::exec(q);
     if (!q.next())
-        throw Error(QStringLiteral("The row was not found in table %1").arg(m_updateTable));
+        throw Error(tr("The row was not found in table %1").arg(m_updateTable));
     for (int i = 0; i < own.size(); ++i)
         row.values[own[i]->index()] = storage::fromSql(own[i]->type(), q.value(i));
     return row;

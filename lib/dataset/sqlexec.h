@@ -15,16 +15,36 @@ inline QString storeText(const QSqlQuery& q)
     return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
 }
 
+// The kind of a store failure, from SQLite's primary result code (busy and locked: another
+// connection holds the file; full: no room to write).
+inline Error::Kind errorKind(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return Error::Kind::Other;
+    if (code == 5 || code == 6) // SQLITE_BUSY, SQLITE_LOCKED
+        return Error::Kind::Busy;
+    if (code == 13) // SQLITE_FULL
+        return Error::Kind::Full;
+    return Error::Kind::Other;
+}
+
+inline Error storeError(const QSqlQuery& q)
+{
+    return Error(storeText(q), errorKind(q.lastError()));
+}
+
 inline void prepare(QSqlQuery& q, const QString& statement)
 {
     if (!q.prepare(statement))
-        throw Error(storeText(q));
+        throw storeError(q);
 }
 
 inline void exec(QSqlQuery& q)
 {
     if (!q.exec())
-        throw Error(storeText(q));
+        throw storeError(q);
 }
 
 // "name" with embedded quotes doubled: safe for any table or column name.

@@ -3,6 +3,8 @@
 #include "error.h"
 #include "shortdate.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -39,11 +41,10 @@ bool isCurrency(const QVariant& v)
     return v.metaType() == QMetaType::fromType<Currency>();
 }
 
-using Reason = FieldValueError::Reason;
-
-FieldValueError fieldError(const FieldDef& def, Reason reason, const QString& what, qint64 low = 0, qint64 high = 0)
+// A refusal naming the field as the user sees it: by its display label.
+FieldError fieldError(const FieldDef& def, const QString& what)
 {
-    return FieldValueError(QStringLiteral("Field '%1': %2").arg(def.name, what), reason, low, high);
+    return FieldError(def.label.isEmpty() ? def.name : def.label, what);
 }
 
 QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint64 max)
@@ -54,12 +55,12 @@ QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint6
     } else if (isFloating(value)) {
         const double d = value.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9e18)
-            throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("%1 is not a whole number").arg(d));
+            throw fieldError(def, QCoreApplication::translate("ds::Storage", "%1 is not a whole number").arg(d));
         n = qint64(d);
     } else if (isCurrency(value)) {
         const Currency c = value.value<Currency>();
         if (c.raw() % Currency::Scale != 0)
-            throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("%1 is not a whole number").arg(c.toString()));
+            throw fieldError(def, QCoreApplication::translate("ds::Storage", "%1 is not a whole number").arg(c.toString()));
         n = c.raw() / Currency::Scale;
     } else if (isText(value)) {
         const QString t = value.toString().trimmed();
@@ -68,12 +69,12 @@ QVariant toInteger(const FieldDef& def, const QVariant& value, qint64 min, qint6
         bool ok = false;
         n = t.toLongLong(&ok);
         if (!ok)
-            throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("\"%1\" is not a whole number").arg(t));
+            throw fieldError(def, QCoreApplication::translate("ds::Storage", "\"%1\" is not a whole number").arg(t));
     } else {
-        throw fieldError(def, Reason::NotWholeNumber, QStringLiteral("a value of type %1 is not a whole number").arg(QString::fromLatin1(value.typeName())));
+        throw fieldError(def, QCoreApplication::translate("ds::Storage", "a value of type %1 is not a whole number").arg(QString::fromLatin1(value.typeName())));
     }
     if (n < min || n > max)
-        throw fieldError(def, Reason::OutOfRange, QStringLiteral("%1 is outside the range %2 to %3").arg(n).arg(min).arg(max), min, max);
+        throw fieldError(def, QCoreApplication::translate("ds::Storage", "%1 is outside the range %2 to %3").arg(n).arg(min).arg(max));
     return QVariant(int(n));
 }
 
@@ -234,7 +235,7 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
         const QString s = value.toString();
         const int max = textSize(def);
         if (s.size() > max)
-            throw fieldError(def, Reason::TooLong, QStringLiteral("the text is %1 characters long; at most %2 fit").arg(s.size()).arg(max), 0, max);
+            throw fieldError(def, QCoreApplication::translate("ds::Storage", "the text is %1 characters long; at most %2 fit").arg(s.size()).arg(max));
         return s;
     }
     case FieldType::Memo:
@@ -249,7 +250,7 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             return true;
         if (t == QLatin1String("false") || t == QLatin1String("0"))
             return false;
-        throw fieldError(def, Reason::NotBoolean, QStringLiteral("\"%1\" is not a boolean").arg(value.toString()));
+        throw fieldError(def, QCoreApplication::translate("ds::Storage", "\"%1\" is not a boolean").arg(value.toString()));
     }
     case FieldType::DateTime: {
         QDateTime dt;
@@ -265,9 +266,9 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             if (!dt.isValid())
                 dt = parseStoredDateTime(t);
             if (!dt.isValid())
-                throw fieldError(def, Reason::NotDate, QStringLiteral("\"%1\" is not a date").arg(t));
+                throw fieldError(def, QCoreApplication::translate("ds::Storage", "\"%1\" is not a date").arg(t));
         } else
-            throw fieldError(def, Reason::NotDate, QStringLiteral("a value of type %1 is not a date").arg(QString::fromLatin1(value.typeName())));
+            throw fieldError(def, QCoreApplication::translate("ds::Storage", "a value of type %1 is not a date").arg(QString::fromLatin1(value.typeName())));
         if (!dt.isValid())
             return QVariant();
         // Seconds are the finest unit kept in the file; the buffer holds what will be stored.
@@ -281,7 +282,7 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             if (isIntegral(value)) {
                 const qint64 n = value.toLongLong();
                 if (std::llabs(n) > std::numeric_limits<qint64>::max() / Currency::Scale)
-                    throw Error(QStringLiteral("%1 is too large").arg(n));
+                    throw Error(QCoreApplication::translate("ds::Storage", "%1 is too large").arg(n));
                 return QVariant::fromValue(Currency::fromRaw(n * Currency::Scale));
             }
             if (isFloating(value))
@@ -293,9 +294,9 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
                 return QVariant::fromValue(Currency::fromString(t));
             }
         } catch (const Error& e) {
-            throw fieldError(def, Reason::NotAmount, e.text());
+            throw fieldError(def, e.text());
         }
-        throw fieldError(def, Reason::NotAmount, QStringLiteral("a value of type %1 is not an amount").arg(QString::fromLatin1(value.typeName())));
+        throw fieldError(def, QCoreApplication::translate("ds::Storage", "a value of type %1 is not an amount").arg(QString::fromLatin1(value.typeName())));
     }
     case FieldType::Float: {
         if (isFloating(value) || isIntegral(value))
@@ -310,10 +311,10 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
             bool ok = false;
             const double d = t.toDouble(&ok);
             if (!ok)
-                throw fieldError(def, Reason::NotNumber, QStringLiteral("\"%1\" is not a number").arg(value.toString()));
+                throw fieldError(def, QCoreApplication::translate("ds::Storage", "\"%1\" is not a number").arg(value.toString()));
             return d;
         }
-        throw fieldError(def, Reason::NotNumber, QStringLiteral("a value of type %1 is not a number").arg(QString::fromLatin1(value.typeName())));
+        throw fieldError(def, QCoreApplication::translate("ds::Storage", "a value of type %1 is not a number").arg(QString::fromLatin1(value.typeName())));
     }
     }
     return QVariant();

@@ -65,7 +65,7 @@ std::optional<QVariant> TableDataset::masterKey() const
         return std::nullopt;
     const Field* f = master->findField(m_master->masterField);
     if (!f)
-        throw Error(QStringLiteral("Dataset %1 has no field '%2'").arg(master->name(), m_master->masterField));
+        throw Error(tr("Dataset %1 has no field '%2'").arg(master->name(), m_master->masterField));
     QVariant key = f->value();
     if (key.isNull())
         return std::nullopt;
@@ -144,7 +144,7 @@ Dataset::Row TableDataset::fetchRow(qint64 rowId)
     q.bindValue(0, rowId);
     sql::exec(q);
     if (!q.next())
-        throw Error(QStringLiteral("The row was not found in table %1").arg(m_table));
+        throw Error(tr("The row was not found in table %1").arg(m_table));
     return readRow(q);
 }
 

@@ -2,10 +2,11 @@
 
 #include "report/fr3codec.h"
 #include "report/prtcodec.h"
+#include "report/safewrite.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace rpt {
 
@@ -71,6 +72,13 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0, QStringLiteral("Cannot open file %1").arg(path));
+    if (file.size() > MaxTemplateFileSize)
+        throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0,
+                            QCoreApplication::translate("rpt::Codec", "The file %1 is too large for a report template: "
+                                                                      "%2 MB, at most %3 MB are opened.")
+                                .arg(path)
+                                .arg(double(file.size()) / (1024 * 1024), 0, 'f', 1)
+                                .arg(MaxTemplateFileSize / (1024 * 1024)));
     return file.readAll();
 }
 
@@ -100,10 +108,9 @@ void loadTemplateInto(const QString& path, Report& report)
 void saveTemplate(const Report& report, const QString& path)
 {
     const QByteArray data = codecFor(report.format).write(report);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw TemplateError(TemplateError::Kind::CannotSave, path, 0, 0,
-                            QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!writeFileSafely(path, data, &error))
+        throw TemplateError(TemplateError::Kind::CannotSave, path, 0, 0, error);
 }
 
 } // namespace rpt

@@ -63,8 +63,13 @@ const Codec& codecFor(TemplateFormat format);
 // its content; nullptr when neither tells.
 const Codec* codecForFile(const QString& path, const QByteArray& data);
 
+// Largest template file that is opened: a template with its pictures stays far below it, and
+// reading one takes memory of a few dozen times its size.
+inline constexpr qint64 MaxTemplateFileSize = qint64(8) * 1024 * 1024;
+
 // Loads a template file. A missing or unreadable file fails with the text
-// "Cannot open file <path>". Throws TemplateError.
+// "Cannot open file <path>"; a file above MaxTemplateFileSize is refused as too
+// large. Throws TemplateError.
 Report loadTemplate(const QString& path);
 
 // Loads a template file into an existing report (see Codec::read).

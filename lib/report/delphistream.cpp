@@ -2,6 +2,8 @@
 
 #include "report/codec.h"
 
+#include <QCoreApplication>
+
 namespace rpt::delphi {
 
 namespace {
@@ -12,6 +14,10 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString indentText(int n) { return QString(n, QLatin1Char(' ')); }
+
+// Deeper nesting of objects, lists, sets and collections than any template writes; the limit
+// keeps the recursive reader and writer well inside the stack.
+constexpr int MaxLevels = 256;
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -66,6 +72,22 @@ private:
     {
         throw TemplateError(kind, m_file, m_line, m_pos - m_lineStart + 1, text);
     }
+
+    // Counts one level of nesting while it lives.
+    class Level {
+    public:
+        explicit Level(Parser& p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > MaxLevels)
+                m_parser.fail(QCoreApplication::translate("rpt::delphi", "too many levels"));
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek(int ahead = 0) const
@@ -137,6 +159,7 @@ private:
 
     Node parseNode()
     {
+        const Level level(*this);
         Node node;
         node.line = m_line;
         const int start = m_pos;
@@ -381,6 +404,7 @@ private:
 
     Value parseSet()
     {
+        const Level level(*this);
         Value v;
         v.type = Value::Type::Set;
         advance(); // [
@@ -406,6 +430,7 @@ private:
 
     Value parseList()
     {
+        const Level level(*this);
         Value v;
         v.type = Value::Type::List;
         advance(); // (
@@ -423,6 +448,7 @@ private:
 
     Value parseCollection()
     {
+        const Level level(*this);
         Value v;
         v.type = Value::Type::Collection;
         advance(); // <
@@ -492,6 +518,7 @@ private:
     int m_pos = 0;
     int m_line = 1;
     int m_lineStart = 0;
+    int m_depth = 0;
 };
 
 QString propertyText(const Property& p, int indent)

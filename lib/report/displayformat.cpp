@@ -1,5 +1,6 @@
 #include "displayformat.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -9,13 +10,35 @@ namespace rpt {
 
 namespace {
 
-const char* const MonthNames[12] = {"ianuarie", "februarie", "martie", "aprilie", "mai", "iunie",
-                                    "iulie", "august", "septembrie", "octombrie", "noiembrie", "decembrie"};
-const char* const MonthShort[12] = {"ian", "feb", "mar", "apr", "mai", "iun",
-                                    "iul", "aug", "sep", "oct", "noi", "dec"};
+// The names are the program's to translate (the source texts are English); a missing
+// translation prints the English name.
+const char* const MonthNames[12] = {
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "January"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "February"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "March"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "April"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "May"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "June"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "July"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "August"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "September"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "October"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "November"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "December")};
+const char* const MonthShort[12] = {
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Jan"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Feb"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Mar"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Apr"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "May"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Jun"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Jul"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Aug"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Sep"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Oct"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Nov"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Dec")};
 // Indexed by Qt's day of week, 1 = Monday.
-const char* const DayNames[8] = {"", "luni", "marti", "miercuri", "joi", "vineri", "sambata", "duminica"};
-const char* const DayShort[8] = {"", "lun", "mar", "mie", "joi", "vin", "sam", "dum"};
+const char* const DayNames[8] = {
+    "", QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Monday"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Tuesday"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Wednesday"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Thursday"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Friday"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Saturday"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Sunday")};
+const char* const DayShort[8] = {
+    "", QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Mon"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Tue"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Wed"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Thu"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Fri"), QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Sat"),
+    QT_TRANSLATE_NOOP("rpt::DisplayFormat", "Sun")};
+
+QString name(const char* sourceText) { return QCoreApplication::translate("rpt::DisplayFormat", sourceText); }
 
 int countRun(const QString& s, int i, QChar c)
 {
@@ -33,6 +56,9 @@ QString formatDateTime(const QString& mask, const QDateTime& value)
 {
     const QDate d = value.date();
     const QTime t = value.time();
+    // A value that is no date (out of the calendar's range) prints as nothing.
+    if (!d.isValid())
+        return {};
     QString out;
     bool lastWasHour = false;
     const bool twelveHour = mask.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
@@ -51,8 +77,8 @@ QString formatDateTime(const QString& mask, const QDateTime& value)
             const int n = countRun(mask, i, u'd');
             if (n == 1) out += QString::number(d.day());
             else if (n == 2) out += two(d.day());
-            else if (n == 3) out += QLatin1String(DayShort[d.dayOfWeek()]);
-            else if (n == 4) out += QLatin1String(DayNames[d.dayOfWeek()]);
+            else if (n == 3) out += name(DayShort[d.dayOfWeek()]);
+            else if (n == 4) out += name(DayNames[d.dayOfWeek()]);
             else if (n == 5) out += formatDateTime(QStringLiteral("dd.mm.yyyy"), value);
             else out += formatDateTime(QStringLiteral("d mmmm yyyy"), value);
             i += n;
@@ -65,8 +91,8 @@ QString formatDateTime(const QString& mask, const QDateTime& value)
                 out += n == 1 ? QString::number(t.minute()) : two(t.minute());
             } else if (n == 1) out += QString::number(d.month());
             else if (n == 2) out += two(d.month());
-            else if (n == 3) out += QLatin1String(MonthShort[d.month() - 1]);
-            else out += QLatin1String(MonthNames[d.month() - 1]);
+            else if (n == 3) out += name(MonthShort[d.month() - 1]);
+            else out += name(MonthNames[d.month() - 1]);
             i += n;
             lastWasHour = false;
             continue;
@@ -152,7 +178,7 @@ void splitDigits(const Value& value, int decimals, bool& negative, QString& intD
     if (auto exact = value.exactDecimal(); exact && value.type() != Value::Type::Double && decimals <= 4) {
         qint64 raw = *exact;
         negative = raw < 0;
-        quint64 a = negative ? quint64(-raw) : quint64(raw);
+        quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
         quint64 div = 1;
         for (int k = decimals; k < 4; ++k)
             div *= 10;
@@ -316,7 +342,9 @@ QString formatPrintf(const QString& format, const Value& value, QChar dec)
         const QChar kind = format[j].toLower();
         QString piece;
         if (kind == u'd') {
-            piece = QString::number(std::llround(value.toDouble()));
+            const double rounded = std::round(value.toDouble());
+            const auto whole = truncatedInteger(rounded);
+            piece = whole ? QString::number(*whole) : QString::number(rounded, 'f', 0);
             if (precision > 0) {
                 const bool neg = piece.startsWith(u'-');
                 QString digits = neg ? piece.mid(1) : piece;
@@ -342,7 +370,8 @@ QString formatPrintf(const QString& format, const Value& value, QChar dec)
             if (dec != u'.')
                 piece.replace(u'.', dec);
         } else if (kind == u'x') {
-            piece = QString::number(qint64(value.toDouble()), 16).toUpper();
+            const auto whole = truncatedInteger(value.toDouble());
+            piece = whole ? QString::number(*whole, 16).toUpper() : plainNumber(value.toDouble());
         } else {
             piece = value.toText();
             if (precision >= 0)
@@ -391,7 +420,10 @@ QString applyDisplayFormat(FormatKind kind, const QString& formatStr, QChar deci
         return formatNumber(formatStr, value, dec, dec == u',' ? u'.' : u',');
     case FormatKind::DateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? formatDateTime(formatStr, dt) : value.toText();
+        if (dt.isValid())
+            return formatDateTime(formatStr, dt);
+        // A number beyond the calendar is no date; a text that is none prints as it is.
+        return value.isNumber() ? QString() : value.toText();
     }
     case FormatKind::Boolean: {
         const QStringList parts = formatStr.split(u',');

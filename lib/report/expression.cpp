@@ -1,11 +1,16 @@
 #include "expression.h"
 
+#include "bracketformat.h"
 #include "datainterface.h"
 #include "displayformat.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace rpt {
 
@@ -22,6 +27,7 @@ struct ExprNode {
     QString op;              // Unary/Binary operator, Call/DataSetMethod function name (lower case)
     std::vector<std::unique_ptr<ExprNode>> args;
     AggregateCall aggregate; // Aggregate
+    int height = 1;          // levels of the tree below and including this node
 
     // Name resolution, done at the first evaluation and kept: the data sets and variables of
     // a report do not change while it is prepared.
@@ -33,6 +39,12 @@ struct ExprNode {
 namespace {
 
 using NodePtr = std::unique_ptr<ExprNode>;
+
+QString translated(const char* text) { return QCoreApplication::translate("rpt::Expression", text); }
+
+// Deeper nesting than any template writes; the limit keeps the recursive parser, evaluator and
+// destructor well inside the stack.
+constexpr int MaxLevels = 256;
 
 struct Token {
     enum class Type { End, Number, String, Quoted, Ident, Op };
@@ -51,6 +63,7 @@ public:
     NodePtr parseAll()
     {
         NodePtr n = parseOr();
+        checkHeight(n.get());
         if (m_tok.type != Token::Type::End)
             fail(QStringLiteral("unexpected '%1'").arg(m_tok.text));
         return n;
@@ -60,6 +73,40 @@ private:
     [[noreturn]] void fail(const QString& what) const
     {
         throw ExpressionError(QStringLiteral("Syntax error in expression '%1': %2").arg(m_text, what));
+    }
+
+    // Counts one level of the parser's recursion while it lives.
+    class Level {
+    public:
+        explicit Level(Parser& p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > MaxLevels)
+                m_parser.failTooDeep();
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    [[noreturn]] void failTooDeep() const
+    {
+        const QString shown = m_text.size() > 60 ? m_text.left(60) + QStringLiteral("...") : m_text;
+        throw ExpressionError(QStringLiteral("Syntax error in expression '%1': %2")
+                                  .arg(shown, translated("too many levels")));
+    }
+
+    // A node's height from its children's; a tree taller than the limit is refused (a long
+    // chain of operators nests as deep as parentheses do).
+    void checkHeight(ExprNode* n) const
+    {
+        for (const auto& a : n->args)
+            if (a)
+                n->height = std::max(n->height, a->height + 1);
+        if (n->height > MaxLevels)
+            failTooDeep();
     }
 
     void advance()
@@ -144,13 +191,14 @@ private:
         advance();
     }
 
-    static NodePtr binary(const QString& op, NodePtr l, NodePtr r)
+    NodePtr binary(const QString& op, NodePtr l, NodePtr r) const
     {
         auto n = std::make_unique<ExprNode>();
         n->kind = ExprNode::Kind::Binary;
         n->op = op;
         n->args.push_back(std::move(l));
         n->args.push_back(std::move(r));
+        checkHeight(n.get());
         return n;
     }
 
@@ -177,11 +225,13 @@ private:
     NodePtr parseNot()
     {
         if (isWord("not")) {
+            const Level level(*this);
             advance();
             auto n = std::make_unique<ExprNode>();
             n->kind = ExprNode::Kind::Unary;
             n->op = QStringLiteral("not");
             n->args.push_back(parseNot());
+            checkHeight(n.get());
             return n;
         }
         return parseComparison();
@@ -231,12 +281,14 @@ private:
     NodePtr parseUnary()
     {
         if (isOp("-") || isOp("+")) {
+            const Level level(*this);
             const QString op = m_tok.text;
             advance();
             auto n = std::make_unique<ExprNode>();
             n->kind = ExprNode::Kind::Unary;
             n->op = op;
             n->args.push_back(parseUnary());
+            checkHeight(n.get());
             return n;
         }
         return parsePrimary();
@@ -271,6 +323,7 @@ private:
             return n;
         case Token::Type::Op:
             if (isOp("(")) {
+                const Level level(*this);
                 advance();
                 NodePtr inner = parseOr();
                 expectOp(")");
@@ -278,6 +331,7 @@ private:
             }
             if (isOp("<")) {
                 // <Name> as templates write variables and fields inside expressions.
+                const Level level(*this);
                 advance();
                 NodePtr inner = parseName();
                 expectOp(">");
@@ -314,6 +368,7 @@ private:
             n->parts = parts;
             return n;
         }
+        const Level level(*this);
         advance();
         std::vector<NodePtr> args;
         if (!isOp(")")) {
@@ -331,6 +386,7 @@ private:
             parts.removeLast();
             n->parts = parts;
             n->args = std::move(args);
+            checkHeight(n.get());
             return n;
         }
         static const QHash<QString, AggregateCall::Function> aggregates{
@@ -344,7 +400,7 @@ private:
             n->aggregate.function = aggregates.value(function);
             // COUNT(Band) names only the band; the other forms are (expr[, Band[, flags]]).
             std::size_t bandArg = 1;
-            if (n->aggregate.function == AggregateCall::Function::Count && args.size() == 1
+            if (n->aggregate.function == AggregateCall::Function::Count && (args.size() == 1 || args.size() == 2)
                 && args[0]->kind == ExprNode::Kind::Name && args[0]->parts.size() == 1)
                 bandArg = 0;
             if (args.size() > bandArg) {
@@ -352,24 +408,30 @@ private:
                     fail(QStringLiteral("band name expected in %1").arg(parts.last()));
                 n->aggregate.bandName = args[bandArg]->parts.first();
             }
-            if (args.size() > bandArg + 1)
-                n->aggregate.countInvisible = args[bandArg + 1]->literal.toDouble() != 0;
+            if (args.size() > bandArg + 1) {
+                const qint64 flags = qint64(args[bandArg + 1]->literal.toDouble());
+                n->aggregate.countInvisible = flags & 1;
+                n->aggregate.runningTotal = flags & 2;
+            }
             if (bandArg == 1 && !args.empty())
                 n->args.push_back(std::move(args[0]));
             else if (n->aggregate.function != AggregateCall::Function::Count)
                 fail(QStringLiteral("%1 needs an argument").arg(parts.last()));
             n->aggregate.argument = n->args.empty() ? nullptr : n->args.front().get();
+            checkHeight(n.get());
             return n;
         }
         n->kind = ExprNode::Kind::Call;
         n->op = function;
         n->parts = parts;
         n->args = std::move(args);
+        checkHeight(n.get());
         return n;
     }
 
     QString m_text;
     int m_pos = 0;
+    int m_depth = 0;
     Token m_tok;
 };
 
@@ -459,6 +521,45 @@ Value numberOrFail(const Value& v, const QString& op)
     return v;
 }
 
+[[noreturn]] void integerOverflow(const QString& op, const Value& a, const Value& b)
+{
+    evalFail(translated("Integer overflow: %1 %2 %3 is outside the range of whole numbers")
+                 .arg(a.toText(), op, b.toText()));
+}
+
+[[noreturn]] void outOfRange(const QString& where, const Value& v)
+{
+    evalFail(translated("%1: %2 is outside the range of whole numbers").arg(where, v.toText()));
+}
+
+// An operand of div and mod: its integer part, which must fit a 64-bit integer.
+qint64 integerOperand(const QString& op, const Value& v)
+{
+    if (v.type() == Value::Type::Integer)
+        return v.rawInt();
+    const auto i = truncatedInteger(v.toDouble());
+    if (!i)
+        outOfRange(op, v);
+    return *i;
+}
+
+// A whole-number argument of a function that takes an int; nothing when it does not fit.
+std::optional<int> intArgument(const Value& v)
+{
+    const auto i = truncatedInteger(v.toDouble());
+    if (!i || *i < INT_MIN || *i > INT_MAX)
+        return std::nullopt;
+    return int(*i);
+}
+
+// A position or length for Copy: far beyond any text is as good as the text's end.
+qint64 textIndex(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    return qint64(std::clamp(d, -1e15, 1e15));
+}
+
 Value arithmetic(const QString& op, const Value& a, const Value& b)
 {
     if (op == u'+') {
@@ -480,26 +581,43 @@ Value arithmetic(const QString& op, const Value& a, const Value& b)
     qint64 y = 0;
     const bool exact = exactPair(a, b, x, y);
     const bool integers = a.type() == Value::Type::Integer && b.type() == Value::Type::Integer;
+    // Integers that leave the 64-bit range are an error; exact decimals that would go on as
+    // doubles, as any other inexact number does.
+    qint64 result = 0;
     if (op == u'+' || op == u'-') {
-        if (integers)
-            return Value::integer(op == u'+' ? a.rawInt() + b.rawInt() : a.rawInt() - b.rawInt());
-        if (exact)
-            return Value::decimal(op == u'+' ? x + y : x - y);
-        return Value::real(op == u'+' ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble());
+        const bool plus = op == u'+';
+        if (integers) {
+            if (plus ? __builtin_add_overflow(a.rawInt(), b.rawInt(), &result)
+                     : __builtin_sub_overflow(a.rawInt(), b.rawInt(), &result))
+                integerOverflow(op, a, b);
+            return Value::integer(result);
+        }
+        if (exact && !(plus ? __builtin_add_overflow(x, y, &result) : __builtin_sub_overflow(x, y, &result)))
+            return Value::decimal(result);
+        return Value::real(plus ? a.toDouble() + b.toDouble() : a.toDouble() - b.toDouble());
     }
     if (op == u'*') {
-        if (integers)
-            return Value::integer(a.rawInt() * b.rawInt());
-        if (exact && std::llabs(x) < 3000000000LL && std::llabs(y) < 3000000000LL && (x * y) % 10000 == 0)
-            return Value::decimal(x * y / 10000);
+        if (integers) {
+            if (__builtin_mul_overflow(a.rawInt(), b.rawInt(), &result))
+                integerOverflow(op, a, b);
+            return Value::integer(result);
+        }
+        if (exact && !__builtin_mul_overflow(x, y, &result) && result % 10000 == 0)
+            return Value::decimal(result / 10000);
         return Value::real(a.toDouble() * b.toDouble());
     }
     const double d = b.toDouble();
     if (op == QLatin1String("div") || op == QLatin1String("mod")) {
-        const qint64 l = qint64(a.toDouble());
-        const qint64 r = qint64(d);
+        const qint64 l = integerOperand(op, a);
+        const qint64 r = integerOperand(op, b);
         if (r == 0)
             evalFail(QStringLiteral("Division by zero"));
+        if (r == -1 && l == std::numeric_limits<qint64>::min()) {
+            // The smallest integer divided by -1 has no 64-bit quotient; its remainder is 0.
+            if (op == QLatin1String("mod"))
+                return Value::integer(0);
+            integerOverflow(op, a, b);
+        }
         return Value::integer(op == QLatin1String("div") ? l / r : l % r);
     }
     if (d == 0)
@@ -585,7 +703,7 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
     if (f == QLatin1String("copy")) {
         needArgs(n, 3, name);
         const QString s = arg(0).toText();
-        return Value::text(s.mid(std::max<qint64>(0, qint64(arg(1).toDouble()) - 1), qint64(arg(2).toDouble())));
+        return Value::text(s.mid(std::max<qint64>(0, textIndex(arg(1).toDouble()) - 1), textIndex(arg(2).toDouble())));
     }
     if (f == QLatin1String("inttostr") || f == QLatin1String("floattostr") || f == QLatin1String("datetostr")
         || f == QLatin1String("timetostr") || f == QLatin1String("vartostr")) {
@@ -599,21 +717,27 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
     }
     if (f == QLatin1String("round") || f == QLatin1String("trunc") || f == QLatin1String("abs")) {
         needArgs(n, 1, name);
-        const double d = numberOrFail(arg(0), name).toDouble();
+        const Value v = numberOrFail(arg(0), name);
+        const double d = v.toDouble();
         if (f == QLatin1String("abs"))
             return Value::real(std::fabs(d));
-        return Value::integer(f == QLatin1String("round") ? qint64(std::llround(d)) : qint64(d));
+        const auto i = truncatedInteger(f == QLatin1String("round") ? std::round(d) : d);
+        if (!i)
+            outOfRange(name, v);
+        return Value::integer(*i);
     }
     if (f == QLatin1String("encodedate")) {
         needArgs(n, 3, name);
-        const QDate d(int(arg(0).toDouble()), int(arg(1).toDouble()), int(arg(2).toDouble()));
+        const auto y = intArgument(arg(0)), m = intArgument(arg(1)), day = intArgument(arg(2));
+        const QDate d = y && m && day ? QDate(*y, *m, *day) : QDate();
         if (!d.isValid())
             evalFail(QStringLiteral("Invalid date in %1").arg(name));
         return Value::date(d);
     }
     if (f == QLatin1String("encodetime")) {
         needArgs(n, 4, name);
-        const QTime t(int(arg(0).toDouble()), int(arg(1).toDouble()), int(arg(2).toDouble()), int(arg(3).toDouble()));
+        const auto h = intArgument(arg(0)), mi = intArgument(arg(1)), sec = intArgument(arg(2)), ms = intArgument(arg(3));
+        const QTime t = h && mi && sec && ms ? QTime(*h, *mi, *sec, *ms) : QTime();
         if (!t.isValid())
             evalFail(QStringLiteral("Invalid time in %1").arg(name));
         return Value::time(t);
@@ -759,12 +883,19 @@ int closingBracket(const QString& text, int open)
     return -1;
 }
 
+TextTemplate::Segment literalSegment(const QString& text)
+{
+    TextTemplate::Segment s;
+    s.literal = text;
+    return s;
+}
+
 } // namespace
 
 TextTemplate TextTemplate::literal(const QString& text)
 {
     TextTemplate t;
-    t.m_segments.push_back({text, nullptr, QString(), false});
+    t.m_segments.push_back(literalSegment(text));
     return t;
 }
 
@@ -799,9 +930,15 @@ TextTemplate TextTemplate::compile(const QString& text)
             s.mask = body.mid(2, end - 2);
             s.hasMask = true;
             body = body.mid(end + 1);
+        } else if (const auto format = splitBracketFormat(body)) {
+            s.hasFormat = true;
+            s.formatKind = format->kind;
+            s.format = format->format;
+            s.decimalSeparator = format->decimalSeparator;
+            body = format->expression;
         }
         if (!pending.isEmpty()) {
-            t.m_segments.push_back({pending, nullptr, QString(), false});
+            t.m_segments.push_back(literalSegment(pending));
             pending.clear();
         }
         s.expression = std::make_shared<Expression>(Expression::parse(body));
@@ -809,7 +946,7 @@ TextTemplate TextTemplate::compile(const QString& text)
         t.m_constant = false;
     }
     if (!pending.isEmpty() || t.m_segments.empty())
-        t.m_segments.push_back({pending, nullptr, QString(), false});
+        t.m_segments.push_back(literalSegment(pending));
     return t;
 }
 
@@ -831,6 +968,8 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
         const Value v = s.expression->evaluate(scope);
         if (s.hasMask)
             out += applyMask(s.mask, v);
+        else if (s.hasFormat)
+            out += applyDisplayFormat(s.formatKind, s.format, s.decimalSeparator, v);
         else
             out += format ? format(v) : v.toText();
     }
@@ -839,7 +978,8 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
 
 std::optional<Value> TextTemplate::evaluateSingle(EvalScope& scope) const
 {
-    if (m_segments.size() != 1 || !m_segments.front().expression || m_segments.front().hasMask)
+    if (m_segments.size() != 1 || !m_segments.front().expression || m_segments.front().hasMask
+        || m_segments.front().hasFormat)
         return std::nullopt;
     return m_segments.front().expression->evaluate(scope);
 }

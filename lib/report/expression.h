@@ -1,5 +1,6 @@
 #pragma once
 
+#include "displayformat.h"
 #include "value.h"
 
 #include <QString>
@@ -34,7 +35,8 @@ struct AggregateCall {
     Function function = Function::Sum;
     const ExprNode* argument = nullptr; // null for Count without argument
     QString bandName;                   // empty: the band the enclosing object belongs to decides
-    bool countInvisible = false;        // third argument of the band form; kept, not acted upon
+    bool countInvisible = false;        // flag 1: rows of a band that is not printed count too
+    bool runningTotal = false;          // flag 2: the total never starts over
 };
 
 // What an expression reads while it is evaluated. The preparation implements it.
@@ -83,7 +85,7 @@ private:
 };
 
 // The text of an object with its bracketed expressions: "Pagina [Page] din [PagesCount]",
-// "[:<dd mmmm yyyy>StartDateTime]". Text outside brackets prints unchanged.
+// "[:<dd mmmm yyyy>StartDateTime]", "[<Sum> #n%2,2n]". Text outside brackets prints unchanged.
 class TextTemplate {
 public:
     struct Segment {
@@ -91,6 +93,10 @@ public:
         std::shared_ptr<Expression> expression;
         QString mask;                      // from the "[:<mask>expr]" form
         bool hasMask = false;
+        bool hasFormat = false;            // from the "[expr #n%2.2f]" form
+        FormatKind formatKind = FormatKind::Text;
+        QString format;
+        QChar decimalSeparator = u'.';
     };
 
     // Throws ExpressionError when a bracketed part is not a valid expression.

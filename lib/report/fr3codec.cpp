@@ -5,6 +5,7 @@
 #include "report/picturedata.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -99,6 +100,12 @@ private:
     // Called on a StartElement token; returns after its EndElement.
     Element readElement()
     {
+        // Deeper nesting than any template writes; the limit keeps the recursive reader and
+        // writer well inside the stack.
+        constexpr int MaxLevels = 256;
+        if (++m_depth > MaxLevels)
+            throw TemplateError(TemplateError::Kind::Syntax, m_file, int(m_xml.lineNumber()), int(m_xml.columnNumber()),
+                                QCoreApplication::translate("rpt::Fr3Codec", "too many levels"));
         Element e;
         e.name = m_xml.name().toString();
         e.line = int(m_xml.lineNumber());
@@ -114,6 +121,7 @@ private:
                 const qsizetype end = qsizetype(m_xml.characterOffset());
                 const qsizetype lineStart = m_text.lastIndexOf(QLatin1Char('\n'), start) + 1;
                 e.source = dedent(m_text.mid(start, end - start), int(start - lineStart));
+                --m_depth;
                 return e;
             } else if (token == QXmlStreamReader::Invalid) {
                 fail();
@@ -125,6 +133,7 @@ private:
     const QString& m_text;
     QString m_file;
     QXmlStreamReader m_xml;
+    int m_depth = 0;
 };
 
 // Escapes an attribute value as FastReport does; a file written in Latin-1
@@ -293,6 +302,10 @@ ObjectKind objectKindOf(const QString& className)
         return ObjectKind::Line;
     if (c == u"tfrxshapeview")
         return ObjectKind::Shape;
+    if (c == u"tfrxbarcodeview" || c == u"tfrxbarcode2dview")
+        return ObjectKind::Barcode;
+    if (c == u"tfrxcheckboxview")
+        return ObjectKind::CheckBox;
     return ObjectKind::Unknown;
 }
 
@@ -303,9 +316,33 @@ QString objectClassOf(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("TfrxPictureView");
     case ObjectKind::Line: return QStringLiteral("TfrxLineView");
     case ObjectKind::Shape: return QStringLiteral("TfrxShapeView");
+    case ObjectKind::Barcode: return QStringLiteral("TfrxBarCodeView");
+    case ObjectKind::CheckBox: return QStringLiteral("TfrxCheckBoxView");
     case ObjectKind::Unknown: break;
     }
     return QStringLiteral("TfrxMemoView");
+}
+
+// The text of a 2D barcode is stored as the hex digits of its UTF-16 (little-endian) code units.
+std::optional<QString> asHexText(const QString& hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    if (bytes.size() % 2)
+        return std::nullopt;
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
+    return text;
+}
+
+QString hexText(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
 // ---- reading the attributes of one element ---------------------------------------------
@@ -751,6 +788,33 @@ private:
             }
             break;
         }
+        case ObjectKind::Barcode: {
+            o.font.unit = FontUnit::Pixel;
+            o.font.size = 13;
+            r.get(QStringLiteral("BarType"), o.barcodeType, asText);
+            r.get(QStringLiteral("Expression"), o.expression, asText);
+            r.get(QStringLiteral("Text"), o.text, asText);
+            r.get(QStringLiteral("HexData"), o.text, asHexText);
+            r.get(QStringLiteral("ShowText"), o.showText, asBool);
+            r.get(QStringLiteral("Rotation"), o.rotation, asInt);
+            r.get(QStringLiteral("ColorBar"), o.pen.color, asColor);
+            readFont(r, o.font);
+            readFrame(r, o.frame);
+            r.get(QStringLiteral("Color"), o.fill, asColor);
+            readBinding(r, o);
+            break;
+        }
+        case ObjectKind::CheckBox: {
+            r.get(QStringLiteral("Checked"), o.checked, asBool);
+            r.get(QStringLiteral("CheckStyle"), o.checkStyle, asText);
+            r.get(QStringLiteral("UncheckStyle"), o.uncheckStyle, asText);
+            r.get(QStringLiteral("CheckColor"), o.checkColor, asColor);
+            r.get(QStringLiteral("Expression"), o.expression, asText);
+            readFrame(r, o.frame);
+            r.get(QStringLiteral("Color"), o.fill, asColor);
+            readBinding(r, o);
+            break;
+        }
         case ObjectKind::Unknown:
             break;
         }
@@ -965,6 +1029,16 @@ private:
         }
     }
 
+    static void writeFont(AttrWriter& w, const Font& font, bool all)
+    {
+        w.color(QStringLiteral("Font.Color"), font.color, QColor(Qt::black), w.fresh());
+        w.integer(QStringLiteral("Font.Height"), -qRound64(font.pixelSize()), -13, w.fresh());
+        w.text(QStringLiteral("Font.Name"), font.family, QStringLiteral("Arial"), w.fresh());
+        w.integer(QStringLiteral("Font.Style"),
+                  (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0),
+                  0, all);
+    }
+
     Element objectElement(const Object& o) const
     {
         Element e;
@@ -985,12 +1059,7 @@ private:
             w.text(QStringLiteral("DataSetName"), o.dataSet, QString());
             w.text(QStringLiteral("DisplayFormat.FormatStr"), o.displayFormat.format, QString());
             w.text(QStringLiteral("DisplayFormat.Kind"), o.displayFormat.kind, QString());
-            w.color(QStringLiteral("Font.Color"), o.font.color, QColor(Qt::black), w.fresh());
-            w.integer(QStringLiteral("Font.Height"), -qRound64(o.font.pixelSize()), -13, w.fresh());
-            w.text(QStringLiteral("Font.Name"), o.font.family, QStringLiteral("Arial"), w.fresh());
-            w.integer(QStringLiteral("Font.Style"),
-                      (o.font.bold ? 1 : 0) | (o.font.italic ? 2 : 0) | (o.font.underline ? 4 : 0) | (o.font.strikeOut ? 8 : 0),
-                      0, all);
+            writeFont(w, o.font, all);
             writeFrame(w, o.frame, o.extras);
             if (o.extras.find(QStringLiteral("Fill.BackColor")))
                 w.color(QStringLiteral("Fill.BackColor"), o.fill, QColor());
@@ -1038,6 +1107,37 @@ private:
                     : kShape.encode(int(o.shape));
                 w.text(QStringLiteral("Shape"), style, QStringLiteral("skRectangle"));
             }
+            break;
+        }
+        case ObjectKind::Barcode: {
+            w.text(QStringLiteral("BarType"), o.barcodeType, QString(), all);
+            w.text(QStringLiteral("DataField"), o.dataField, QString());
+            w.text(QStringLiteral("DataSet"), o.dataSetComponent, QString());
+            w.text(QStringLiteral("DataSetName"), o.dataSet, QString());
+            w.text(QStringLiteral("Expression"), o.expression, QString());
+            w.integer(QStringLiteral("Rotation"), o.rotation, 0);
+            w.boolean(QStringLiteral("ShowText"), o.showText, true);
+            if (o.extras.find(QStringLiteral("HexData")) || o.className.compare(QLatin1String("TfrxBarcode2DView"), Qt::CaseInsensitive) == 0)
+                w.put(QStringLiteral("HexData"), o.text, QString(), hexText, asHexText);
+            else
+                w.text(QStringLiteral("Text"), o.text, QString());
+            w.color(QStringLiteral("ColorBar"), o.pen.color, QColor(Qt::black));
+            w.color(QStringLiteral("Color"), o.fill, QColor());
+            writeFont(w, o.font, all);
+            writeFrame(w, o.frame, o.extras);
+            break;
+        }
+        case ObjectKind::CheckBox: {
+            w.boolean(QStringLiteral("Checked"), o.checked, false);
+            w.color(QStringLiteral("CheckColor"), o.checkColor, QColor(Qt::black));
+            w.text(QStringLiteral("CheckStyle"), o.checkStyle, QString());
+            w.text(QStringLiteral("UncheckStyle"), o.uncheckStyle, QString());
+            w.text(QStringLiteral("DataField"), o.dataField, QString());
+            w.text(QStringLiteral("DataSet"), o.dataSetComponent, QString());
+            w.text(QStringLiteral("DataSetName"), o.dataSet, QString());
+            w.text(QStringLiteral("Expression"), o.expression, QString());
+            w.color(QStringLiteral("Color"), o.fill, QColor());
+            writeFrame(w, o.frame, o.extras);
             break;
         }
         case ObjectKind::Unknown:

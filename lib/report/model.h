@@ -116,7 +116,7 @@ enum class StretchMode { None, ActualHeight, MaxHeight };
 
 // ---- objects -----------------------------------------------------------------
 
-enum class ObjectKind { Text, Picture, Line, Shape, Unknown };
+enum class ObjectKind { Text, Picture, Line, Shape, Barcode, CheckBox, Unknown };
 
 struct Object {
     ObjectKind kind = ObjectKind::Text;
@@ -156,6 +156,20 @@ struct Object {
     bool diagonal = false;        // .fr3 lines: from corner to corner of the rectangle
     ShapeType shape = ShapeType::Rectangle;
     QString shapeStyle;           // the shape's style as the format names it ("prssBox", "skRectangle")
+
+    // Barcode: the symbology as the format names it ("bcCode128C", "bcCodeQR"); what it
+    // encodes comes from `expression`, else the bound field, else `text` (which may hold
+    // bracketed expressions). The bars take `pen.color`; the human-readable text `font`.
+    QString barcodeType;
+    bool showText = true;
+    int rotation = 0;             // degrees, counter-clockwise: 0, 90, 180, 270
+    // Check box: checked from `expression`, else the bound field, else `checked`; the mark
+    // drawn for each state as the format names it ("csCross", "csCheck", "csMinus", "csEmpty").
+    bool checked = false;
+    QString checkStyle;
+    QString uncheckStyle;
+    QColor checkColor = QColor(Qt::black);
+    QString expression;           // .fr3 "Expression" of barcodes and check boxes, without brackets
 
     Extras extras;                // the object's own properties and unknown children
     Extras itemExtras;            // .prt: properties of the object's default version item

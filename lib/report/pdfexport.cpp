@@ -1,8 +1,10 @@
 #include "pdfexport.h"
 
 #include "report/render.h"
+#include "report/safewrite.h"
 #include "report/units.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -30,7 +32,11 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
             *error = QStringLiteral("The report has no pages");
         return false;
     }
-    QPdfWriter writer(path);
+    // The document is made in memory and written in one checked step, so a file that cannot be
+    // written is an error and the file that was there stays as it was.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&document);
     writer.setResolution(600);
     writer.setTitle(report.title);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -59,7 +65,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
             *error = QStringLiteral("Cannot write file %1").arg(path);
         return false;
     }
-    return true;
+    return writeFileSafely(path, document.data(), error);
 }
 
 QStringList exportPng(const PreparedReport& report, const QString& path, int dpi, QString* error)
@@ -85,11 +91,15 @@ QStringList exportPng(const PreparedReport& report, const QString& path, int dpi
         }
         const QString file = report.pages.size() == 1 ? base + u'.' + suffix
                                                       : QStringLiteral("%1-%2.%3").arg(base).arg(i + 1).arg(suffix);
-        if (!image.save(file, "PNG")) {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        if (!image.save(&png, "PNG")) {
             if (error)
                 *error = QStringLiteral("Cannot write file %1").arg(file);
             return {};
         }
+        if (!writeFileSafely(file, png.data(), error))
+            return {};
         written.append(file);
     }
     return written;

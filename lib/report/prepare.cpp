@@ -2,6 +2,9 @@
 
 #include "report/displayformat.h"
 #include "report/expression.h"
+#include "report/paginator.h"
+#include "report/prepareaggregates.h"
+#include "report/preparetree.h"
 #include "report/renderfont.h"
 
 #include <QHash>
@@ -16,76 +19,7 @@ namespace rpt {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Data sets as the bands see them: the application's data set, plus a copy of the last row
-// read, so that footers printed after the cursor moved on (a group changed, the rows ended)
-// still show the row they close.
-class RowCursor : public DataSet {
-public:
-    explicit RowCursor(DataSet* real) : m_real(real) {}
-
-    void first() override { m_real->first(); m_hasSnapshot = false; }
-    void next() override { m_real->next(); }
-    bool eof() const override { return m_real->eof(); }
-    QVariant value(const QString& fieldName) const override
-    {
-        if (m_hasSnapshot && (m_useSnapshot || m_real->eof())) {
-            auto it = m_snapshot.constFind(fieldName.toLower());
-            if (it != m_snapshot.constEnd())
-                return *it;
-        }
-        return m_real->value(fieldName);
-    }
-    bool hasField(const QString& fieldName) const override { return m_real->hasField(fieldName); }
-    QStringList fieldNames() const override { return m_real->fieldNames(); }
-    void disableDisplay() override { m_real->disableDisplay(); }
-    void enableDisplay() override { m_real->enableDisplay(); }
-
-    void capture()
-    {
-        m_snapshot.clear();
-        if (m_real->eof())
-            return;
-        for (const QString& f : m_real->fieldNames())
-            m_snapshot.insert(f.toLower(), m_real->value(f));
-        m_hasSnapshot = true;
-    }
-    void setUseSnapshot(bool on) { m_useSnapshot = on; }
-    void syncLineNo(int n) { setLineNo(n); m_real->setLineNo(n); }
-
-private:
-    DataSet* m_real;
-    QHash<QString, QVariant> m_snapshot;
-    bool m_hasSnapshot = false;
-    bool m_useSnapshot = false;
-};
-
-struct GroupLevel {
-    const Band* header = nullptr;
-    const Band* footer = nullptr;
-    std::shared_ptr<Expression> expression;
-    QString current;
-};
-
-struct DataNode {
-    const Band* band = nullptr;
-    RowCursor* data = nullptr;
-    std::vector<const Band*> headers;
-    std::vector<const Band*> footers;
-    std::vector<GroupLevel> groups;
-    std::vector<DataNode*> children;
-};
-
-struct PageLayout {
-    const Page* page = nullptr;
-    const Band* title = nullptr;
-    const Band* summary = nullptr;
-    const Band* pageHeader = nullptr;
-    const Band* pageFooter = nullptr;
-    const Band* columnHeader = nullptr;
-    const Band* columnFooter = nullptr;
-    std::vector<DataNode*> roots;
-};
+using namespace prep;
 
 struct CompiledObject {
     TextTemplate text;
@@ -99,38 +33,7 @@ struct CompiledObject {
     TextGaps gaps;
 };
 
-struct Accumulator {
-    const AggregateCall* call = nullptr;
-    const Band* target = nullptr; // data band whose rows it adds up
-    const Band* owner = nullptr;  // band whose printing it serves (decides when it starts over)
-    QString resetOn;              // for template values: "rvtPage", "rvtGroup"...
-    bool exact = true;
-    qint64 exactSum = 0;
-    double sum = 0;
-    qint64 count = 0;
-    Value min, max;
-
-    void reset()
-    {
-        exact = true;
-        exactSum = 0;
-        sum = 0;
-        count = 0;
-        min = max = Value();
-    }
-};
-
 struct Cancelled {};
-
-bool isDataKind(BandKind k)
-{
-    return k == BandKind::MasterData || k == BandKind::DetailData || k == BandKind::SubdetailData;
-}
-
-int dataLevel(BandKind k)
-{
-    return k == BandKind::MasterData ? 0 : (k == BandKind::DetailData ? 1 : 2);
-}
 
 QString stripHtmlOutsideBrackets(const QString& text)
 {
@@ -164,10 +67,16 @@ bool scriptIsEmpty(const QString& script)
 
 // ---------------------------------------------------------------------------------------------
 
-class Preparer : public EvalScope {
+class Preparer : public EvalScope, private PageContent {
 public:
     Preparer(const Report& report, const PrepareOptions& options, PreparedReport& out)
-        : m_report(report), m_options(options), m_out(out)
+        : m_report(report)
+        , m_options(options)
+        , m_out(out)
+        , m_cursors(options.data)
+        , m_tree(report, m_cursors, [this](const QString& text) { warn(text); })
+        , m_aggregates([this](const QString& where, const std::exception& e) { handleError(where, e); })
+        , m_pages(report, out, options.userData, *this)
     {
         m_start = options.startMoment.isValid() ? options.startMoment : QDateTime::currentDateTime();
         m_start = m_start.addMSecs(-m_start.time().msec());
@@ -184,7 +93,7 @@ public:
         m_out.title = m_report.title.isEmpty() ? m_report.name : m_report.title;
         if (!scriptIsEmpty(m_report.script))
             warn(QStringLiteral("The report's script was not run"));
-        buildLayouts();
+        m_tree.build();
         compileAll();
         bindAggregates();
 
@@ -193,25 +102,19 @@ public:
             m_options.progress->begin();
         // Bound controls stop following the data sets while the rows are run through; data
         // sets first met in an expression later on are switched off when they are met.
-        for (auto& [name, cursor] : m_cursors)
-            cursor->disableDisplay();
-        m_displayOff = true;
+        m_cursors.disableDisplay();
         auto restore = [&] {
-            m_displayOff = false;
-            for (auto& [name, cursor] : m_cursors)
-                cursor->enableDisplay();
+            m_cursors.enableDisplay();
             if (m_options.progress)
                 m_options.progress->end();
         };
         try {
             if (needTotal) {
-                m_finalPass = false;
-                runPass();
+                runPass(false);
                 m_totalPages = int(m_out.pages.size());
                 m_out.pages.clear();
             }
-            m_finalPass = true;
-            runPass();
+            runPass(true);
         } catch (const Cancelled&) {
             m_out.pages.clear();
             restore();
@@ -228,7 +131,7 @@ public:
 
     // --- EvalScope -------------------------------------------------------------------------
 
-    DataSet* findDataSet(const QString& name) const override { return cursorFor(name); }
+    DataSet* findDataSet(const QString& name) const override { return m_cursors.find(name); }
 
     std::optional<Value> variable(const QString& name) const override
     {
@@ -236,16 +139,13 @@ public:
         auto it = m_variableIndex.constFind(key);
         if (it != m_variableIndex.constEnd())
             return variableValue(*it);
-        auto acc = m_valueAccumulators.constFind(key);
-        if (acc != m_valueAccumulators.constEnd())
-            return aggregateResult(**acc);
-        return std::nullopt;
+        return m_aggregates.namedValue(key);
     }
 
     std::optional<Value> systemValue(const QString& n) const override
     {
         if (n == QLatin1String("page") || n == QLatin1String("page#"))
-            return Value::integer(m_pageNo);
+            return Value::integer(m_pages.pageNo());
         if (n == QLatin1String("pagescount") || n == QLatin1String("totalpages#") || n == QLatin1String("totalpages"))
             return Value::integer(m_totalPages);
         if (n == QLatin1String("startdatetime") || n == QLatin1String("now"))
@@ -259,33 +159,10 @@ public:
         return std::nullopt;
     }
 
-    Value aggregate(const AggregateCall& call) override
-    {
-        auto it = m_accumulators.find(&call);
-        if (it == m_accumulators.end())
-            return Value::integer(0);
-        return aggregateResult(it->second);
-    }
+    Value aggregate(const AggregateCall& call) override { return m_aggregates.result(call); }
 
 private:
-    // --- data sets and variables ------------------------------------------------------------
-
-    RowCursor* cursorFor(const QString& name) const
-    {
-        const QString key = name.trimmed().toLower();
-        auto it = m_cursors.find(key);
-        if (it != m_cursors.end())
-            return it->second.get();
-        DataSet* real = m_options.data ? m_options.data->find(name.trimmed()) : nullptr;
-        if (!real)
-            return nullptr;
-        auto cursor = std::make_unique<RowCursor>(real);
-        RowCursor* raw = cursor.get();
-        if (m_displayOff)
-            raw->disableDisplay();
-        m_cursors.emplace(key, std::move(cursor));
-        return raw;
-    }
+    // --- variables --------------------------------------------------------------------------
 
     Value variableValue(int index) const
     {
@@ -328,217 +205,11 @@ private:
         return Value::text(v.value);
     }
 
-    // --- structure --------------------------------------------------------------------------
-
-    DataNode* newNode(const Band* band)
-    {
-        m_nodes.push_back(std::make_unique<DataNode>());
-        DataNode* n = m_nodes.back().get();
-        n->band = band;
-        m_nodeOfBand[band] = n;
-        if (!band->dataSet.trimmed().isEmpty()) {
-            n->data = cursorFor(band->dataSet);
-            if (!n->data)
-                throw ReportError(QStringLiteral("Band '%1': unknown dataset '%2'").arg(band->name, band->dataSet));
-        }
-        return n;
-    }
-
-    std::shared_ptr<Expression> groupExpression(const Band& band)
-    {
-        const QString text = m_report.groupExpression(band).trimmed();
-        if (text.isEmpty())
-            return {};
-        try {
-            return std::make_shared<Expression>(Expression::parse(text));
-        } catch (const ExpressionError& e) {
-            throw ReportError(QStringLiteral("Band '%1': %2").arg(band.name, e.message()));
-        }
-    }
-
-    void buildLayouts()
-    {
-        // Pages that subreport objects print inside other pages are not printed on their own.
-        QSet<QString> subreportPages;
-        for (const Page& page : m_report.pages)
-            for (const Band& band : page.bands)
-                for (const Object& o : band.objects)
-                    if (o.className.compare(QLatin1String("TfrxSubreport"), Qt::CaseInsensitive) == 0)
-                        if (const RawProperty* p = o.extras.find(QStringLiteral("Page")))
-                            subreportPages.insert(p->text.toLower());
-        for (const Page& page : m_report.pages) {
-            if (page.kind != PageKind::Report || !page.visible || subreportPages.contains(page.name.toLower()))
-                continue;
-            PageLayout layout;
-            layout.page = &page;
-            QSet<QString> childNames;
-            for (const Band& b : page.bands)
-                if (!b.childBand.isEmpty())
-                    childNames.insert(b.childBand.toLower());
-            std::vector<const Band*> bands;
-            for (const Band& b : page.bands)
-                if (!childNames.contains(b.name.toLower()))
-                    bands.push_back(&b);
-            if (m_report.format == TemplateFormat::Fr3)
-                std::stable_sort(bands.begin(), bands.end(), [](const Band* a, const Band* b) { return a->top < b->top; });
-
-            for (const Band* b : bands) {
-                switch (b->kind) {
-                case BandKind::ReportTitle: if (!layout.title) layout.title = b; break;
-                case BandKind::ReportSummary: if (!layout.summary) layout.summary = b; break;
-                case BandKind::PageHeader: if (!layout.pageHeader) layout.pageHeader = b; break;
-                case BandKind::PageFooter: if (!layout.pageFooter) layout.pageFooter = b; break;
-                case BandKind::ColumnHeader: if (!layout.columnHeader) layout.columnHeader = b; break;
-                case BandKind::ColumnFooter: if (!layout.columnFooter) layout.columnFooter = b; break;
-                case BandKind::Overlay:
-                case BandKind::Unknown:
-                    warn(QStringLiteral("Band '%1' (%2) is not printed").arg(b->name, b->className));
-                    break;
-                default:
-                    break;
-                }
-            }
-            if (m_report.format == TemplateFormat::Fr3)
-                linkPositional(bands, layout);
-            else
-                linkExplicit(bands, layout);
-            m_layouts.push_back(layout);
-        }
-    }
-
-    // .fr3: data bands nest by kind in the order they lie on the page; headers belong to the
-    // data band below them, footers to the one above.
-    void linkPositional(const std::vector<const Band*>& bands, PageLayout& layout)
-    {
-        DataNode* last[3] = {nullptr, nullptr, nullptr};
-        DataNode* previous = nullptr;
-        std::vector<const Band*> pendingHeaders;
-        std::vector<const Band*> pendingGroups;
-        for (const Band* b : bands) {
-            if (isDataKind(b->kind)) {
-                DataNode* n = newNode(b);
-                const int level = dataLevel(b->kind);
-                DataNode* parent = nullptr;
-                for (int l = level - 1; l >= 0 && !parent; --l)
-                    parent = last[l];
-                if (parent)
-                    parent->children.push_back(n);
-                else
-                    layout.roots.push_back(n);
-                last[level] = n;
-                for (int l = level + 1; l < 3; ++l)
-                    last[l] = nullptr;
-                n->headers = pendingHeaders;
-                for (const Band* g : pendingGroups)
-                    n->groups.push_back({g, nullptr, groupExpression(*g), {}});
-                for (const Band* h : pendingHeaders)
-                    m_ownerNode[h] = n;
-                for (const Band* g : pendingGroups)
-                    m_ownerNode[g] = n;
-                pendingHeaders.clear();
-                pendingGroups.clear();
-                previous = n;
-            } else if (b->kind == BandKind::Header) {
-                pendingHeaders.push_back(b);
-            } else if (b->kind == BandKind::GroupHeader) {
-                pendingGroups.push_back(b);
-            } else if (b->kind == BandKind::Footer && previous) {
-                previous->footers.push_back(b);
-                m_ownerNode[b] = previous;
-            } else if (b->kind == BandKind::GroupFooter && previous) {
-                for (auto it = previous->groups.rbegin(); it != previous->groups.rend(); ++it) {
-                    if (!it->footer) {
-                        it->footer = b;
-                        m_ownerNode[b] = previous;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-
-    // .prt: nesting, headers, footers and groups are named in the bands and groups.
-    void linkExplicit(const std::vector<const Band*>& bands, PageLayout& layout)
-    {
-        for (const Band* b : bands)
-            if (isDataKind(b->kind))
-                newNode(b);
-        auto nodeNamed = [&](const QString& name) -> DataNode* {
-            for (const Band* b : bands)
-                if (isDataKind(b->kind) && b->name.compare(name, Qt::CaseInsensitive) == 0)
-                    return m_nodeOfBand[b];
-            return nullptr;
-        };
-        DataNode* previous = nullptr;
-        for (const Band* b : bands) {
-            if (!isDataKind(b->kind))
-                continue;
-            DataNode* n = m_nodeOfBand[b];
-            DataNode* parent = b->parentBand.isEmpty() ? nullptr : nodeNamed(b->parentBand);
-            if (parent && parent != n)
-                parent->children.push_back(n);
-            else
-                layout.roots.push_back(n);
-            previous = n;
-        }
-        // Groups of each detail band, in the order the report lists them.
-        for (const Group& g : m_report.groups) {
-            DataNode* n = nodeNamed(g.detailBand);
-            if (!n)
-                continue;
-            GroupLevel level;
-            for (const Band* b : bands) {
-                if (b->group.compare(g.name, Qt::CaseInsensitive) != 0)
-                    continue;
-                if (b->kind == BandKind::GroupHeader) level.header = b;
-                if (b->kind == BandKind::GroupFooter) level.footer = b;
-            }
-            if (!level.header && !level.footer)
-                continue; // a group without bands prints nothing of its own
-            if (!g.expression.trimmed().isEmpty()) {
-                try {
-                    level.expression = std::make_shared<Expression>(Expression::parse(g.expression));
-                } catch (const ExpressionError& e) {
-                    throw ReportError(QStringLiteral("Group '%1': %2").arg(g.name, e.message()));
-                }
-            }
-            if (level.header) m_ownerNode[level.header] = n;
-            if (level.footer) m_ownerNode[level.footer] = n;
-            n->groups.push_back(level);
-        }
-        previous = nullptr;
-        DataNode* lastData = nullptr;
-        for (const Band* b : bands) {
-            if (isDataKind(b->kind)) {
-                lastData = m_nodeOfBand[b];
-                continue;
-            }
-            if (b->kind != BandKind::Header && b->kind != BandKind::Footer)
-                continue;
-            DataNode* n = b->detailBand.isEmpty() ? nullptr : nodeNamed(b->detailBand);
-            if (!n && b->kind == BandKind::Footer)
-                n = lastData;
-            if (!n && b->kind == BandKind::Header) {
-                // The first data band after the header.
-                bool after = false;
-                for (const Band* c : bands) {
-                    if (c == b) after = true;
-                    else if (after && isDataKind(c->kind)) { n = m_nodeOfBand[c]; break; }
-                }
-            }
-            if (!n)
-                continue;
-            (b->kind == BandKind::Header ? n->headers : n->footers).push_back(b);
-            m_ownerNode[b] = n;
-        }
-        (void)previous;
-    }
-
     // --- objects ----------------------------------------------------------------------------
 
     void compileAll()
     {
-        for (const PageLayout& layout : m_layouts)
+        for (const PageLayout& layout : m_tree.layouts())
             for (const Band& band : layout.page->bands)
                 for (const Object& o : band.objects)
                     compile(o, band);
@@ -605,149 +276,14 @@ private:
         return false;
     }
 
-    // --- aggregates -------------------------------------------------------------------------
-
-    const Band* defaultTarget(const Band* owner) const
-    {
-        if (isDataKind(owner->kind))
-            return owner;
-        auto it = m_ownerNode.find(owner);
-        if (it != m_ownerNode.end())
-            return it->second->band;
-        for (const PageLayout& l : m_layouts)
-            if (!l.roots.empty())
-                return l.roots.front()->band;
-        return nullptr;
-    }
-
     void bindAggregates()
     {
         for (auto& [obj, c] : m_compiled) {
             const Band* owner = m_objectBand[obj];
-            for (AggregateCall* call : c.text.aggregates()) {
-                Accumulator acc;
-                acc.call = call;
-                acc.owner = owner;
-                if (!call->bandName.isEmpty()) {
-                    acc.target = m_report.findBand(call->bandName);
-                    if (!acc.target)
-                        throw ReportError(QStringLiteral("Object '%1': unknown band '%2'").arg(obj->name, call->bandName));
-                } else {
-                    acc.target = defaultTarget(owner);
-                }
-                m_accumulators.emplace(call, acc);
-            }
+            for (AggregateCall* call : c.text.aggregates())
+                m_aggregates.bindCall(call, owner, obj->name, m_report, m_tree);
         }
-        // Named aggregate values of .prt templates, read as variables.
-        for (const AggregateValue& v : m_report.values) {
-            auto call = std::make_unique<AggregateCall>();
-            const QString f = v.function.toLower();
-            call->function = f.contains(QLatin1String("count")) ? AggregateCall::Function::Count
-                : f.contains(QLatin1String("avg"))              ? AggregateCall::Function::Avg
-                : f.contains(QLatin1String("min"))              ? AggregateCall::Function::Min
-                : f.contains(QLatin1String("max"))              ? AggregateCall::Function::Max
-                                                                : AggregateCall::Function::Sum;
-            if (!v.formula.trimmed().isEmpty()) {
-                try {
-                    m_valueFormulas.push_back(std::make_unique<Expression>(Expression::parse(v.formula)));
-                } catch (const ExpressionError& e) {
-                    throw ReportError(QStringLiteral("Value '%1': %2").arg(v.name, e.message()));
-                }
-            }
-            Accumulator acc;
-            acc.call = call.get();
-            acc.resetOn = v.resetOn.toLower();
-            m_valueFormulaOf[call.get()] = v.formula.trimmed().isEmpty() ? nullptr : m_valueFormulas.back().get();
-            for (const auto& [band, node] : m_nodeOfBand)
-                if (band->dataSet.compare(v.dataSet, Qt::CaseInsensitive) == 0 && !acc.target)
-                    acc.target = band;
-            auto inserted = m_accumulators.emplace(call.get(), acc);
-            m_valueAccumulators.insert(v.name.trimmed().toLower(), &inserted.first->second);
-            m_valueCalls.push_back(std::move(call));
-        }
-        for (auto& [call, acc] : m_accumulators)
-            if (acc.target)
-                m_accumulatorsByTarget[acc.target].push_back(&acc);
-    }
-
-    Value aggregateResult(const Accumulator& a) const
-    {
-        switch (a.call->function) {
-        case AggregateCall::Function::Count:
-            return Value::integer(a.count);
-        case AggregateCall::Function::Sum:
-            return a.exact ? Value::decimal(a.exactSum) : Value::real(a.sum);
-        case AggregateCall::Function::Avg:
-            if (a.count == 0)
-                return Value::integer(0);
-            return Value::real((a.exact ? double(a.exactSum) / 10000.0 : a.sum) / double(a.count));
-        case AggregateCall::Function::Min:
-            return a.min;
-        case AggregateCall::Function::Max:
-            return a.max;
-        }
-        return {};
-    }
-
-    void accumulate(const Band* dataBand)
-    {
-        if (!m_finalPass)
-            return;
-        auto it = m_accumulatorsByTarget.find(dataBand);
-        if (it == m_accumulatorsByTarget.end())
-            return;
-        for (Accumulator* a : it->second) {
-            Value v;
-            const ExprNode* arg = a->call->argument;
-            const Expression* formula = nullptr;
-            if (auto f = m_valueFormulaOf.find(a->call); f != m_valueFormulaOf.end())
-                formula = f->second;
-            try {
-                if (formula)
-                    v = formula->evaluate(*this);
-                else if (arg)
-                    v = Expression::evaluateNode(arg, *this);
-            } catch (const std::exception& e) {
-                handleError(QStringLiteral("Aggregate of band '%1'").arg(dataBand->name), e);
-                continue;
-            }
-            ++a->count;
-            if (a->call->function == AggregateCall::Function::Count)
-                continue;
-            if (a->call->function == AggregateCall::Function::Min || a->call->function == AggregateCall::Function::Max) {
-                if (v.isNull())
-                    continue;
-                Value& slot = a->call->function == AggregateCall::Function::Min ? a->min : a->max;
-                const double x = v.toDouble();
-                if (slot.isNull() || (a->call->function == AggregateCall::Function::Min ? x < slot.toDouble() : x > slot.toDouble()))
-                    slot = v;
-                continue;
-            }
-            const auto e = v.type() == Value::Type::Double ? std::nullopt : v.exactDecimal();
-            if (a->exact && e) {
-                a->exactSum += *e;
-            } else {
-                if (a->exact) {
-                    a->sum = double(a->exactSum) / 10000.0;
-                    a->exact = false;
-                }
-                a->sum += v.toDouble();
-            }
-        }
-    }
-
-    void resetOwnedBy(const Band* owner)
-    {
-        for (auto& [call, acc] : m_accumulators)
-            if (acc.owner == owner && owner)
-                acc.reset();
-    }
-
-    void resetValues(const char* resetOn)
-    {
-        for (Accumulator* a : m_valueAccumulators)
-            if (a->resetOn.contains(QLatin1String(resetOn)))
-                a->reset();
+        m_aggregates.bindValues(m_report, m_tree);
     }
 
     // --- errors -----------------------------------------------------------------------------
@@ -776,15 +312,7 @@ private:
             m_out.warnings.append(text);
     }
 
-    // --- pages ------------------------------------------------------------------------------
-
-    struct PendingObject {
-        const Object* object;
-        const CompiledObject* compiled;
-        QRectF rect;
-        QString text;
-        QImage picture;
-    };
+    // --- bands ------------------------------------------------------------------------------
 
     // A picture bound to a field (.fr3: data set and field; .prt: "dataset.field").
     QImage pictureFromData(const Object& o)
@@ -833,20 +361,20 @@ private:
     }
 
     // Evaluates the band's objects and lays them out at the band's top; answers the band height.
-    double layoutBand(const Band& band, std::vector<PendingObject>& pending)
+    double layoutBand(const Band& band, std::vector<PendingObject>& pending) override
     {
         pending.clear();
         double height = band.height;
         // The counting pass needs only heights; a band whose height cannot follow its texts
         // is not evaluated there.
-        if (!m_finalPass && !mayGrow(band))
+        if (!m_pages.finalPass() && !mayGrow(band))
             return height;
         bool grows = band.stretch != StretchMode::None;
         for (const Object& o : band.objects) {
             if (!o.visible || o.kind == ObjectKind::Unknown)
                 continue;
             const CompiledObject& c = compile(o, band);
-            PendingObject p{&o, &c, o.rect, {}, {}};
+            PendingObject p{&o, c.style, o.rect, {}, {}};
             if (c.isText) {
                 p.text = objectText(o, c);
                 if (o.autoWidth && !p.text.isEmpty()) {
@@ -897,189 +425,36 @@ private:
         return grows;
     }
 
-    void place(const Band& band, std::vector<PendingObject>& pending, double top)
+    // --- pages (PageContent) ----------------------------------------------------------------
+
+    void pageBegun(const PageLayout& layout) override
     {
-        if (!m_finalPass)
-            return;
-        const double left = m_layout->page->margins.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0)
-            + (&band == m_columns.band ? m_columns.index * columnStep(band) : 0);
-        PreparedPage& page = m_out.pages.back();
-        for (PendingObject& p : pending) {
-            PlacedObject placed;
-            placed.rect = p.rect.translated(left, top);
-            placed.text = std::move(p.text);
-            placed.name = p.object->name;
-            placed.style = p.compiled->style;
-            placed.picture = std::move(p.picture);
-            if (m_finalPass && m_options.userData)
-                placed.userData = m_options.userData(*p.object, placed);
-            page.objects.push_back(std::move(placed));
+        if (layout.pageFooter)
+            m_aggregates.resetOwnedBy(layout.pageFooter);
+        if (layout.pageHeader)
+            m_aggregates.resetOwnedBy(layout.pageHeader);
+        m_aggregates.resetValues("page");
+    }
+
+    void repeatHeaders() override
+    {
+        for (DataNode* n : m_active) {
+            for (const Band* h : n->headers)
+                if (h->reprintOnNewPage)
+                    m_pages.printBand(*h, false);
+            for (const GroupLevel& g : n->groups)
+                if (g.header && g.header->reprintOnNewPage && !g.current.isNull())
+                    m_pages.printBand(*g.header, false);
         }
     }
 
-    double bottomLimit() const
-    {
-        double limit = pageSize().height() - m_layout->page->margins.bottom;
-        if (m_layout->pageFooter && m_layout->pageFooter->visible && (m_pageInSection > 1 || footerOnFirstPage()))
-            limit -= m_layout->pageFooter->height;
-        if (m_layout->columnFooter && m_layout->columnFooter->visible)
-            limit -= m_layout->columnFooter->height;
-        return limit;
-    }
+    void pageAdded() override { step(); }
 
-    // A .prt page footer prints on the first page too unless its template says otherwise.
-    bool footerOnFirstPage() const
-    {
-        const Band* footer = m_layout->pageFooter;
-        if (m_report.format == TemplateFormat::Prt && !footer->extras.find(QStringLiteral("PrintOnFirstPage")))
-            return true;
-        return footer->printOnFirstPage;
-    }
-
-    QSizeF pageSize() const
-    {
-        const Page& p = *m_layout->page;
-        double w = p.width;
-        double h = p.height;
-        if ((p.orientation == Orientation::Landscape) != (w > h))
-            std::swap(w, h);
-        return {w, h};
-    }
-
-    // A data band printed in several columns: "prcdTopBottomLeftRight" (and the .fr3 default)
-    // fills a column top to bottom before the next; "prcdLeftRightTopBottom" puts rows side
-    // by side and starts a new line of columns when all are used.
-    void startColumns(const Band& band)
-    {
-        m_columns.band = &band;
-        m_columns.index = 0;
-        m_columns.top = m_columns.bottom = m_y;
-        m_columns.across = band.columnDirection.contains(QLatin1String("LeftRightTopBottom"), Qt::CaseInsensitive);
-    }
-
-    // Bands printed after the columns start below the longest column.
-    void endColumns()
-    {
-        m_y = std::max(m_y, m_columns.bottom);
-        m_columns = {};
-    }
-
-    double columnStep(const Band& band) const
-    {
-        if (band.columnWidth > 0)
-            return band.columnWidth + band.columnGap;
-        const Page& p = *m_layout->page;
-        return (pageSize().width() - p.margins.left - p.margins.right + band.columnGap) / band.columnCount;
-    }
-
-    // Prints a band at the current position, starting a new page first when it does not fit.
-    void printBand(const Band& band, bool body = true)
-    {
-        if (!band.visible)
-            return;
-        if (band.startNewPage && m_pageHasBody && body)
-            newPage();
-        const bool inColumns = isDataKind(band.kind) && band.columnCount > 1;
-        if (m_columns.band && m_columns.band != &band)
-            endColumns();
-        if (inColumns && !m_columns.band)
-            startColumns(band);
-        std::vector<PendingObject> local;
-        // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
-        std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
-        const bool owner = !m_pendingInUse;
-        m_pendingInUse = true;
-        double h = layoutBand(band, pending);
-        if (m_y + h > bottomLimit() + 0.01 && m_pageHasBody) {
-            if (inColumns && !m_columns.across && m_columns.index + 1 < band.columnCount && m_y > m_columns.top) {
-                ++m_columns.index; // the next column, from the top where the columns began
-                m_y = m_columns.top;
-            } else {
-                newPage();
-                if (inColumns)
-                    startColumns(band);
-                h = layoutBand(band, pending); // page numbers and the like are read again
-            }
-        }
-        place(band, pending, m_y);
-        if (owner)
-            m_pendingInUse = false;
-        if (inColumns) {
-            m_columns.bottom = std::max(m_columns.bottom, m_y + h);
-            if (!m_columns.across)
-                m_y += h;
-            else if (++m_columns.index == band.columnCount) {
-                m_columns.index = 0; // a row of columns is full: the next one starts below it
-                m_y = m_columns.bottom;
-            }
-            if (body)
-                m_pageHasBody = true;
-            return; // a column band has no child band printed across the columns
-        }
-        m_y += h;
-        if (body)
-            m_pageHasBody = true;
-        if (!band.childBand.isEmpty())
-            if (const Band* child = m_report.findBand(band.childBand); child && child != &band)
-                printBand(*child, body);
-    }
-
-    void finishPage()
-    {
-        if (m_out.pages.empty())
-            return;
-        const Band* footer = m_layout->pageFooter;
-        if (m_layout->columnFooter && m_layout->columnFooter->visible) {
-            std::vector<PendingObject> pending;
-            layoutBand(*m_layout->columnFooter, pending);
-            place(*m_layout->columnFooter, pending, m_y);
-        }
-        if (footer && footer->visible && (m_pageInSection > 1 || footerOnFirstPage())
-            && (!m_lastPage || footer->printOnLastPage || m_pageInSection == 1)) {
-            std::vector<PendingObject> pending;
-            const double h = layoutBand(*footer, pending);
-            place(*footer, pending, pageSize().height() - m_layout->page->margins.bottom - h);
-        }
-    }
-
-    void newPage()
-    {
-        m_columns = {};
-        finishPage();
-        m_out.pages.push_back({});
-        m_out.pages.back().size = pageSize();
-        ++m_pageNo;
-        ++m_pageInSection;
-        m_y = m_layout->page->margins.top;
-        m_pageHasBody = false;
-        if (m_layout->pageFooter)
-            resetOwnedBy(m_layout->pageFooter);
-        if (m_layout->pageHeader)
-            resetOwnedBy(m_layout->pageHeader);
-        resetValues("page");
-        if (m_pageInSection == 1 && m_layout->title)
-            printBand(*m_layout->title, false);
-        if (m_layout->pageHeader && (m_pageInSection > 1 || m_layout->pageHeader->printOnFirstPage))
-            printBand(*m_layout->pageHeader, false);
-        if (m_layout->columnHeader)
-            printBand(*m_layout->columnHeader, false);
-        // Headers that repeat on every page while their rows go on.
-        if (m_pageInSection > 1) {
-            for (DataNode* n : m_active) {
-                for (const Band* h : n->headers)
-                    if (h->reprintOnNewPage)
-                        printBand(*h, false);
-                for (const GroupLevel& g : n->groups)
-                    if (g.header && g.header->reprintOnNewPage && !g.current.isNull())
-                        printBand(*g.header, false);
-            }
-        }
-        step();
-    }
+    // --- rows -------------------------------------------------------------------------------
 
     void step()
     {
-        if (m_options.progress && !m_options.progress->step(m_pageNo, m_rows))
+        if (m_options.progress && !m_options.progress->step(m_pages.pageNo(), m_rows))
             throw Cancelled{};
     }
 
@@ -1101,7 +476,7 @@ private:
             n.data->setUseSnapshot(true);
         for (std::size_t i = n.groups.size(); i-- > fromLevel;) {
             if (n.groups[i].footer)
-                printBand(*n.groups[i].footer);
+                m_pages.printBand(*n.groups[i].footer);
             n.groups[i].current.clear();
         }
         if (n.data)
@@ -1111,8 +486,9 @@ private:
     void printRow(DataNode& n)
     {
         ++m_rows;
-        printBand(*n.band);
-        accumulate(n.band);
+        m_pages.printBand(*n.band);
+        if (m_pages.finalPass())
+            m_aggregates.accumulate(n.band, *this);
         step();
         for (DataNode* child : n.children)
             runNode(*child);
@@ -1124,28 +500,28 @@ private:
             return;
         const bool needSnapshot = !n.footers.empty()
             || std::any_of(n.groups.begin(), n.groups.end(), [](const GroupLevel& g) { return g.footer; })
-            || (m_layout->summary && m_active.empty()); // a summary after the rows shows the last row
+            || (m_pages.layout()->summary && m_active.empty()); // a summary after the rows shows the last row
         if (!n.data) {
             const int times = m_report.format == TemplateFormat::Fr3 ? n.band->rowCount : std::max(1, n.band->rowCount);
             if (times <= 0)
                 return;
-            for (const Band* h : n.headers) { resetOwnedBy(h); printBand(*h); }
-            for (const Band* f : n.footers) resetOwnedBy(f);
+            for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); m_pages.printBand(*h); }
+            for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
             m_active.push_back(&n);
             for (int i = 1; i <= times; ++i) {
                 m_line = i;
                 printRow(n);
             }
             m_active.pop_back();
-            for (const Band* f : n.footers) printBand(*f);
+            for (const Band* f : n.footers) m_pages.printBand(*f);
             return;
         }
         RowCursor& ds = *n.data;
         ds.first();
         if (ds.eof())
             return;
-        for (const Band* h : n.headers) { resetOwnedBy(h); printBand(*h); }
-        for (const Band* f : n.footers) resetOwnedBy(f);
+        for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); m_pages.printBand(*h); }
+        for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
         for (GroupLevel& g : n.groups) g.current.clear();
         m_active.push_back(&n);
         int line = 0;
@@ -1167,11 +543,11 @@ private:
                         printGroupFooters(n, changed);
                     for (std::size_t i = changed; i < n.groups.size(); ++i) {
                         n.groups[i].current = values[i].isNull() ? QStringLiteral("") : values[i];
-                        if (n.groups[i].header) resetOwnedBy(n.groups[i].header);
-                        if (n.groups[i].footer) resetOwnedBy(n.groups[i].footer);
-                        resetValues("group");
+                        if (n.groups[i].header) m_aggregates.resetOwnedBy(n.groups[i].header);
+                        if (n.groups[i].footer) m_aggregates.resetOwnedBy(n.groups[i].footer);
+                        m_aggregates.resetValues("group");
                         if (n.groups[i].header)
-                            printBand(*n.groups[i].header);
+                            m_pages.printBand(*n.groups[i].header);
                     }
                 }
             }
@@ -1187,33 +563,26 @@ private:
         printGroupFooters(n, 0);
         ds.setUseSnapshot(true);
         for (const Band* f : n.footers)
-            printBand(*f);
+            m_pages.printBand(*f);
         ds.setUseSnapshot(false);
         m_active.pop_back();
     }
 
-    void runPass()
+    void runPass(bool finalPass)
     {
-        m_out.pages.clear();
-        m_pageNo = 0;
+        m_pages.startPass(finalPass);
         m_rows = 0;
         m_line = 0;
-        m_lastPage = false;
-        m_pendingInUse = false;
-        for (auto& [call, acc] : m_accumulators)
-            acc.reset();
-        for (const PageLayout& layout : m_layouts) {
-            m_layout = &layout;
-            m_pageInSection = 0;
+        m_aggregates.resetAll();
+        const std::vector<PageLayout>& layouts = m_tree.layouts();
+        for (const PageLayout& layout : layouts) {
             m_active.clear();
-            newPage();
+            m_pages.startSection(layout);
             for (DataNode* root : layout.roots)
                 runNode(*root);
             if (layout.summary)
-                printBand(*layout.summary);
-            if (&layout == &m_layouts.back())
-                m_lastPage = true;
-            finishPage();
+                m_pages.printBand(*layout.summary);
+            m_pages.endSection(&layout == &layouts.back());
         }
     }
 
@@ -1224,46 +593,20 @@ private:
     QHash<QString, int> m_variableIndex;
     mutable std::unordered_map<int, std::shared_ptr<Expression>> m_variableExpressions;
     mutable int m_variableDepth = 0;
-    mutable std::unordered_map<QString, std::unique_ptr<RowCursor>> m_cursors;
-    bool m_displayOff = false;
+    mutable DataCursors m_cursors;
+    BandTree m_tree;
+    Aggregates m_aggregates;
+    Paginator m_pages;
 
-    std::vector<std::unique_ptr<DataNode>> m_nodes;
-    std::unordered_map<const Band*, DataNode*> m_nodeOfBand;
-    std::unordered_map<const Band*, DataNode*> m_ownerNode;
-    std::vector<PageLayout> m_layouts;
     std::unordered_map<const Object*, CompiledObject> m_compiled;
     std::unordered_map<const Object*, const Band*> m_objectBand;
-
-    std::unordered_map<const AggregateCall*, Accumulator> m_accumulators;
-    std::unordered_map<const Band*, std::vector<Accumulator*>> m_accumulatorsByTarget;
-    std::vector<std::unique_ptr<AggregateCall>> m_valueCalls;
-    std::vector<std::unique_ptr<Expression>> m_valueFormulas;
-    std::unordered_map<const AggregateCall*, const Expression*> m_valueFormulaOf;
-    QHash<QString, Accumulator*> m_valueAccumulators;
     QSet<QString> m_reported;
-
     std::unordered_map<const Band*, bool> m_bandGrows;
-    std::vector<PendingObject> m_pending;
-    bool m_pendingInUse = false;
 
-    const PageLayout* m_layout = nullptr;
     std::vector<DataNode*> m_active;
-    bool m_finalPass = true;
-    bool m_lastPage = false;
-    bool m_pageHasBody = false;
     int m_totalPages = 0;
-    int m_pageNo = 0;
-    int m_pageInSection = 0;
     int m_rows = 0;
     int m_line = 0;
-    double m_y = 0;
-    struct {
-        const Band* band = nullptr; // the data band being printed in columns
-        int index = 0;              // its current column
-        double top = 0;             // where its columns begin on this page
-        double bottom = 0;          // the lowest point any of its columns reached
-        bool across = false;
-    } m_columns;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -207,6 +208,8 @@ QString objectClassOf(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("TprImageObj");
     case ObjectKind::Line:
     case ObjectKind::Shape: return QStringLiteral("TprShapeObj");
+    case ObjectKind::Barcode:
+    case ObjectKind::CheckBox:
     case ObjectKind::Unknown: break;
     }
     return QStringLiteral("TprMemoObj");
@@ -898,6 +901,30 @@ private:
         w.integer(prefix + QStringLiteral(".Width"), qRound64(line.width), 1, all);
     }
 
+    // A whole number the file states, when it can be read as one.
+    static std::optional<qint64> statedInteger(const Extras& extras, const QString& name)
+    {
+        const RawProperty* st = extras.find(name);
+        if (!st)
+            return std::nullopt;
+        try {
+            return asInt(delphi::parseValue(st->text));
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+
+    // Font.Height: minus the size in pixels; a positive height as read (the cell height the
+    // size was taken from) while it still gives the same size.
+    static qint64 fontHeight(const Object& o)
+    {
+        const qint64 pixels = qRound64(o.font.pixelSize());
+        if (o.font.unit == FontUnit::Pixel)
+            if (const auto stated = statedInteger(o.itemExtras, QStringLiteral("Font.Height")); stated && *stated == pixels)
+                return *stated;
+        return -pixels;
+    }
+
     static CollectionItem versionItem(const Object& o)
     {
         PropWriter w(o.itemExtras);
@@ -913,7 +940,7 @@ private:
             w.enumeration(QStringLiteral("hAlign"), int(o.hAlign), int(HAlign::Left), kHAlign, all);
             w.enumeration(QStringLiteral("vAlign"), int(o.vAlign), int(VAlign::Top), kVAlign, all);
             w.color(QStringLiteral("Font.Color"), o.font.color, QColor(Qt::black), all);
-            w.integer(QStringLiteral("Font.Height"), -qRound64(o.font.pixelSize()), -qRound64(Font().pixelSize()), all);
+            w.integer(QStringLiteral("Font.Height"), fontHeight(o), -qRound64(Font().pixelSize()), all);
             w.string(QStringLiteral("Font.Name"), o.font.family, Font().family, all);
             QStringList style;
             if (o.font.bold)
@@ -928,9 +955,12 @@ private:
             w.boolean(QStringLiteral("CanResizeX"), o.autoWidth, false, all);
             w.boolean(QStringLiteral("CanResizeY"), o.canGrow, false, all);
             w.boolean(QStringLiteral("WordWrap"), o.wordWrap, false, all);
-            // A size given in pixels only (no FontSize) stays in Font.Height.
-            if (o.font.unit == FontUnit::Point || o.itemExtras.find(QStringLiteral("FontSize")))
+            // A size given in pixels stays in Font.Height; a FontSize beside it stays zero or
+            // below, as read, since a positive FontSize would win over the height.
+            if (o.font.unit == FontUnit::Point)
                 w.integer(QStringLiteral("FontSize"), qRound64(o.font.pointSize()), qRound64(Font().pointSize()), all);
+            else if (const auto stated = statedInteger(o.itemExtras, QStringLiteral("FontSize")))
+                w.integer(QStringLiteral("FontSize"), std::min<qint64>(*stated, 0), 0, all);
         } else if (o.kind == ObjectKind::Picture) {
             const QString source = !o.image.isEmpty() ? QStringLiteral("isPicture")
                 : !o.dataField.isEmpty()               ? QStringLiteral("isDBFieldName")

@@ -1,5 +1,6 @@
 #include "render.h"
 
+#include "report/barcode.h"
 #include "report/renderfont.h"
 
 #include <QGlyphRun>
@@ -121,6 +122,47 @@ void paintLine(QPainter& p, const Object& o, const QRectF& r)
         p.drawLine(r.topLeft(), QPointF(r.left(), r.bottom()));
     else
         p.drawLine(r.topLeft(), QPointF(r.right(), r.top()));
+}
+
+// A check box's value as preparation printed it: "True", a number other than 0, "Yes"...
+bool isChecked(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t.isEmpty() || t == u"false" || t == u"no" || t == u"nu")
+        return false;
+    bool number = false;
+    const double d = QString(t).replace(u',', u'.').toDouble(&number);
+    return !number || d != 0;
+}
+
+// The mark of a check box, in a square centred in its rectangle: a cross, a tick, a plus or a
+// minus, as the template names it ("csCross", "csCheck", "csLineCross", "csPlus", "csMinus").
+void paintCheckBox(QPainter& p, const Object& o, bool checked, const QRectF& r)
+{
+    const QString style = (checked ? o.checkStyle : o.uncheckStyle).toLower();
+    if (!checked && (style.isEmpty() || style.contains(QLatin1String("empty"))))
+        return;
+    const double side = std::min(r.width(), r.height()) * 0.7;
+    QRectF box(0, 0, side, side);
+    box.moveCenter(r.center());
+    QPen pen(checked ? (o.checkColor.isValid() ? o.checkColor : QColor(Qt::black)) : QColor(Qt::black));
+    pen.setWidthF(std::max(1.0, side / 8));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    if (style.contains(QLatin1String("minus"))) {
+        p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+    } else if (style.contains(QLatin1String("plus"))) {
+        p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+        p.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
+    } else if (style.contains(QLatin1String("cross"))) {
+        p.drawLine(box.topLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomLeft());
+    } else {
+        const QPointF tick[3] = {{box.left(), box.top() + side * 0.55}, {box.left() + side * 0.38, box.bottom()}, box.topRight()};
+        p.drawPolyline(tick, 3);
+    }
 }
 
 // What a style needs for drawing, set up once per device and kept from page to page: the face
@@ -315,7 +357,7 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page)
         const Object& o = style.object;
         const QRectF r = placed.rect;
         StyleCache& c = s.styles[std::size_t(placed.style)];
-        if (!c.ready && (o.kind == ObjectKind::Text || o.kind == ObjectKind::Picture))
+        if (!c.ready && o.kind != ObjectKind::Line && o.kind != ObjectKind::Shape && o.kind != ObjectKind::Unknown)
             prepareStyle(s, c, o);
         switch (o.kind) {
         case ObjectKind::Text: {
@@ -338,6 +380,17 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page)
                 fill(s, painter, r, o.fill);
             flushFills(s, painter);
             paintPicture(painter, style, placed.picture.isNull() ? style.picture : placed.picture, r);
+            addFrame(s, c, r);
+            break;
+        case ObjectKind::Barcode:
+        case ObjectKind::CheckBox:
+            if (o.fill.isValid() && o.fill.alpha() > 0)
+                fill(s, painter, r, o.fill);
+            flushFills(s, painter);
+            if (o.kind == ObjectKind::Barcode)
+                paintBarcode(painter, r, o, placed.text);
+            else
+                paintCheckBox(painter, o, isChecked(placed.text), r);
             addFrame(s, c, r);
             break;
         case ObjectKind::Line:

@@ -48,8 +48,20 @@ std::optional<qint64> parseDecimalText(const QString& text)
 }
 
 const QDate ZeroDate(1899, 12, 30);
+// Days from the zero date to 01.01.0001 and to 31.12.9999, the calendar dates can hold.
+constexpr double FirstDay = -693593;
+constexpr double LastDay = 2958465;
 
 } // namespace
+
+std::optional<qint64> truncatedInteger(double d)
+{
+    // 2^63 is exact as a double; every double below it in size truncates into range.
+    constexpr double Limit = 9223372036854775808.0;
+    if (!(d >= -Limit && d < Limit)) // also false for NaN
+        return std::nullopt;
+    return qint64(d);
+}
 
 Value Value::boolean(bool b) { Value v; v.m_type = Type::Bool; v.m_int = b ? 1 : 0; return v; }
 Value Value::integer(qint64 i) { Value v; v.m_type = Type::Integer; v.m_int = i; return v; }
@@ -97,7 +109,7 @@ std::optional<qint64> Value::exactDecimal() const
     switch (m_type) {
     case Type::Null: return 0;
     case Type::Integer:
-        if (std::llabs(m_int) > 900000000000000LL)
+        if (m_int > 900000000000000LL || m_int < -900000000000000LL)
             return std::nullopt;
         return m_int * Scale;
     case Type::Decimal: return m_int;
@@ -164,6 +176,8 @@ QDateTime Value::toDateTime() const
     if (isNumber() || m_type == Type::Null) {
         const double d = toDouble();
         const double days = std::floor(d);
+        if (!(days >= FirstDay && days <= LastDay))
+            return {};
         const qint64 ms = qint64(std::llround((d - days) * 86400000.0));
         return QDateTime(ZeroDate.addDays(qint64(days)), QTime(0, 0).addMSecs(int(ms)));
     }
@@ -195,7 +209,7 @@ QString plainNumber(double d)
 QString plainDecimal(qint64 raw)
 {
     const bool negative = raw < 0;
-    const quint64 a = negative ? quint64(-raw) : quint64(raw);
+    const quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
     QString s = QString::number(a / Scale);
     quint64 frac = a % Scale;
     if (frac) {
@@ -216,6 +230,12 @@ QString Value::toText() const
     case Type::Decimal: return plainDecimal(m_int);
     case Type::Double: return plainNumber(m_double);
     case Type::Text: return m_text;
+    default: break;
+    }
+    // A date-time outside the calendar prints as nothing.
+    if (!m_dateTime.isValid())
+        return {};
+    switch (m_type) {
     case Type::Date: return m_dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
     case Type::Time: return m_dateTime.time().toString(QStringLiteral("HH:mm:ss"));
     case Type::DateTime: {
@@ -225,6 +245,7 @@ QString Value::toText() const
             return d;
         return d + u' ' + t.toString(QStringLiteral("HH:mm:ss"));
     }
+    default: break;
     }
     return {};
 }

@@ -39,7 +39,9 @@ public:
     std::optional<double> number() const;
     double toDouble() const { return number().value_or(0.0); }
     bool toBool() const;
-    QDateTime toDateTime() const; // dates at midnight; times on the zero date 30.12.1899
+    // Dates at midnight; times on the zero date 30.12.1899. A number counts days from that date
+    // and is a date only from 01.01.0001 to 31.12.9999; beyond that the result is invalid.
+    QDateTime toDateTime() const;
     QString textValue() const { return m_text; }
     qint64 rawInt() const { return m_int; }
 
@@ -55,6 +57,10 @@ private:
     QString m_text;
     QDateTime m_dateTime;
 };
+
+// The integer part of `d` when it fits a 64-bit integer; nothing for NaN, infinities and
+// numbers beyond the integer range.
+std::optional<qint64> truncatedInteger(double d);
 
 // Plain text of a double: up to 15 significant digits, no trailing zeros, point as separator.
 QString plainNumber(double d);

@@ -1,4 +1,5 @@
 #include "cardlist.h"
+#include "errortext.h"
 
 #include "messagebox.h"
 
@@ -225,7 +226,7 @@ void CardList::moveTo(int row)
     try {
         d->moveTo(row);
     } catch (const ds::Error& error) {
-        MessageBox::warning(this, error.text());
+        MessageBox::warning(this, errorText(error));
     }
 }
 

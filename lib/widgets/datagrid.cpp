@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "errortext.h"
 
 #include "datagriddelegate.h"
 #include "gridmetrics.h"
@@ -50,13 +51,28 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setDataSource(ds::DataSource* source)
 {
-    if (ds::DataSource* old = m_model->dataSource())
+    if (ds::DataSource* old = m_model->dataSource()) {
         disconnect(old, nullptr, this, nullptr);
-    if (source)
+        old->removePendingWriter(this);
+    }
+    if (source) {
         connect(source, &ds::DataSource::scrolled, this, [this] {
             discardPendingEdit();
             followCursor();
         });
+        // A record saved or dropped by anyone ends the typing in its cells.
+        connect(source, &ds::DataSource::stateChanged, this, [this] {
+            ds::Dataset* d = dataset();
+            if (!d || !d->isEditing())
+                discardPendingEdit();
+        });
+        // A record saved by anyone first takes the value still in a cell editor.
+        source->setPendingWriter(this, [this] {
+            const QString refusal = writePendingEdit();
+            if (!refusal.isEmpty())
+                throw ds::Error(refusal);
+        });
+    }
     m_model->setDataSource(source);
     writeColumnsToFields();
 }
@@ -237,7 +253,7 @@ bool DataGrid::tryRun(const std::function<void()>& operation)
         operation();
         return true;
     } catch (const ds::Error& error) {
-        reportError(error.text());
+        reportError(errorText(error));
         return false;
     }
 }
@@ -256,10 +272,56 @@ bool DataGrid::commitPendingEdit()
     return accepted;
 }
 
+QString DataGrid::writePendingEdit()
+{
+    if (!m_delegate->openEditor() || m_quietRefusals)
+        return QString();
+    m_quietRefusals = true;
+    m_refusal.clear();
+    const bool accepted = commitPendingEdit();
+    m_quietRefusals = false;
+    return accepted ? QString() : m_refusal;
+}
+
+void DataGrid::acceptValue(QWidget* editor)
+{
+    if (editor == m_refusedEditor)
+        m_refusedEditor = nullptr;
+}
+
+void DataGrid::refuseValue(QWidget* editor, const QModelIndex& cell, const QString& text)
+{
+    m_valueRefused = true;
+    m_refusal = text;
+    m_refusedEditor = editor;
+    m_refusedCell = cell;
+    if (!m_quietRefusals)
+        reportError(text);
+}
+
+void DataGrid::returnToRefusedCell()
+{
+    if (!m_refusedEditor || !m_refusedCell.isValid())
+        return;
+    if (currentIndex() != m_refusedCell) {
+        m_syncing = true;
+        setCurrentIndex(m_refusedCell);
+        m_syncing = false;
+    }
+    // The focus comes back when it is still in the grid; a click elsewhere keeps it there.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == this) {
+            m_refusedEditor->setFocus();
+            break;
+        }
+}
+
 void DataGrid::discardPendingEdit()
 {
-    if (QWidget* editor = m_delegate->openEditor())
+    if (QWidget* editor = m_delegate->openEditor()) {
+        m_refusedEditor = nullptr;
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -273,9 +335,9 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (!d)
         return;
     if (m_valueRefused) {
-        // The row keeps its refused value in edit: stay on it.
+        // The refused text stays in its editor: back to its cell.
         m_valueRefused = false;
-        QMetaObject::invokeMethod(this, &DataGrid::followCursor, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &DataGrid::returnToRefusedCell, Qt::QueuedConnection);
         return;
     }
     if (current.row() == d->currentRow())
@@ -313,6 +375,13 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // A text its field refused stays in the editor to be corrected; only Escape drops it.
+    if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache) {
+        QMetaObject::invokeMethod(this, &DataGrid::returnToRefusedCell, Qt::QueuedConnection);
+        return;
+    }
+    if (editor == m_refusedEditor)
+        m_refusedEditor = nullptr;
     QTableView::closeEditor(editor, hint);
     ds::Dataset* d = dataset();
     // Escape in a cell of a record that nothing was written into drops the edit (or the new row).
@@ -333,7 +402,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     if (d && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
         if (canChange && m_deleteAllowed && (!d->isEmpty() || d->state() == ds::State::Insert)) {
             discardPendingEdit();
-            if (!m_confirmDelete || MessageBox::confirm(this, QStringLiteral("Delete record?")))
+            if (!m_confirmDelete || MessageBox::confirm(this, tr("Delete record?")))
                 tryRun([d] { d->deleteRecord(); });
         }
         return;

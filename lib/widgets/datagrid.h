@@ -2,6 +2,8 @@
 
 #include "datasettablemodel.h"
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 namespace ds {
@@ -55,7 +57,7 @@ public:
 
     using QTableView::edit;
     // Writes what an open cell editor holds into its field and closes the editor; false when
-    // the field refused it (the refusal has been reported).
+    // the field refused it (the refusal has been reported, the editor stays open with the text).
     bool commitPendingEdit();
     // Closes an open cell editor, dropping what it holds.
     void discardPendingEdit();
@@ -84,6 +86,14 @@ private:
     void onSectionResized(int section, int oldSize, int newSize);
     // Runs a dataset operation, showing its error; false when it failed.
     bool tryRun(const std::function<void()>& operation);
+    // What the delegate tells of a cell editor's value: taken, or refused with a message.
+    void acceptValue(QWidget* editor);
+    void refuseValue(QWidget* editor, const QModelIndex& cell, const QString& text);
+    // The value still in a cell editor, for the dataset saving the record: written without a
+    // message; the refusal's text when refused (empty when taken or no editor is open).
+    QString writePendingEdit();
+    // A refused editor stays open: the grid goes back to its cell.
+    void returnToRefusedCell();
 
     DatasetTableModel* m_model;
     DataGridDelegate* m_delegate;
@@ -95,6 +105,10 @@ private:
     bool m_proportional = false;
     bool m_resizingColumns = false;
     bool m_valueRefused = false;
+    bool m_quietRefusals = false;          // the refusal goes to the caller instead of a message
+    QString m_refusal;                     // text of the last refusal
+    QPointer<QWidget> m_refusedEditor;     // holds a text its field refused, until corrected
+    QPersistentModelIndex m_refusedCell;
     int m_lastColumn = 0;   // the column to come back to after the rows were re-read
     QList<double> m_proportions;
     QList<int> m_widths;             // pixels of each column now

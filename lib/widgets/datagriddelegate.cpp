@@ -1,4 +1,5 @@
 #include "datagriddelegate.h"
+#include "errortext.h"
 
 #include "datagrid.h"
 #include "fieldeditors.h"
@@ -58,7 +59,6 @@ void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    Q_UNUSED(model);
     try {
         QVariant value;
         if (auto* combo = qobject_cast<LookupComboDlg*>(editor)) {
@@ -71,13 +71,16 @@ void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
             value = fieldEditorValue(editor);
         }
         m_grid->datasetModel()->writeValue(index, value);
+        m_grid->acceptValue(editor);
         if (auto* combo = qobject_cast<LookupComboDlg*>(editor))
             combo->setValue(index.data(Qt::EditRole));
         else
             setEditorData(editor, index);
+    } catch (const ds::FieldError& error) {
+        // Named as the user sees the field: by the column's title.
+        m_grid->refuseValue(editor, index, error.textFor(model->headerData(index.column(), Qt::Horizontal).toString()));
     } catch (const ds::Error& error) {
-        m_grid->m_valueRefused = true;
-        m_grid->reportError(error.text());
+        m_grid->refuseValue(editor, index, errorText(error));
     }
 }
 

@@ -8,8 +8,8 @@ namespace dw {
 class DataGrid;
 
 // Cell editors of a DataGrid: a lookup combo for lookup columns, else an editor fitting the
-// field. A changed value is written into the field; a refused one is reported by the grid and
-// the record stays in edit.
+// field. A changed value is written into the field; a refused one is reported by the grid (named
+// by the column's title), stays in its editor and the record stays in edit.
 class DataGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -198,20 +198,54 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::AlignVCenter
                                    | (isNumeric(field->type()) && !lookupForColumn(index.column())
                                           ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::BackgroundRole:
+        if (m_rowMarker) {
+            const QColor background = m_rowMarker(index.row()).background;
+            if (background.isValid())
+                return background;
+        }
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (m_rowMarker) {
+            const QString tip = m_rowMarker(index.row()).toolTip;
+            if (!tip.isEmpty())
+                return tip;
+        }
+        return QVariant();
     default:
         return QVariant();
     }
 }
 
+void DatasetTableModel::setRowMarker(std::function<RowMark(int row)> marker)
+{
+    m_rowMarker = std::move(marker);
+    refreshRowMarks();
+}
+
+void DatasetTableModel::refreshRowMarks()
+{
+    if (m_rows > 0 && !m_columns.isEmpty()) {
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+        emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+    }
+}
+
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    const bool markedRow = orientation == Qt::Vertical && m_rowMarker && section >= 0 && section < m_rows;
+    if (role == Qt::ToolTipRole && markedRow) {
+        const QString tip = m_rowMarker(section).toolTip;
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < m_columns.size() ? QVariant(m_columns.at(section).title) : QVariant();
     ds::Dataset* d = dataset();
     if (!m_cursorMarked || !d || section < 0 || section >= m_rows || section != d->currentRow())
-        return QString();
+        return markedRow && d ? QVariant(m_rowMarker(section).indicator) : QVariant(QString());
     switch (d->state()) {
     case ds::State::Edit: return EditMark;
     case ds::State::Insert: return InsertMark;

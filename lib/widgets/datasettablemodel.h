@@ -6,9 +6,12 @@
 #include "lookupspec.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+
+#include <functional>
 
 namespace ds {
 class DataSource;
@@ -23,6 +26,14 @@ struct GridColumn {
     QString field;
     int widthChars = 0;   // 0: the field's display width
     QString title;        // empty: the field's display label
+};
+
+// A mark on a row of a grid: a background for its cells, a sign in the row's indicator column
+// (where the current row's state is not shown) and a tooltip for both.
+struct RowMark {
+    QColor background;
+    QString indicator;
+    QString toolTip;
 };
 
 // The rows of the dataset behind a data source, one column per field shown: the dataset's
@@ -57,6 +68,11 @@ public:
 
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+
+    // Asks `marker` for the mark of each row shown (an empty function: no marks); after the
+    // marks changed, refreshRowMarks() repaints them.
+    void setRowMarker(std::function<RowMark(int row)> marker);
+    void refreshRowMarks();
 
     ds::Field* fieldAt(int column) const;
     int columnForField(const QString& name) const;   // -1 when not shown
@@ -96,6 +112,7 @@ private:
     int m_rows = 0;
     bool m_editable = false;
     bool m_cursorMarked = true;
+    std::function<RowMark(int row)> m_rowMarker;
 };
 
 } // namespace dw

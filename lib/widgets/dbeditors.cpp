@@ -1,4 +1,5 @@
 #include "dbeditors.h"
+#include "errortext.h"
 
 #include "fieldlink.h"
 #include "messagebox.h"
@@ -18,6 +19,16 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this))
     connect(m_link, &FieldLink::refreshNeeded, this, &DbEdit::refresh);
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
+    // A refused text is not replaced by the value the field held before: saving the record
+    // writes it again, and fails while it is still refused.
+    m_link->setPendingWriter([this] {
+        if (m_error.isEmpty())
+            return;
+        const QString typed = QLineEdit::text();
+        m_error = m_link->write([&](ds::Field& f) { f.setText(typed); });
+        if (!m_error.isEmpty())
+            throw ds::Error(m_error);
+    });
     refresh();
 }
 
@@ -29,7 +40,7 @@ void DbEdit::refresh()
     m_error.clear();
     setEnabled(f != nullptr);
     setReadOnly(!m_link->canEdit());
-    setMaxLength(f && f->type() == ds::FieldType::Text ? f->size() : 32767);
+    setMaxLength(32767);   // a text longer than the field is refused by the field, not cut short
     const QString text = f ? f->displayText() : QString();
     if (text != QLineEdit::text())
         setText(text);
@@ -95,6 +106,15 @@ DbLookupComboDlg::DbLookupComboDlg(QWidget* parent) : LookupComboDlg(parent), m_
         if (isChanged() && !isDialogOpen())
             writeChosen();
     });
+    // Typed text that was refused stays; saving the record tries it again and fails while it
+    // is still refused.
+    m_link->setPendingWriter([this] {
+        if (!m_refused || isDialogOpen())
+            return;
+        const QString error = write();
+        if (!error.isEmpty())
+            throw ds::Error(error);
+    });
     refresh();
 }
 
@@ -102,25 +122,28 @@ void DbLookupComboDlg::bind(ds::DataSource* source, const QString& fieldName) { 
 
 void DbLookupComboDlg::refresh()
 {
+    m_refused = false;
     ds::Field* f = m_link->field();
     setEnabled(f != nullptr);
     button()->setEnabled(m_link->canEdit());
     setValue(f && !f->isNull() ? f->value() : QVariant());
 }
 
+QString DbLookupComboDlg::write()
+{
+    // Typed text that matches no row is refused like a value the field refuses: the record is
+    // in edit, so that it is not saved with the value the field held before.
+    const QString error = m_link->write([this](ds::Field& f) { f.setValue(value()); });
+    m_refused = !error.isEmpty();
+    return error;
+}
+
 void DbLookupComboDlg::writeChosen()
 {
-    QString error;
-    try {
-        const QVariant chosen = value();
-        error = m_link->write([&](ds::Field& f) { f.setValue(chosen); });
-    } catch (const ds::Error& e) {
-        error = e.text();
-    }
-    if (!error.isEmpty()) {
-        refresh();
+    // A refused text stays in the edit to be corrected.
+    const QString error = write();
+    if (!error.isEmpty())
         MessageBox::warning(this, error);
-    }
 }
 
 } // namespace dw

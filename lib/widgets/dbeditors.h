@@ -15,7 +15,7 @@ class FieldLink;
 
 // One-line edit of a field of the current record. Typing starts editing the record and writes
 // the text into the field as it is typed; a text the field refuses is reported when the edit is
-// left, and stays in the edit until corrected.
+// left, and stays in the edit until corrected: saving the record fails meanwhile.
 class DbEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -52,8 +52,8 @@ private:
 };
 
 // Lookup edit of a field: the button opens the lookup dialog; choosing a row writes the value
-// the lookup settings stores into the field. Typed text is written on leaving the edit when the lookup settings allows
-// typing.
+// the lookup settings stores into the field. Typed text is written on leaving the edit when the
+// lookup settings allows typing; a refused text is reported and stays in the edit until corrected.
 class DbLookupComboDlg : public LookupComboDlg {
     Q_OBJECT
 public:
@@ -64,8 +64,10 @@ public:
 private:
     void refresh();
     void writeChosen();
+    QString write();   // the error text, empty when the field took the value
 
     FieldLink* m_link;
+    bool m_refused = false;
 };
 
 } // namespace dw

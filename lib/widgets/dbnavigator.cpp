@@ -1,4 +1,5 @@
 #include "dbnavigator.h"
+#include "errortext.h"
 
 #include "datagrid.h"
 #include "filterdialog.h"
@@ -29,19 +30,19 @@ QString DbNavigator::kindName(Kind kind)
 QString DbNavigator::defaultHint(Kind kind)
 {
     switch (kind) {
-    case First: return QStringLiteral("Move to first record");
-    case Prior: return QStringLiteral("Move to prior record");
-    case Next: return QStringLiteral("Move to next record");
-    case Last: return QStringLiteral("Move to last record");
-    case Insert: return QStringLiteral("Insert new record");
-    case Delete: return QStringLiteral("Delete current record");
-    case Edit: return QStringLiteral("Edit current record");
-    case Post: return QStringLiteral("Post changes of current record");
-    case Cancel: return QStringLiteral("Cancel changes made to current record");
-    case FilterDialog: return QStringLiteral("Filter the dataset");
-    case RecordViewDialog: return QStringLiteral("View current record");
-    case LocateDialog: return QStringLiteral("Locate a specific record");
-    case SearchDialog: return QStringLiteral("Search the dataset");
+    case First: return tr("Move to first record");
+    case Prior: return tr("Move to prior record");
+    case Next: return tr("Move to next record");
+    case Last: return tr("Move to last record");
+    case Insert: return tr("Insert new record");
+    case Delete: return tr("Delete current record");
+    case Edit: return tr("Edit current record");
+    case Post: return tr("Post changes of current record");
+    case Cancel: return tr("Cancel changes made to current record");
+    case FilterDialog: return tr("Filter the dataset");
+    case RecordViewDialog: return tr("View current record");
+    case LocateDialog: return tr("Locate a specific record");
+    case SearchDialog: return tr("Search the dataset");
     case Custom: break;
     }
     return QString();
@@ -322,7 +323,7 @@ void DbNavigator::run(Button& b)
     try {
         act(kind, *d);
     } catch (const ds::Error& error) {
-        MessageBox::critical(this, error.text());
+        MessageBox::critical(this, errorText(error));
     }
     updateButtons();
     emit clicked(kind);
@@ -337,7 +338,7 @@ void DbNavigator::act(Kind kind, ds::Dataset& d)
     case Last: d.last(); break;
     case Insert: d.insert(); break;
     case Delete:
-        if (MessageBox::confirm(this, QStringLiteral("Delete record?")))
+        if (MessageBox::confirm(this, tr("Delete record?")))
             d.deleteRecord();
         break;
     case Edit: d.edit(); break;

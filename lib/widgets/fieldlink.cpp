@@ -1,4 +1,5 @@
 #include "fieldlink.h"
+#include "errortext.h"
 
 #include "dataset/dataset.h"
 #include "dataset/datasource.h"
@@ -11,10 +12,14 @@ FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
 
 void FieldLink::bind(ds::DataSource* source, const QString& fieldName)
 {
-    if (m_source)
+    if (m_source) {
         disconnect(m_source, nullptr, this, nullptr);
+        m_source->removePendingWriter(this);
+    }
     m_source = source;
     m_fieldName = fieldName;
+    if (source && m_pendingWriter)
+        source->setPendingWriter(this, m_pendingWriter);
     if (source) {
         connect(source, &ds::DataSource::datasetChanged, this, &FieldLink::notify);
         connect(source, &ds::DataSource::scrolled, this, &FieldLink::notify);
@@ -54,11 +59,20 @@ QString FieldLink::write(const std::function<void(ds::Field&)>& write)
         if (!d.isEditing())
             d.edit();
         write(*f);
+    } catch (const ds::FieldError& e) {
+        error = m_caption.isEmpty() ? errorText(e) : e.textFor(m_caption);
     } catch (const ds::Error& e) {
-        error = e.text();
+        error = errorText(e);
     }
     m_writing = false;
     return error;
+}
+
+void FieldLink::setPendingWriter(std::function<void()> write)
+{
+    m_pendingWriter = std::move(write);
+    if (m_source)
+        m_source->setPendingWriter(this, m_pendingWriter);
 }
 
 void FieldLink::onRecordChanged(ds::Field* field)

@@ -32,8 +32,16 @@ public:
     bool canEdit() const;
 
     // Starts editing the record when it is browsed and runs `write` on the field. Returns the
-    // error text of the dataset layer (empty when the write went through).
+    // error text of the dataset layer (empty when the write went through); a refused value is
+    // named by the caption when one is set.
     QString write(const std::function<void(ds::Field&)>& write);
+
+    // How the editor names its field to the user (its label); empty: the field's display label.
+    void setCaption(const QString& caption) { m_caption = caption; }
+
+    // The editor can hold a value its field refused: `write` writes it again when the record is
+    // saved, and throws ds::Error while it is still refused (see DataSource::setPendingWriter).
+    void setPendingWriter(std::function<void()> write);
 
 signals:
     // The field's value, the record or the dataset's state changed: show the field again.
@@ -45,6 +53,8 @@ private:
 
     QPointer<ds::DataSource> m_source;
     QString m_fieldName;
+    QString m_caption;
+    std::function<void()> m_pendingWriter;
     bool m_writing = false;
 };
 

@@ -26,6 +26,8 @@ QString run(QWidget* parent, const FileDialog::Request& request, QFileDialog::Ac
         return result;
     }
     QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+    // Qt's own dialog, whose texts the program's translation gives in the user's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.fileName.isEmpty())

@@ -36,7 +36,7 @@ FilterDialog::FilterDialog(ds::Dataset& dataset, QWidget* parent)
       m_rowsLayout(new QGridLayout(m_rowsHost)), m_current(new QLabel(this))
 {
     setObjectName(QStringLiteral("FilterDialog"));
-    setWindowTitle(QStringLiteral("Filtru"));
+    setWindowTitle(tr("Filter"));
     setModal(true);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setHorizontalSpacing(6);
@@ -45,20 +45,20 @@ FilterDialog::FilterDialog(ds::Dataset& dataset, QWidget* parent)
     m_current->setObjectName(QStringLiteral("currentFilter"));
     m_current->setWordWrap(true);
     m_current->setText(dataset.isFiltered() && !dataset.filter().isEmpty()
-                           ? QStringLiteral("Filtru activ: %1").arg(dataset.filter())
-                           : QStringLiteral("Nu este activ niciun filtru."));
+                           ? tr("Active filter: %1").arg(dataset.filter())
+                           : tr("No filter is active."));
 
-    auto* add = new QPushButton(QStringLiteral("Adauga conditie"), this);
+    auto* add = new QPushButton(tr("Add condition"), this);
     add->setObjectName(QStringLiteral("addCondition"));
     connect(add, &QPushButton::clicked, this, [this] { addCondition(); });
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* applyButton = buttons->addButton(QStringLiteral("Aplica"), QDialogButtonBox::AcceptRole);
+    QPushButton* applyButton = buttons->addButton(tr("Apply"), QDialogButtonBox::AcceptRole);
     applyButton->setObjectName(QStringLiteral("applyFilter"));
     applyButton->setDefault(true);
-    QPushButton* clearButton = buttons->addButton(QStringLiteral("Sterge filtrul"), QDialogButtonBox::ResetRole);
+    QPushButton* clearButton = buttons->addButton(tr("Clear filter"), QDialogButtonBox::ResetRole);
     clearButton->setObjectName(QStringLiteral("clearFilter"));
-    QPushButton* cancelButton = buttons->addButton(QStringLiteral("Renunta"), QDialogButtonBox::RejectRole);
+    QPushButton* cancelButton = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName(QStringLiteral("cancelFilter"));
     connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
     connect(clearButton, &QPushButton::clicked, this, &FilterDialog::clearFilter);
@@ -95,7 +95,7 @@ void FilterDialog::addCondition(const FilterCondition& condition)
     row->value->setPlaceholderText(QStringLiteral("valoare"));
     row->remove = new QToolButton(m_rowsHost);
     row->remove->setText(QStringLiteral("\u00D7"));
-    row->remove->setToolTip(QStringLiteral("Sterge conditia"));
+    row->remove->setToolTip(tr("Remove condition"));
     connect(row->remove, &QToolButton::clicked, this, [this, row] { removeRow(row); });
     m_rows.append(row);
     relayout();

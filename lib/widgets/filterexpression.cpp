@@ -4,6 +4,7 @@
 #include "dataset/error.h"
 #include "dataset/field.h"
 #include "dataset/shortdate.h"
+#include <QCoreApplication>
 
 namespace dw {
 namespace {
@@ -17,7 +18,7 @@ QString quoted(const QString& text)
 
 ds::Error badValue(const ds::Field& field, const QString& value)
 {
-    return ds::Error(QStringLiteral("Valoarea '%1' nu se potriveste campului %2.").arg(value, field.displayLabel()));
+    return ds::Error(QCoreApplication::translate("dw::FilterExpression", "The value '%1' does not suit the field %2.").arg(value, field.displayLabel()));
 }
 
 QString literal(const ds::Field& field, const QString& value)
@@ -84,9 +85,9 @@ QString comparison(FilterCondition::Op op)
 QString filterOperatorText(FilterCondition::Op op)
 {
     switch (op) {
-    case FilterCondition::Contains: return QStringLiteral("contine");
-    case FilterCondition::StartsWith: return QStringLiteral("incepe cu");
-    case FilterCondition::Like: return QStringLiteral("like");
+    case FilterCondition::Contains: return QCoreApplication::translate("dw::FilterExpression", "contains");
+    case FilterCondition::StartsWith: return QCoreApplication::translate("dw::FilterExpression", "starts with");
+    case FilterCondition::Like: return QCoreApplication::translate("dw::FilterExpression", "like");
     default: return comparison(op);
     }
 }
@@ -97,7 +98,7 @@ QString buildFilterExpression(const ds::Dataset& dataset, const QList<FilterCond
     for (const FilterCondition& c : conditions) {
         const ds::Field* field = dataset.findField(c.field);
         if (!field)
-            throw ds::Error(QStringLiteral("Campul %1 nu exista.").arg(c.field));
+            throw ds::Error(QCoreApplication::translate("dw::FilterExpression", "The field %1 does not exist.").arg(c.field));
         const QString name = QLatin1Char('[') + field->name() + QLatin1Char(']');
         QString part;
         switch (c.op) {

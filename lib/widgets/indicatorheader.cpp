@@ -62,6 +62,13 @@ void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int log
             painter->drawLine(QPointF(0, -4), QPointF(0, 4));
             painter->restore();
         }
+    } else if (!mark.isEmpty()) {
+        // A row's own mark (the model's row marks), in bold red.
+        QFont bold = painter->font();
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(QColor(0xc0, 0x10, 0x10));
+        painter->drawText(rect, Qt::AlignCenter, mark);
     }
     painter->restore();
 }

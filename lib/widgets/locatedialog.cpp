@@ -18,7 +18,7 @@ LocateDialog::LocateDialog(ds::Dataset& dataset, QWidget* parent)
     : QDialog(parent), m_dataset(dataset), m_field(new QComboBox(this)), m_value(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("LocateDialog"));
-    setWindowTitle(QStringLiteral("Cauta inregistrare"));
+    setWindowTitle(tr("Locate record"));
     setModal(true);
     m_field->setObjectName(QStringLiteral("locateField"));
     m_value->setObjectName(QStringLiteral("locateValue"));
@@ -31,16 +31,16 @@ LocateDialog::LocateDialog(ds::Dataset& dataset, QWidget* parent)
         }
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* find = buttons->addButton(QStringLiteral("Cauta"), QDialogButtonBox::AcceptRole);
+    QPushButton* find = buttons->addButton(tr("Find"), QDialogButtonBox::AcceptRole);
     find->setObjectName(QStringLiteral("locateButton"));
     find->setDefault(true);
-    QPushButton* close = buttons->addButton(QStringLiteral("Inchide"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     connect(find, &QPushButton::clicked, this, [this] { locate(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Camp"), m_field);
-    form->addRow(QStringLiteral("Valoare"), m_value);
+    form->addRow(tr("Field"), m_field);
+    form->addRow(tr("Value"), m_value);
     form->addRow(buttons);
     resize(360, sizeHint().height());
 }
@@ -70,7 +70,7 @@ bool LocateDialog::locate()
         MessageBox::warning(this, error.text());
         return false;
     }
-    MessageBox::information(this, QStringLiteral("Nu exista nicio inregistrare cu %1 = %2.")
+    MessageBox::information(this, tr("There is no record with %1 = %2.")
                                       .arg(field->displayLabel(), text));
     return false;
 }

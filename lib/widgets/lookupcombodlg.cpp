@@ -62,12 +62,12 @@ QVariant LookupComboDlg::value() const
     if (typed.isEmpty())
         return QVariant();
     if (!m_spec.allowTypedText)
-        throw ds::Error(QStringLiteral("Choose a value from the list."));
+        throw ds::Error(tr("Choose a value from the list."));
     if (!m_spec.writeKey)
         return typed;
     const int row = lookupRowForText(m_spec, typed);
     if (row < 0)
-        throw ds::Error(QStringLiteral("'%1' is not in the list.").arg(typed));
+        throw ds::Error(tr("'%1' is not in the list.").arg(typed));
     return lookupValueOfRow(m_spec, row);
 }
 

@@ -15,7 +15,7 @@ LookupDialog::LookupDialog(const LookupSpec& lookupSpec, QWidget* parent)
     : QDialog(parent), m_spec(lookupSpec), m_model(new DatasetTableModel(this)), m_view(new QTableView(this))
 {
     setObjectName(QStringLiteral("LookupDialog"));
-    setWindowTitle(QStringLiteral("Lookup"));
+    setWindowTitle(tr("Lookup"));
     setModal(true);
 
     QList<GridColumn> columns;

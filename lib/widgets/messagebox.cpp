@@ -1,5 +1,6 @@
 #include "messagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
 
@@ -19,7 +20,8 @@ TestAnswers& answers()
 
 QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                              QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton, const QString& title)
+                                             QMessageBox::StandardButton defaultButton, const QString& title,
+                                             const QList<QPair<QMessageBox::StandardButton, QString>>& captions)
 {
     auto& a = answers();
     a.history << text;
@@ -31,6 +33,9 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(caption);
     return QMessageBox::StandardButton(box.exec());
 }
 

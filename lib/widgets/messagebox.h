@@ -8,13 +8,14 @@ namespace dw {
 
 // Every modal message box of the program goes through here, so that tests can answer it in
 // advance instead of leaving a dialog waiting for a click. Boxes are captioned with the
-// application's display name unless a title is given.
+// application's display name unless a title is given; buttons may be given captions of their own.
 class MessageBox {
 public:
     static QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                            const QString& title = QString());
+                                            const QString& title = QString(),
+                                            const QList<QPair<QMessageBox::StandardButton, QString>>& captions = {});
 
     static void information(QWidget* parent, const QString& text) { show(parent, QMessageBox::Information, text); }
     static void warning(QWidget* parent, const QString& text) { show(parent, QMessageBox::Warning, text); }

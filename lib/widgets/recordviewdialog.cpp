@@ -1,4 +1,5 @@
 #include "recordviewdialog.h"
+#include "errortext.h"
 
 #include "messagebox.h"
 #include "recordviewpanel.h"
@@ -18,7 +19,7 @@ RecordViewDialog::RecordViewDialog(ds::DataSource& source, QWidget* parent)
     : QDialog(parent), m_source(source), m_panel(new RecordViewPanel(this))
 {
     setObjectName(QStringLiteral("RecordViewDialog"));
-    setWindowTitle(QStringLiteral("Inregistrare"));
+    setWindowTitle(tr("Record"));
     setModal(true);
     if (ds::Dataset* d = source.dataset()) {
         for (ds::Field* f : d->orderedFields()) {
@@ -31,7 +32,6 @@ RecordViewDialog::RecordViewDialog(ds::DataSource& source, QWidget* parent)
     m_panel->setDataSource(&source);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Renunta"));
     connect(buttons, &QDialogButtonBox::accepted, this, &RecordViewDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RecordViewDialog::reject);
 
@@ -48,7 +48,7 @@ void RecordViewDialog::accept()
         if (d && d->isOpen() && d->isEditing())
             d->post();
     } catch (const ds::Error& error) {
-        MessageBox::warning(this, error.text());
+        MessageBox::warning(this, errorText(error));
         return;
     }
     QDialog::accept();

@@ -1,6 +1,7 @@
 #include "recordviewpanel.h"
 
 #include "dbeditors.h"
+#include "fieldlink.h"
 #include "gridmetrics.h"
 
 #include <QGridLayout>
@@ -67,6 +68,13 @@ QWidget* RecordViewPanel::addRow(const QString& field, const QString& label, int
     }
     if (!editorName.isEmpty())
         editor->setObjectName(editorName);
+    // A refused value is named by the row's label, as the user sees the field.
+    if (auto* edit = qobject_cast<DbEdit*>(editor))
+        edit->link()->setCaption(label);
+    else if (auto* lookupEdit = qobject_cast<DbLookupComboDlg*>(editor))
+        lookupEdit->link()->setCaption(label);
+    else if (auto* rich = qobject_cast<DbRichEdit*>(editor))
+        rich->link()->setCaption(label);
     // The stretch row stays below the last row.
     const int row = int(m_rows.size());
     m_grid->setRowStretch(row, 0);

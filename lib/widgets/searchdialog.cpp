@@ -20,7 +20,7 @@ SearchDialog::SearchDialog(ds::Dataset& dataset, QWidget* parent)
       m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("SearchDialog"));
-    setWindowTitle(QStringLiteral("Cautare"));
+    setWindowTitle(tr("Search"));
     setModal(true);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_text->setObjectName(QStringLiteral("searchText"));
@@ -37,12 +37,11 @@ SearchDialog::SearchDialog(ds::Dataset& dataset, QWidget* parent)
     connect(m_field, &QComboBox::currentIndexChanged, this, [this] { searchFor(m_text->text()); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Inchide"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Camp"), m_field);
-    form->addRow(QStringLiteral("Text"), m_text);
+    form->addRow(tr("Field"), m_field);
+    form->addRow(tr("Text"), m_text);
     form->addRow(QString(), m_status);
     form->addRow(buttons);
     resize(360, sizeHint().height());
@@ -72,7 +71,7 @@ bool SearchDialog::searchFor(const QString& text)
         }
         return true;
     }
-    m_status->setText(QStringLiteral("Nu s-a gasit nicio inregistrare."));
+    m_status->setText(tr("No record was found."));
     return false;
 }
 

@@ -61,6 +61,7 @@ class TestLogin : public QObject {
         delete frmParola;
         frmParola = new TfrmParola;
         frmParola->FormCreate();
+        frmParola->setMainWindow(frmMain);
         frmParola->show();
     }
 

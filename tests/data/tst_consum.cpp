@@ -237,6 +237,44 @@ private slots:
             QCOMPARE(f.f("adoCarKmParcursiTotal").asInteger(), km.toInt());   // the totals follow the rows
     }
 
+    // The refuelling was saved before the command ran: cancelling the recalculation's edit does
+    // not take it back, so the message tells the user what does.
+    void divisionByZeroSaysTheRefuellingIsAlreadySaved_data()
+    {
+        QTest::addColumn<int>("odometer");
+        QTest::addColumn<int>("litres");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero distance")
+            << 10000 << 40
+            << "Impartire la zero: kilometrajul este acelasi ca la alimentarea anterioara, deci distanta parcursa "
+               "este 0 km. Alimentarea este deja salvata: corectati kilometrajul si apasati din nou OK, sau "
+               "stergeti alimentarea.";
+        QTest::newRow("zero litres")
+            << 10400 << 0
+            << "Impartire la zero: consumul la 100 km este 0, raportul cost/consum nu se poate calcula. Alimentarea "
+               "este deja salvata: completati cantitatea de combustibil si apasati din nou OK, sau stergeti "
+               "alimentarea.";
+    }
+
+    void divisionByZeroSaysTheRefuellingIsAlreadySaved()
+    {
+        QFETCH(int, odometer);
+        QFETCH(int, litres);
+        QFETCH(QString, message);
+        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
+                   {Car, "2008-03-05 00:00:00", litres, odometer, 100, {}}});
+        f.istoric().last();
+        try {
+            consum::recalculeaza(f.dm());
+            QFAIL("no error");
+        } catch (const ds::Error& error) {
+            QCOMPARE(error.text(), message);
+        }
+        // What the message says: the refuelling is in the table, whatever becomes of the edit.
+        f.istoric().cancel();
+        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and DataAlimentarii like '2008-03-05%'").arg(odometer)), 1);
+    }
+
     void atMostOneSavedRefuellingDoesNothing_data()
     {
         QTest::addColumn<int>("saved");

@@ -214,6 +214,55 @@ private slots:
         QCOMPARE(f.db.count("Masini"), 2);
     }
 
+    // A company's drivers and cars keep its number: deleting it would leave them pointing at
+    // nothing, so it is refused while any of them remains.
+    void deletingACompany_data()
+    {
+        QTest::addColumn<QString>("extraRows");
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QString>("refusal");   // empty: the company is deleted
+        QTest::newRow("two drivers and two cars") << QString() << int(fleet::TransportNord)
+                                                  << "Firma nu poate fi stearsa: are inca 2 soferi si 2 masini.";
+        QTest::newRow("one driver and one car") << QString() << int(fleet::LogisticaSud)
+                                                << "Firma nu poate fi stearsa: are inca 1 sofer si 1 masina.";
+        QTest::newRow("only a driver")
+            << "insert into Firme (ID, Denumire) values (3, 'Noua'); insert into Soferi (ID, Nume, Id_firma) values (7, 'X', 3)"
+            << 3 << "Firma nu poate fi stearsa: are inca 1 sofer.";
+        QTest::newRow("only cars")
+            << "insert into Firme (ID, Denumire) values (3, 'Noua'); insert into Masini (id, SerialNumber, Id_firma) "
+               "values (7, 'AB-1', 3); insert into Masini (id, SerialNumber, Id_firma) values (8, 'AB-2', 3)"
+            << 3 << "Firma nu poate fi stearsa: are inca 2 masini.";
+        QTest::newRow("nothing left") << "insert into Firme (ID, Denumire) values (3, 'Noua')" << 3 << QString();
+    }
+
+    void deletingACompany()
+    {
+        QFETCH(QString, extraRows);
+        QFETCH(int, company);
+        QFETCH(QString, refusal);
+        Fixture f(true, [&extraRows](TestDatabase& db) {
+            for (const QString& sql : extraRows.split(u';', Qt::SkipEmptyParts))
+                db.exec(sql.trimmed());
+        });
+        Tdm& dm = *f.module;
+        const QList<int> before = f.tableCounts();
+        QVERIFY(dm.adoFirma->locate(QStringLiteral("ID"), company));
+        if (refusal.isEmpty()) {
+            dm.adoFirma->deleteRecord();
+            QCOMPARE(f.db.count("Firme", QStringLiteral("ID=%1").arg(company)), 0);
+            return;
+        }
+        try {
+            dm.adoFirma->deleteRecord();
+            QFAIL("the company was deleted");
+        } catch (const ds::Error& error) {
+            QCOMPARE(error.text(), refusal);
+        }
+        QCOMPARE(f.tableCounts(), before);
+        QCOMPARE(dm.currentCompanyId(), company);
+        QCOMPARE(dm.adoFirma->state(), ds::State::Browse);
+    }
+
     void countAfterDeletionsUnderTheSearchFilter()
     {
         Fixture f;

@@ -5,6 +5,7 @@
 #include <data/fleetimport.h>
 #include <dataset/connection.h>
 #include <fleetfixture.h>
+#include <i18n/translations.h>
 #include <testdatabase.h>
 
 #include <QDir>
@@ -98,6 +99,9 @@ class TestFleetCsv : public QObject {
     Q_OBJECT
 
 private slots:
+    // Reasons in Romanian, as odexctl gives them.
+    void initTestCase() { i18n::installRomanian(*QCoreApplication::instance()); }
+
     void roundTripIsExact()
     {
         TestDatabase source;
@@ -133,7 +137,7 @@ private slots:
         QTest::newRow("quote left open") << "Masini.csv" << QByteArray("2,Ford Focus") << QByteArray("2,\"Ford Focus")
                                          << QStringList{"Masini.csv:3:2: ghilimelele"};
         QTest::newRow("text too long") << "Masini.csv" << QByteArray("B-34-XYZ") << QByteArray("B-34-XYZ-ABCDEFGH")
-                                       << QStringList{"Masini.csv:3:6: SerialNumber: textul are 17 caractere, campul SerialNumber primeste cel mult 15"};
+                                       << QStringList{"Masini.csv:3:6: SerialNumber: textul are 17 caractere; incap cel mult 15"};
         QTest::newRow("letter in a number") << "Istoric.csv" << QByteArray(",22000,") << QByteArray(",22O00,")
                                             << QStringList{"Istoric.csv:4:5: KmTotal: \"22O00\" nu este un numar intreg"};
         QTest::newRow("31 February") << "IstoricCurse.csv" << QByteArray("2008-03-03 00:00:00") << QByteArray("2008-02-31 00:00:00")

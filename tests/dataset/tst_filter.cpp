@@ -126,6 +126,10 @@ void TestFilter::malformedLeavesUnfiltered_data()
     QTest::newRow("dangling and") << "code = 'a' and" << 15;
     QTest::newRow("trailing garbage") << "code = 'a' )" << 12;
     QTest::newRow("like after a value") << "'a' like b" << 1;
+    // Nesting deeper than anyone types stops at the first level too many.
+    QTest::newRow("nested parentheses") << QString("(").repeated(30000) + "code = 'a'" + QString(")").repeated(30000) << 257;
+    QTest::newRow("nested not") << QString("not ").repeated(30000) + "code = 'a'" << 1025;
+    QTest::newRow("long chain of and") << QString("code = 'a' and ").repeated(30000) + "code = 'a'" << 3851;
 }
 
 void TestFilter::malformedLeavesUnfiltered()

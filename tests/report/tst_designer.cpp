@@ -1,11 +1,11 @@
 // The template designer: editing the shipped templates and saving them back, undo and redo,
 // the question on closing with unsaved changes, saves that cannot be written, band commands.
 #include <report/codec.h>
-#include <report/designer.h>
-#include <report/designerbands.h>
-#include <report/designerdialogs.h>
-#include <report/designercanvas.h>
-#include <report/designerproperties.h>
+#include <reportui/designer.h>
+#include <reportui/designerbands.h>
+#include <reportui/designerdialogs.h>
+#include <reportui/designercanvas.h>
+#include <reportui/designerproperties.h>
 
 #include <QAction>
 #include <QComboBox>

@@ -99,6 +99,15 @@ private slots:
         QTest::newRow("concatenation") << "['Nr ' + dm.adoCar.SerialNumber]" << "Nr B-12-ABC";
         QTest::newRow("comparison") << "[IIF(dm.adoCar.KmParcursi > 600, 'mult', 'putin')]" << "mult";
         QTest::newRow("mod") << "[<Line> mod 2 = 0]" << "True";
+        // Display formats inside the brackets: '#', the kind letter, the format.
+        QTest::newRow("bracket printf comma") << "[dm.adoCar.KmParcursi #n%2,2n]" << "612,00";
+        QTest::newRow("bracket printf point") << "[<dm.adoCar.KmParcursi> * 2000 #n%2.2n]" << "1,224,000.00";
+        QTest::newRow("bracket number mask") << "[<Line> #n#000]" << "004";
+        QTest::newRow("bracket date d kind") << "[dm.adoCar.Ultimaincarcare #dd.mm.yyyy]" << "5.03.2026";
+        QTest::newRow("bracket date dd") << "[dm.adoCar.Ultimaincarcare #ddd.mm.yyyy]" << "05.03.2026";
+        QTest::newRow("bracket boolean") << "[<Line> = 4 #bNu,Da]" << "Da";
+        QTest::newRow("hash in a name") << "[Page#] din [TotalPages#]" << "2 din 5";
+        QTest::newRow("hash in a string") << "['a #n1' + 'b']" << "a #n1b";
     }
     void texts()
     {
@@ -166,9 +175,14 @@ private slots:
     void aggregateForms()
     {
         const TextTemplate t = TextTemplate::compile(
-            "[Sum(dm.adoCar.Pret)] [SUM(<Curse.\"Kmbordstart\">, MasterData1, 1)] [COUNT(MasterData1)] [Count()]");
+            "[Sum(dm.adoCar.Pret)] [SUM(<Curse.\"Kmbordstart\">, MasterData1, 1)] [COUNT(MasterData1)] [Count()]"
+            " [COUNT(MasterData2, 2)] [MAX(<Curse.\"Kmbordstart\">, MasterData1, 3)]");
         const auto calls = t.aggregates();
-        QCOMPARE(calls.size(), std::size_t(4));
+        QCOMPARE(calls.size(), std::size_t(6));
+        QCOMPARE(calls[4]->bandName, QString("MasterData2"));
+        QVERIFY(!calls[4]->argument && calls[4]->runningTotal && !calls[4]->countInvisible);
+        QVERIFY(calls[5]->argument && calls[5]->runningTotal && calls[5]->countInvisible);
+        QVERIFY(!calls[1]->runningTotal);
         QCOMPARE(calls[0]->function, AggregateCall::Function::Sum);
         QVERIFY(calls[0]->bandName.isEmpty() && calls[0]->argument);
         QCOMPARE(calls[1]->bandName, QString("MasterData1"));

@@ -1,8 +1,8 @@
 #include "report/codec.h"
 #include "report/datainterface.h"
-#include "report/engine.h"
+#include "reportui/engine.h"
 #include "report/prepare.h"
-#include "report/previewwindow.h"
+#include "reportui/previewwindow.h"
 #include "report/units.h"
 
 #include <QAction>

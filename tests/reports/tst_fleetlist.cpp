@@ -1,7 +1,7 @@
 // The fleet list with its links, the car history runs and the runner's failures.
 #include "reportfixture.h"
 
-#include <report/previewwindow.h>
+#include <reportui/previewwindow.h>
 #include <widgets/messagebox.h>
 
 #include <QTest>

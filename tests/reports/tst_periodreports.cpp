@@ -3,7 +3,7 @@
 
 #include <dataset/shortdate.h>
 #include <fixedclock.h>
-#include <report/previewwindow.h>
+#include <reportui/previewwindow.h>
 #include <reports/perioada.h>
 #include <widgets/dbmonthcalendar.h>
 #include <widgets/messagebox.h>

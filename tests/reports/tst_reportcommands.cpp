@@ -2,7 +2,7 @@
 // entry start their reports over what the main window shows.
 #include "programfixture.h"
 
-#include <report/previewwindow.h>
+#include <reportui/previewwindow.h>
 #include <reports/perioada.h>
 #include <reports/reportrunner.h>
 #include <ui/pagemasini.h>

@@ -4,10 +4,10 @@
 #include "reportfixture.h"
 
 #include <report/codec.h>
-#include <report/designer.h>
-#include <report/designercanvas.h>
-#include <report/designerproperties.h>
-#include <report/previewwindow.h>
+#include <reportui/designer.h>
+#include <reportui/designercanvas.h>
+#include <reportui/designerproperties.h>
+#include <reportui/previewwindow.h>
 #include <reports/templateediting.h>
 #include <ui/frmmain.h>
 #include <widgets/filedialog.h>

@@ -11,6 +11,7 @@
 #include <dataset/shortdate.h>
 #include <fixedclock.h>
 #include <fleetfixture.h>
+#include <i18n/translations.h>
 #include <testdatabase.h>
 #include <testsettings.h>
 #include <ui/appexit.h>
@@ -28,6 +29,7 @@ inline void prepareProgramTests()
     dw::MessageBox::setAutoAnswer(true);
     setTerminateHandler([] {});
     ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
+    i18n::installRomanian(*QCoreApplication::instance());
 }
 
 class Program {

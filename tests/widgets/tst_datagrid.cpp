@@ -1,14 +1,17 @@
 #include "peopledb.h"
 
 #include "widgets/datagrid.h"
+#include "widgets/dateedit.h"
 #include "widgets/dbnavigator.h"
 #include "widgets/lookupcombodlg.h"
 #include "widgets/lookupdialog.h"
 #include "widgets/messagebox.h"
 
 #include "dataset/field.h"
+#include "dataset/shortdate.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -144,6 +147,8 @@ private slots:
         QVERIFY(qAbs(double(f.grid.columnWidth(0)) / f.grid.columnWidth(1) - ratio) < 0.05);
     }
 
+    // Editors take any text as typed (the field refuses what does not suit it, see
+    // tst_typedvalues): no validator, no length limit that would drop a character.
     void cellEditorsFitTheirFieldTypes()
     {
         GridFixture f;
@@ -155,33 +160,26 @@ private slots:
             f.grid.edit(index);
             return f.grid.indexWidget(index) ? f.grid.indexWidget(index) : QApplication::focusWidget();
         };
-        auto accepts = [](QLineEdit* edit, const QString& text) {
-            QString t = text;
-            int pos = 0;
-            return edit->validator()->validate(t, pos) == QValidator::Acceptable;
-        };
         auto* name = qobject_cast<QLineEdit*>(open("name"));
         QVERIFY(name);
-        QCOMPARE(name->maxLength(), 30);
+        QVERIFY(!name->validator());
         QCOMPARE(name->text(), QStringLiteral("Person 01"));
 
-        auto* born = qobject_cast<QDateEdit*>(open("born"));
+        auto* born = qobject_cast<dw::DateEdit*>(open("born"));
         QVERIFY(born);
-        QVERIFY(born->calendarPopup());
-        QCOMPARE(born->date(), f.db.people->fieldByName("born").asDateTime().date());
+        QVERIFY(!born->validator());
+        QCOMPARE(born->text(), ds::shortdate::toText(f.db.people->fieldByName("born").asDateTime().date()));
+        born->showCalendar();
+        QCOMPARE(born->calendar()->selectedDate(), f.db.people->fieldByName("born").asDateTime().date());
+        emit born->calendar()->clicked(QDate(2001, 2, 3));
+        QCOMPARE(born->text(), ds::shortdate::toText(QDate(2001, 2, 3)));
 
         auto* group = qobject_cast<QLineEdit*>(open("group_id"));
-        QVERIFY(group && group->validator());
-        QVERIFY(accepts(group, "2147483647"));
-        QVERIFY(!accepts(group, "2147483648"));
-        QVERIFY(!accepts(group, "1.5"));
+        QVERIFY(group && !group->validator());
 
         auto* salary = qobject_cast<QLineEdit*>(open("salary"));
-        QVERIFY(salary && salary->validator());
+        QVERIFY(salary && !salary->validator());
         QCOMPARE(salary->text(), QStringLiteral("1000.50"));
-        QVERIFY(accepts(salary, "12,3456"));
-        QVERIFY(!accepts(salary, "12.34567"));
-        QVERIFY(!accepts(salary, "1e5"));
 
         auto* notes = qobject_cast<QPlainTextEdit*>(open("notes"));
         QVERIFY(notes);
@@ -299,7 +297,8 @@ private slots:
         f.goToRow(2);
         dw::MessageBox::setAutoAnswer(false);
         QCOMPARE(dw::MessageBox::history().size(), 1);
-        QVERIFY(dw::MessageBox::history().first().contains(QStringLiteral("group_id"), Qt::CaseInsensitive));
+        // Named by the column's title, as the user sees it.
+        QVERIFY(dw::MessageBox::history().first().contains(QStringLiteral("\"Group\"")));
         QCOMPARE(f.db.people->state(), ds::State::Edit);
         QCOMPARE(f.db.people->currentRow(), 1);
         QCOMPARE(f.grid.currentIndex().row(), 1);

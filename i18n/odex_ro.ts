@@ -1,0 +1,1297 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ro_RO" sourcelanguage="en">
+<context>
+    <name>ds::Connection</name>
+    <message>
+        <source>The database file &quot;%1&quot; does not exist</source>
+        <translation>Fisierul bazei de date &quot;%1&quot; nu exista</translation>
+    </message>
+    <message>
+        <source>The database file &quot;%1&quot; cannot be read</source>
+        <translation>Fisierul bazei de date &quot;%1&quot; nu poate fi citit</translation>
+    </message>
+    <message>
+        <source>Cannot open the database file &quot;%1&quot;: %2</source>
+        <translation>Fisierul bazei de date &quot;%1&quot; nu poate fi deschis: %2</translation>
+    </message>
+    <message>
+        <source>The database is not open</source>
+        <translation>Baza de date nu este deschisa</translation>
+    </message>
+</context>
+<context>
+    <name>ds::Currency</name>
+    <message>
+        <source>The amount %1 is outside the range of a currency value</source>
+        <translation>Suma %1 depaseste valorile admise pentru o suma de bani</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an amount with at most 4 decimals</source>
+        <translation>&quot;%1&quot; nu este o suma cu cel mult 4 zecimale</translation>
+    </message>
+</context>
+<context>
+    <name>ds::Dataset</name>
+    <message>
+        <source>Dataset %1 is closed</source>
+        <translation>Setul de date %1 este inchis</translation>
+    </message>
+    <message>
+        <source>Dataset %1 is read-only</source>
+        <translation>Setul de date %1 poate fi doar citit</translation>
+    </message>
+    <message>
+        <source>Dataset %1 has no such field</source>
+        <translation>Setul de date %1 nu are acest camp</translation>
+    </message>
+    <message>
+        <source>Dataset %1 has no field &apos;%2&apos;</source>
+        <translation>Setul de date %1 nu are campul &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos;: dataset %2 is not being edited</source>
+        <translation>Campul &apos;%1&apos;: setul de date %2 nu este in editare</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; is read-only</source>
+        <translation>Campul &apos;%1&apos; poate fi doar citit</translation>
+    </message>
+    <message>
+        <source>Cannot delete from dataset %1: it has no rows</source>
+        <translation>Nu se poate sterge din setul de date %1: nu are inregistrari</translation>
+    </message>
+</context>
+<context>
+    <name>ds::Field</name>
+    <message>
+        <source>Field &apos;%1&apos;: &quot;%2&quot; is not a whole number</source>
+        <translation>Campul &apos;%1&apos;: &quot;%2&quot; nu este un numar intreg</translation>
+    </message>
+</context>
+<context>
+    <name>ds::Filter</name>
+    <message>
+        <source>unexpected &quot;%1&quot;</source>
+        <translation>&quot;%1&quot; neasteptat</translation>
+    </message>
+    <message>
+        <source>Invalid filter expression &quot;%1&quot;: %2 at position %3</source>
+        <translation>Expresie de filtrare gresita &quot;%1&quot;: %2 la pozitia %3</translation>
+    </message>
+    <message>
+        <source>&quot;)&quot; expected</source>
+        <translation>lipseste &quot;)&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;like&quot; expected after &quot;not&quot;</source>
+        <translation>dupa &quot;not&quot; trebuie sa urmeze &quot;like&quot;</translation>
+    </message>
+    <message>
+        <source>a field name must stand before &quot;like&quot;</source>
+        <translation>inainte de &quot;like&quot; trebuie sa fie numele unui camp</translation>
+    </message>
+    <message>
+        <source>a comparison operator expected at the end</source>
+        <translation>lipseste un operator de comparatie la sfarsit</translation>
+    </message>
+    <message>
+        <source>a comparison operator or &quot;like&quot; expected</source>
+        <translation>se astepta un operator de comparatie sau &quot;like&quot;</translation>
+    </message>
+    <message>
+        <source>a pattern expected after &quot;like&quot;</source>
+        <translation>dupa &quot;like&quot; trebuie sa urmeze un model</translation>
+    </message>
+    <message>
+        <source>unterminated text</source>
+        <translation>text neinchis</translation>
+    </message>
+    <message>
+        <source>a field or value expected at the end</source>
+        <translation>lipseste un camp sau o valoare la sfarsit</translation>
+    </message>
+    <message>
+        <source>unterminated date</source>
+        <translation>data neinchisa</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date in the form %2</source>
+        <translation>&quot;%1&quot; nu este o data de forma %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>&quot;%1&quot; nu este un numar</translation>
+    </message>
+    <message>
+        <source>&quot;]&quot; expected</source>
+        <translation>lipseste &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>a field or value expected</source>
+        <translation>se astepta un camp sau o valoare</translation>
+    </message>
+    <message>
+        <source>unknown field &quot;%1&quot;</source>
+        <translation>campul &quot;%1&quot; nu exista</translation>
+    </message>
+    <message>
+        <source>Invalid filter expression: it is empty</source>
+        <translation>Expresie de filtrare gresita: este goala</translation>
+    </message>
+</context>
+<context>
+    <name>ds::QueryDataset</name>
+    <message>
+        <source>Dataset %1 has no parameter number %2</source>
+        <translation>Setul de date %1 nu are parametrul cu numarul %2</translation>
+    </message>
+    <message>
+        <source>Dataset %1 has no parameter &apos;%2&apos;</source>
+        <translation>Setul de date %1 nu are parametrul &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Dataset %1: the query has no SELECT</source>
+        <translation>Setul de date %1: interogarea nu are SELECT</translation>
+    </message>
+    <message>
+        <source>Dataset %1: the query returns no column &apos;%2&apos; for field &apos;%3&apos;</source>
+        <translation>Setul de date %1: interogarea nu intoarce coloana &apos;%2&apos; pentru campul &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>The row was not found in table %1</source>
+        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
+    </message>
+</context>
+<context>
+    <name>ds::Storage</name>
+    <message>
+        <source>Field &apos;%1&apos;: %2</source>
+        <translation>Campul &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number</source>
+        <translation>%1 nu este un numar intreg</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a whole number</source>
+        <translation>&quot;%1&quot; nu este un numar intreg</translation>
+    </message>
+    <message>
+        <source>a value of type %1 is not a whole number</source>
+        <translation>o valoare de tipul %1 nu este un numar intreg</translation>
+    </message>
+    <message>
+        <source>%1 is outside the range %2 to %3</source>
+        <translation>%1 nu este intre %2 si %3</translation>
+    </message>
+    <message>
+        <source>the text is %1 characters long; at most %2 fit</source>
+        <translation>textul are %1 caractere; incap cel mult %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a boolean</source>
+        <translation>&quot;%1&quot; nu este o valoare logica</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date</source>
+        <translation>&quot;%1&quot; nu este o data calendaristica</translation>
+    </message>
+    <message>
+        <source>a value of type %1 is not a date</source>
+        <translation>o valoare de tipul %1 nu este o data calendaristica</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 este prea mare</translation>
+    </message>
+    <message>
+        <source>a value of type %1 is not an amount</source>
+        <translation>o valoare de tipul %1 nu este o suma de bani</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>&quot;%1&quot; nu este un numar</translation>
+    </message>
+    <message>
+        <source>a value of type %1 is not a number</source>
+        <translation>o valoare de tipul %1 nu este un numar</translation>
+    </message>
+</context>
+<context>
+    <name>ds::TableDataset</name>
+    <message>
+        <source>Dataset %1 has no field &apos;%2&apos;</source>
+        <translation>Setul de date %1 nu are campul &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>The row was not found in table %1</source>
+        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
+    </message>
+</context>
+<context>
+    <name>dw::DataGrid</name>
+    <message>
+        <source>Delete record?</source>
+        <translation>Delete record?</translation>
+    </message>
+</context>
+<context>
+    <name>dw::DbNavigator</name>
+    <message>
+        <source>Move to first record</source>
+        <translation>Move to first record</translation>
+    </message>
+    <message>
+        <source>Move to prior record</source>
+        <translation>Move to prior record</translation>
+    </message>
+    <message>
+        <source>Move to next record</source>
+        <translation>Move to next record</translation>
+    </message>
+    <message>
+        <source>Move to last record</source>
+        <translation>Move to last record</translation>
+    </message>
+    <message>
+        <source>Insert new record</source>
+        <translation>Insert new record</translation>
+    </message>
+    <message>
+        <source>Delete current record</source>
+        <translation>Delete current record</translation>
+    </message>
+    <message>
+        <source>Edit current record</source>
+        <translation>Edit current record</translation>
+    </message>
+    <message>
+        <source>Post changes of current record</source>
+        <translation>Post changes of current record</translation>
+    </message>
+    <message>
+        <source>Cancel changes made to current record</source>
+        <translation>Cancel changes made to current record</translation>
+    </message>
+    <message>
+        <source>Filter the dataset</source>
+        <translation>Filter the dataset</translation>
+    </message>
+    <message>
+        <source>View current record</source>
+        <translation>View current record</translation>
+    </message>
+    <message>
+        <source>Locate a specific record</source>
+        <translation>Locate a specific record</translation>
+    </message>
+    <message>
+        <source>Search the dataset</source>
+        <translation>Search the dataset</translation>
+    </message>
+    <message>
+        <source>Delete record?</source>
+        <translation>Delete record?</translation>
+    </message>
+</context>
+<context>
+    <name>dw::FilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtru</translation>
+    </message>
+    <message>
+        <source>Active filter: %1</source>
+        <translation>Filtru activ: %1</translation>
+    </message>
+    <message>
+        <source>No filter is active.</source>
+        <translation>Nu este activ niciun filtru.</translation>
+    </message>
+    <message>
+        <source>Add condition</source>
+        <translation>Adauga conditie</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplica</translation>
+    </message>
+    <message>
+        <source>Clear filter</source>
+        <translation>Sterge filtrul</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Renunta</translation>
+    </message>
+    <message>
+        <source>Remove condition</source>
+        <translation>Sterge conditia</translation>
+    </message>
+</context>
+<context>
+    <name>dw::FilterExpression</name>
+    <message>
+        <source>The value &apos;%1&apos; does not suit the field %2.</source>
+        <translation>Valoarea &apos;%1&apos; nu se potriveste campului %2.</translation>
+    </message>
+    <message>
+        <source>contains</source>
+        <translation>contine</translation>
+    </message>
+    <message>
+        <source>starts with</source>
+        <translation>incepe cu</translation>
+    </message>
+    <message>
+        <source>like</source>
+        <translation>like</translation>
+    </message>
+    <message>
+        <source>The field %1 does not exist.</source>
+        <translation>Campul %1 nu exista.</translation>
+    </message>
+</context>
+<context>
+    <name>dw::LocateDialog</name>
+    <message>
+        <source>Locate record</source>
+        <translation>Cauta inregistrare</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Cauta</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Inchide</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valoare</translation>
+    </message>
+    <message>
+        <source>There is no record with %1 = %2.</source>
+        <translation>Nu exista nicio inregistrare cu %1 = %2.</translation>
+    </message>
+</context>
+<context>
+    <name>dw::LookupComboDlg</name>
+    <message>
+        <source>Choose a value from the list.</source>
+        <translation>Alegeti o valoare din lista.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not in the list.</source>
+        <translation>&apos;%1&apos; nu este in lista.</translation>
+    </message>
+</context>
+<context>
+    <name>dw::LookupDialog</name>
+    <message>
+        <source>Lookup</source>
+        <translation>Lookup</translation>
+    </message>
+</context>
+<context>
+    <name>dw::RecordViewDialog</name>
+    <message>
+        <source>Record</source>
+        <translation>Inregistrare</translation>
+    </message>
+</context>
+<context>
+    <name>dw::SearchDialog</name>
+    <message>
+        <source>Search</source>
+        <translation>Cautare</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>No record was found.</source>
+        <translation>Nu s-a gasit nicio inregistrare.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DesignerBands</name>
+    <message>
+        <source>Add</source>
+        <translation>Adauga</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sterge</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Sus</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Jos</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nume</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Inaltime</translation>
+    </message>
+    <message>
+        <source>Dataset</source>
+        <translation>Set de date</translation>
+    </message>
+    <message>
+        <source>Group expression</source>
+        <translation>Expresie grup</translation>
+    </message>
+    <message>
+        <source>Band name</source>
+        <translation>Nume banda</translation>
+    </message>
+    <message>
+        <source>Band height</source>
+        <translation>Inaltime banda</translation>
+    </message>
+    <message>
+        <source>New band</source>
+        <translation>Banda noua</translation>
+    </message>
+    <message>
+        <source>Delete band</source>
+        <translation>Sterge banda</translation>
+    </message>
+    <message>
+        <source>Move band</source>
+        <translation>Muta banda</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DesignerCanvas</name>
+    <message>
+        <source>(picture)</source>
+        <translation>(imagine)</translation>
+    </message>
+    <message>
+        <source>Insert %1</source>
+        <translation>Insereaza %1</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>Muta %1</translation>
+    </message>
+    <message>
+        <source>Resize %1</source>
+        <translation>Redimensioneaza %1</translation>
+    </message>
+    <message>
+        <source>Band height</source>
+        <translation>Inaltime banda</translation>
+    </message>
+    <message>
+        <source>Bring to front</source>
+        <translation>Aduce in fata</translation>
+    </message>
+    <message>
+        <source>Send to back</source>
+        <translation>Trimite in spate</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sterge</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>Sterge %1</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DesignerEdits</name>
+    <message>
+        <source>Report title</source>
+        <translation>Titlu raport</translation>
+    </message>
+    <message>
+        <source>Report summary</source>
+        <translation>Sumar raport</translation>
+    </message>
+    <message>
+        <source>Page header</source>
+        <translation>Antet pagina</translation>
+    </message>
+    <message>
+        <source>Page footer</source>
+        <translation>Subsol pagina</translation>
+    </message>
+    <message>
+        <source>Master data</source>
+        <translation>Date principale</translation>
+    </message>
+    <message>
+        <source>Detail data</source>
+        <translation>Date detaliu</translation>
+    </message>
+    <message>
+        <source>Subdetail data</source>
+        <translation>Date subdetaliu</translation>
+    </message>
+    <message>
+        <source>Data header</source>
+        <translation>Antet date</translation>
+    </message>
+    <message>
+        <source>Data footer</source>
+        <translation>Subsol date</translation>
+    </message>
+    <message>
+        <source>Group header</source>
+        <translation>Antet grup</translation>
+    </message>
+    <message>
+        <source>Group footer</source>
+        <translation>Subsol grup</translation>
+    </message>
+    <message>
+        <source>Column header</source>
+        <translation>Antet coloana</translation>
+    </message>
+    <message>
+        <source>Column footer</source>
+        <translation>Subsol coloana</translation>
+    </message>
+    <message>
+        <source>Child band</source>
+        <translation>Banda copil</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Suprapunere</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>Banda</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Imagine</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Forma</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Obiect</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DesignerPrompts</name>
+    <message>
+        <source>Pictures (*.bmp *.jpg *.jpeg *.png *.gif);;All files (*)</source>
+        <translation>Imagini (*.bmp *.jpg *.jpeg *.png *.gif);;Toate fisierele (*)</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DesignerProperties</name>
+    <message>
+        <source>Select an object on the page to see its properties.</source>
+        <translation>Selectati un obiect pe pagina pentru a-i vedea proprietatile.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nume</translation>
+    </message>
+    <message>
+        <source>Left, top</source>
+        <translation>Stanga, sus</translation>
+    </message>
+    <message>
+        <source>Width, height</source>
+        <translation>Latime, inaltime</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Field or variable...</source>
+        <translation>Camp sau variabila...</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Culoare</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Marime</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Stanga</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centru</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Dreapta</translation>
+    </message>
+    <message>
+        <source>Justified</source>
+        <translation>Justificat</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Sus</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Mijloc</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Jos</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Aliniere</translation>
+    </message>
+    <message>
+        <source>Wrap words onto the next line</source>
+        <translation>Trecere automata pe randul urmator</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Fara</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numar</translation>
+    </message>
+    <message>
+        <source>Date/time</source>
+        <translation>Data/ora</translation>
+    </message>
+    <message>
+        <source>Boolean</source>
+        <translation>Logic</translation>
+    </message>
+    <message>
+        <source>Display format</source>
+        <translation>Format afisare</translation>
+    </message>
+    <message>
+        <source>Frame and fill</source>
+        <translation>Chenar si fundal</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Linii</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>Grosime</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Umplere</translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation>Culoare fundal</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Imagine</translation>
+    </message>
+    <message>
+        <source>Load from file...</source>
+        <translation>Incarca din fisier...</translation>
+    </message>
+    <message>
+        <source>Own size</source>
+        <translation>Marime proprie</translation>
+    </message>
+    <message>
+        <source>Stretched</source>
+        <translation>Intinsa</translation>
+    </message>
+    <message>
+        <source>Fitted</source>
+        <translation>Potrivita</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Afisare</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Dreptunghi</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Dreptunghi rotunjit</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Elipsa</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Triunghi</translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation>Romb</translation>
+    </message>
+    <message>
+        <source>Horizontal line</source>
+        <translation>Linie orizontala</translation>
+    </message>
+    <message>
+        <source>Vertical line</source>
+        <translation>Linie verticala</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Forma</translation>
+    </message>
+    <message>
+        <source>Position and size</source>
+        <translation>Pozitie si marime</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Marime font</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Aldin</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Cursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Subliniat</translation>
+    </message>
+    <message>
+        <source>Word wrap</source>
+        <translation>Trecere pe rand</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Chenar</translation>
+    </message>
+    <message>
+        <source>Frame thickness</source>
+        <translation>Grosime chenar</translation>
+    </message>
+    <message>
+        <source>Picture display</source>
+        <translation>Afisare imagine</translation>
+    </message>
+    <message>
+        <source>Line thickness</source>
+        <translation>Grosime linie</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variabile</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistem</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a picture.</source>
+        <translation>Fisierul %1 nu este o imagine.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DesignerWindow</name>
+    <message>
+        <source>Properties</source>
+        <translation>Proprietati</translation>
+    </message>
+    <message>
+        <source>Bands</source>
+        <translation>Benzi</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fisier</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nou</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Deschide...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salveaza</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Salveaza ca...</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Previzualizare</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Inchide</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editare</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Anuleaza</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refa</translation>
+    </message>
+    <message>
+        <source>Delete object</source>
+        <translation>Sterge obiectul</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insereaza</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>Banda</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Raport</translation>
+    </message>
+    <message>
+        <source>Page...</source>
+        <translation>Pagina...</translation>
+    </message>
+    <message>
+        <source>Variables...</source>
+        <translation>Variabile...</translation>
+    </message>
+    <message>
+        <source>New page</source>
+        <translation>Pagina noua</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Sterge pagina</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Grila</translation>
+    </message>
+    <message>
+        <source>Snap to grid</source>
+        <translation>Aliniaza la grila</translation>
+    </message>
+    <message>
+        <source>Report page</source>
+        <translation>Pagina raportului</translation>
+    </message>
+    <message>
+        <source>%1: left %2, top %3, width %4, height %5</source>
+        <translation>%1: stanga %2, sus %3, latime %4, inaltime %5</translation>
+    </message>
+    <message>
+        <source>%1 (%2), height %3</source>
+        <translation>%1 (%2), inaltime %3</translation>
+    </message>
+    <message>
+        <source>Page %1</source>
+        <translation>Pagina %1</translation>
+    </message>
+    <message>
+        <source>(new).</source>
+        <translation>(nou).</translation>
+    </message>
+    <message>
+        <source>Report design - %1%2</source>
+        <translation>Proiectare raport - %1%2</translation>
+    </message>
+    <message>
+        <source>FastReport report (*.fr3)</source>
+        <translation>Raport FastReport (*.fr3)</translation>
+    </message>
+    <message>
+        <source>Model design (*.prt)</source>
+        <translation>Model design (*.prt)</translation>
+    </message>
+    <message>
+        <source>The changes to the report have not been saved. Save the changes?</source>
+        <translation>Modificarile raportului nu au fost salvate. Salvati modificarile?</translation>
+    </message>
+    <message>
+        <source>Reports (*.prt *.fr3);;Model design (*.prt);;FastReport report (*.fr3);;All files (*)</source>
+        <translation>Rapoarte (*.prt *.fr3);;Model design (*.prt);;Raport FastReport (*.fr3);;Toate fisierele (*)</translation>
+    </message>
+    <message>
+        <source>The report could not be saved.
+%1</source>
+        <translation>Raportul nu a putut fi salvat.
+%1</translation>
+    </message>
+    <message>
+        <source>report.</source>
+        <translation>raport.</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Pagina</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variabile</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DisplayFormat</name>
+    <message>
+        <source>January</source>
+        <translation>ianuarie</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>februarie</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>martie</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>aprilie</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>mai</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>iunie</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>iulie</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>august</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>septembrie</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>octombrie</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>noiembrie</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>decembrie</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>ian</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>apr</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>iun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>iul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>aug</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>oct</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>noi</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>dec</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>luni</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>marti</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>miercuri</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>joi</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>vineri</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>sambata</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>duminica</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mie</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>joi</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>vin</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sam</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dum</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PageSetupDialog</name>
+    <message>
+        <source>Page</source>
+        <translation>Pagina</translation>
+    </message>
+    <message>
+        <source>Other (%1 x %2 mm)</source>
+        <translation>Alta (%1 x %2 mm)</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Hartie</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portret</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Peisaj</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientare</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PreviewPageView</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PreviewWindow</name>
+    <message>
+        <source>Preview</source>
+        <translation>Previzualizare</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Prima pagina</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Pagina anterioara</translation>
+    </message>
+    <message>
+        <source> Page </source>
+        <translation> Pagina </translation>
+    </message>
+    <message>
+        <source> of %1 </source>
+        <translation> din %1 </translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Pagina urmatoare</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Ultima pagina</translation>
+    </message>
+    <message>
+        <source>Page width</source>
+        <translation>Latimea paginii</translation>
+    </message>
+    <message>
+        <source>Whole page</source>
+        <translation>Pagina intreaga</translation>
+    </message>
+    <message>
+        <source>Find text</source>
+        <translation>Cauta text</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Cauta</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tipareste</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>Export PNG</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editare</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fisiere PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>Imagini PNG (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::ProgressWindow</name>
+    <message>
+        <source>Preparing the report...</source>
+        <translation>Se pregateste raportul...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Renunta</translation>
+    </message>
+    <message>
+        <source>Report preparation</source>
+        <translation>Pregatire raport</translation>
+    </message>
+    <message>
+        <source>Page %1, row %2</source>
+        <translation>Pagina %1, randul %2</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::VariablesDialog</name>
+    <message>
+        <source>Variables</source>
+        <translation>Variabile</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nume</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valoare</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adauga</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sterge</translation>
+    </message>
+    <message>
+        <source>Variable%1</source>
+        <translation>Variabila%1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,101 @@
+#pragma once
+
+// The paginator of a preparation: places bands one below the other on the prepared pages,
+// starts a new page when a band does not fit, prints the page and column bands around the
+// body, and fills the columns of a data band printed in several.
+
+#include "report/model.h"
+#include "report/prepare.h"
+#include "report/prepared.h"
+#include "report/preparetree.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+namespace rpt::prep {
+
+// An object of a band laid out at the band's top, before the band is placed on a page.
+struct PendingObject {
+    const Object* object;
+    int style;
+    QRectF rect;
+    QString text;
+    QImage picture;
+};
+
+// What the paginator asks of the preparation it serves.
+class PageContent {
+public:
+    virtual ~PageContent() = default;
+    // Evaluates the band's objects and lays them out at the band's top; answers the band height.
+    virtual double layoutBand(const Band& band, std::vector<PendingObject>& pending) = 0;
+    // A page began: what counts per page starts over.
+    virtual void pageBegun(const PageLayout& layout) = 0;
+    // Prints again, on a page after the first of a section, the headers of the rows going on.
+    virtual void repeatHeaders() = 0;
+    // A page was filled with its page bands (progress; may cancel).
+    virtual void pageAdded() = 0;
+};
+
+class Paginator {
+public:
+    Paginator(const Report& report, PreparedReport& out, const UserDataCallback& userData, PageContent& content)
+        : m_report(report), m_out(out), m_userData(userData), m_content(content)
+    {
+    }
+
+    // A pass over all pages starts; only the final pass places objects.
+    void startPass(bool finalPass);
+    bool finalPass() const { return m_finalPass; }
+    // A printed page of the template starts its section of prepared pages, on a new page.
+    void startSection(const PageLayout& layout);
+    // The section ends: its last page gets its footers.
+    void endSection(bool lastOfReport);
+
+    // Prints a band at the current position, starting a new page first when it does not fit.
+    // `body` is false for the page bands around the body.
+    void printBand(const Band& band, bool body = true);
+    void newPage();
+
+    const PageLayout* layout() const { return m_layout; }
+    int pageNo() const { return m_pageNo; }
+    int pageInSection() const { return m_pageInSection; }
+
+private:
+    void finishPage();
+    void place(const Band& band, std::vector<PendingObject>& pending, double top);
+    double bottomLimit() const;
+    bool footerOnFirstPage() const;
+    QSizeF pageSize() const;
+    void startColumns(const Band& band);
+    void endColumns();
+    double columnStep(const Band& band) const;
+
+    const Report& m_report;
+    PreparedReport& m_out;
+    const UserDataCallback& m_userData;
+    PageContent& m_content;
+
+    std::vector<PendingObject> m_pending;
+    bool m_pendingInUse = false;
+    const PageLayout* m_layout = nullptr;
+    bool m_finalPass = true;
+    bool m_lastPage = false;
+    bool m_pageHasBody = false;
+    int m_pageNo = 0;
+    int m_pageInSection = 0;
+    double m_y = 0;
+    struct {
+        const Band* band = nullptr; // the data band being printed in columns
+        int index = 0;              // its current column
+        double top = 0;             // where its columns begin on this page
+        double bottom = 0;          // the lowest point any of its columns reached
+        bool across = false;
+    } m_columns;
+};
+
+} // namespace rpt::prep

@@ -1,0 +1,78 @@
+#pragma once
+
+// The aggregates of a preparation: the SUM, COUNT, AVG, MIN and MAX calls in the texts and the
+// named values of .prt templates, each adding up the rows of one data band and starting over
+// when the band it serves prints again, or on every page or group.
+
+#include "report/expression.h"
+#include "report/model.h"
+#include "report/value.h"
+
+#include <QHash>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace rpt::prep {
+
+class BandTree;
+
+struct Accumulator {
+    const AggregateCall* call = nullptr;
+    const Band* target = nullptr; // data band whose rows it adds up
+    const Band* owner = nullptr;  // band whose printing it serves (decides when it starts over)
+    QString resetOn;              // for template values: "rvtPage", "rvtGroup"...
+    bool exact = true;
+    qint64 exactSum = 0;
+    double sum = 0;
+    qint64 count = 0;
+    Value min, max;
+
+    void reset();
+    Value result() const;
+};
+
+class Aggregates {
+public:
+    // Receives an expression that failed while a row was added, with where it stood.
+    using ErrorHandler = std::function<void(const QString& where, const std::exception& e)>;
+
+    explicit Aggregates(ErrorHandler onError) : m_onError(std::move(onError)) {}
+
+    // An aggregate call of object `objectName` in band `owner`: it adds up the rows of the band
+    // it names, or else of the data band its owner goes with. Throws ReportError for an unknown
+    // band.
+    void bindCall(const AggregateCall* call, const Band* owner, const QString& objectName, const Report& report,
+                  const BandTree& tree);
+    // The named values of the report, read as variables; then the calls are ready to add up.
+    // Throws ReportError for a formula that cannot be read.
+    void bindValues(const Report& report, const BandTree& tree);
+
+    // The current result of a call; 0 for a call that is not bound.
+    Value result(const AggregateCall& call) const;
+    // The current result of a named value (name trimmed, in lower case), if there is one.
+    std::optional<Value> namedValue(const QString& key) const;
+
+    // Adds the current row of `dataBand` to the aggregates over it, evaluated in `scope`.
+    void accumulate(const Band* dataBand, EvalScope& scope);
+    void resetAll();
+    void resetOwnedBy(const Band* owner);
+    // Starts over the named values that reset on `resetOn` ("page", "group").
+    void resetValues(const char* resetOn);
+
+private:
+    ErrorHandler m_onError;
+    std::unordered_map<const AggregateCall*, Accumulator> m_accumulators;
+    std::unordered_map<const Band*, std::vector<Accumulator*>> m_accumulatorsByTarget;
+    std::vector<std::unique_ptr<AggregateCall>> m_valueCalls;
+    std::vector<std::unique_ptr<Expression>> m_valueFormulas;
+    std::unordered_map<const AggregateCall*, const Expression*> m_valueFormulaOf;
+    QHash<QString, Accumulator*> m_valueAccumulators;
+};
+
+} // namespace rpt::prep

@@ -1,0 +1,49 @@
+#include "safewrite.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace rpt {
+
+namespace {
+
+bool failed(const QString& path, const QString& reason, QString* error)
+{
+    if (error)
+        *error = QCoreApplication::translate("rpt::writeFileSafely", "Cannot write file %1: %2").arg(path, reason);
+    return false;
+}
+
+} // namespace
+
+bool writeFileSafely(const QString& path, const QByteArray& data, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // Not a file that can be replaced (/dev/full, a pipe): write in place.
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || device.write(data) != data.size())
+            return failed(path, device.errorString(), error);
+        device.close();
+        if (device.error() != QFileDevice::NoError)
+            return failed(path, device.errorString(), error);
+        return true;
+    }
+    // Unbuffered, so that a write cut short (a full disk, the file size limit) shows in its count:
+    // a buffered write is flushed later without every byte being checked.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(path, file.errorString(), error);
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(path, reason, error);
+    }
+    if (!file.commit())
+        return failed(path, file.errorString(), error);
+    return true;
+}
+
+} // namespace rpt

@@ -1,0 +1,99 @@
+// odexctl chart and odexctl anomalies as a user runs them: the chart command handed on to
+// odexchart (files written, errors and exit codes passed back), the flagged refuellings as a
+// table and as CSV.
+#include <chartfleet.h>
+#include <testdatabase.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run odexctl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TstOdexctlCharts : public QObject {
+    Q_OBJECT
+    TestDatabase db;
+    QTemporaryDir out;
+
+private slots:
+    void initTestCase()
+    {
+        chartfleet::load(db);
+        // A fifth car whose third refuelling has both an odometer below the one before and a
+        // price far above the fleet's in July 2025.
+        db.exec("insert into Masini (id, SerialNumber) values (5, 'CJ-05-AUT')");
+        db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
+                "(5, '2025-07-01 00:00:00', 40, 1000, 280), (5, '2025-07-08 00:00:00', 40, 1500, 280),"
+                "(5, '2025-07-15 00:00:00', 40, 1400, 800)");
+    }
+
+    void chartWrittenThroughOdexchart()
+    {
+        const QString png = out.filePath(QStringLiteral("km.png"));
+        const Run run = odexctl({"chart", "fleet-km", "--from", "01.01.2025", "--to", "31.12.2025", "--png", png,
+                                 "--size", "640x480", "--db", db.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(png));
+        QCOMPARE(QImage(png).size(), QSize(640, 480));
+    }
+
+    void chartErrorsComeBack()
+    {
+        const Run usage = odexctl({"chart", "consumption", "--png", out.filePath(QStringLiteral("x.png")), "--db", db.path()});
+        QCOMPARE(usage.exitCode, 2);
+        QVERIFY2(usage.err.contains(QLatin1String("cere --car NR")), qPrintable(usage.err));
+        const Run unknown = odexctl({"chart", "cost", "--car", "ZZ-00-ZZZ", "--pdf", out.filePath(QStringLiteral("x.pdf")),
+                                     "--db", db.path()});
+        QCOMPARE(unknown.exitCode, 1);
+        QVERIFY(unknown.err.contains(QLatin1String("Nu exista masina cu numarul ZZ-00-ZZZ.")));
+        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("x.pdf"))));
+    }
+
+    void anomaliesAsCsv()
+    {
+        const Run run = odexctl({"anomalies", "--csv", "--db", db.path()});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Masina;Data;Kilometraj;Km parcursi;Carburant [L];Suma;Consum/100 km;Motiv"));
+        QVERIFY(lines[1].startsWith(QLatin1String("CJ-01-AUT;")));
+        QVERIFY(lines[2].startsWith(QLatin1String("CJ-02-AUT;")));
+        // Two reasons are joined by a semicolon, so the field is quoted.
+        QVERIFY2(lines[3].startsWith(QLatin1String("CJ-05-AUT;15.07.2025;1400;-100;40;800.00;;\"Kilometrajul 1400 nu este "
+                                                   "mai mare decat la alimentarea anterioara (1500); Pret 20.00 lei/L")),
+                 qPrintable(lines[3]));
+        QVERIFY(lines[3].endsWith(u'"'));
+    }
+
+    void anomaliesOfAPeriodAsATable()
+    {
+        const Run run = odexctl({"anomalies", "--from", "01.07.2025", "--to", "31.07.2025", "--db", db.path()});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(QLatin1String("CJ-05-AUT")));
+        QVERIFY(!run.out.contains(QLatin1String("CJ-01-AUT")));
+        QVERIFY(run.out.endsWith(QLatin1String("Alimentari semnalate: 1\n")));
+        const Run bad = odexctl({"anomalies", "--from", "01.07.2025", "--db", db.path()});
+        QCOMPARE(bad.exitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOdexctlCharts)
+#include "tst_odexctlcharts.moc"

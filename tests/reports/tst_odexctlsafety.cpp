@@ -1,0 +1,161 @@
+// odexctl on bad input: a PDF that cannot be written is an error (exit 1, nothing claimed), a
+// period that ends before it starts and a file that is not an Odex database are refused by name;
+// backup and restore of the database.
+#include <fleetfixture.h>
+#include <testdatabase.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Run odexctl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString source(const QString& relative) { return qEnvironmentVariable("ODEX_SOURCE_DIR") + u'/' + relative; }
+
+// The companies of the database file at `path`.
+QStringList companies(const QString& path)
+{
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select Denumire from Firme order by ID"));
+            while (q.next())
+                out.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return out;
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestOdexctlSafety : public QObject {
+    Q_OBJECT
+
+    TestDatabase m_db;
+    QTemporaryDir m_out;
+
+private slots:
+    void initTestCase() { fleet::load(m_db); }
+
+    void unwritablePdfIsAnError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("report") << QStringList{"report", "masini", "--db", m_db.path(), "--pdf", "/dev/full"};
+        QTest::newRow("render") << QStringList{"render", source("reports/Rapoarte/masini.prt"), "--pdf", "/dev/full"};
+    }
+    void unwritablePdfIsAnError()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = odexctl(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(QLatin1String("/dev/full")), qPrintable(run.errors));
+        QVERIFY2(run.output.isEmpty(), qPrintable(run.output));
+    }
+
+    void periodEndingBeforeItStartsIsRefused()
+    {
+        const QString pdf = m_out.filePath("gol.pdf");
+        const Run run = odexctl({"report", "istoricparcmasini", "--from", "31.03.2008", "--to", "01.03.2008", "--db",
+                                 m_db.path(), "--pdf", pdf});
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.errors.contains(QLatin1String("31.03.2008")) && run.errors.contains(QLatin1String("01.03.2008")),
+                 qPrintable(run.errors));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void fileWithoutTheTablesIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("SQLite without the tables") << QByteArray();
+        QTest::newRow("text") << QByteArray("nu sunt o baza de date\n");
+    }
+    void fileWithoutTheTablesIsNamed()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = m_out.filePath(QStringLiteral("alta-%1.sqlite").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const Run run = odexctl({"report", "masini", "--db", file, "--pdf", m_out.filePath("x.pdf")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(file), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QLatin1String("nu este o baza de date Odex")), qPrintable(run.errors));
+    }
+
+    void backupAndRestore()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("db"));
+        const QString live = dir.filePath("db/baza.sqlite");
+        QVERIFY(QFile::copy(m_db.path(), live));
+
+        const QString copy = dir.filePath("copie.sqlite");
+        Run run = odexctl({"backup", "--db", live, "--to", copy});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(run.output.contains(copy));
+        run = odexctl({"backup", "--db", live});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(QDir(dir.filePath("db/copii")).entryList(QDir::Files).size(), 1);
+
+        // A file that is not an Odex database is refused; the database stays as it was.
+        const QByteArray before = bytes(live);
+        const QString text = dir.filePath("text.sqlite");
+        QFile t(text);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("nu sunt o baza de date\n");
+        t.close();
+        run = odexctl({"restore", text, "--db", live});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(text), qPrintable(run.errors));
+        QCOMPARE(bytes(live), before);
+
+        // The copy comes back; the database that was there is kept aside.
+        TestDatabase changed;
+        changed.exec("insert into Firme (Denumire) values ('Dupa copie')");
+        QVERIFY(QFile::remove(live));
+        QVERIFY(QFile::copy(changed.path(), live));
+        const QByteArray changedBytes = bytes(live);
+        run = odexctl({"restore", copy, "--db", live});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QStringList aside = QDir(dir.filePath("db")).entryList({"baza-inainte-de-restaurare-*.sqlite"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(bytes(dir.filePath("db/" + aside.first())), changedBytes);
+        QCOMPARE(companies(live), companies(m_db.path()));
+        QVERIFY(companies(live) != companies(changed.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOdexctlSafety)
+#include "tst_odexctlsafety.moc"
