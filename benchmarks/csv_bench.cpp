@@ -70,6 +70,7 @@ void measure(const char* what, const QStringList& arguments)
     const QString program = QCoreApplication::applicationDirPath() + "/odexctl";
     QElapsedTimer timer;
     timer.start();
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -87,8 +88,11 @@ void measure(const char* what, const QStringList& arguments)
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("%-40s %7.2f s  %7.1f MB peak  (exit %d)\n", what, seconds, double(usage.ru_maxrss) / 1024.0,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    // Processor time beside the wall time: on a busy machine the wall time says little.
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%-40s %7.2f s wall  %7.2f s processor  %7.1f MB peak  (exit %d)\n", what, seconds, cpu,
+                double(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     std::fflush(stdout);
 }
 
