@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "databaseprompts.h"
 #include "databaseguard.h"
 #include "errorhandling.h"
 #include "frmparola.h"
@@ -30,6 +31,8 @@ void createApplicationObjects(const QString& baseDirectory)
     runGuarded([&baseDirectory] { guardDatabase(databasePath(baseDirectory)); });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
+        dm->askPassword = askDatabasePassword;
+        dm->confirmUpgrade = confirmDatabaseUpgrade;
         if (frmMain) {
             QObject::connect(dm, &Tdm::carCountTextChanged, frmMain, &TfrmMain::setCarCountText);
             // Bound before the datasets open, so the controls follow them from the start.

@@ -1,7 +1,9 @@
 // Timings of the data-access layer over a generated fleet: 1,000 cars with 1,000 refuellings
 // each (1,000,000 rows, interleaved as they would be entered), plus 10,000 cars for the filter.
 // The database is made in a temporary directory and removed at exit; "--db FILE" keeps it in
-// FILE instead and reuses it when it exists (for repeated runs and profiling).
+// FILE instead and reuses it when it exists (for repeated runs and profiling). "--pg URL" runs
+// the same figures on a PostgreSQL database (generated there when it has no fleet yet) beside a
+// bare libpq loop.
 #include <dataset/connection.h>
 #include <dataset/datasource.h>
 #include <dataset/error.h>
@@ -23,6 +25,7 @@
 #ifdef ODEX_BENCH_SQLITE_C
 #include <sqlite3.h>
 #endif
+#include <libpq-fe.h>
 
 namespace {
 
@@ -174,6 +177,111 @@ QList<ds::FieldDef> carFields()
 const char* RefuellingColumns = "DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, Nrbon,"
                                 " EventID, Consum100, Lei100, Raport, nrauto, TipComb";
 
+// The PostgreSQL schema's statements (a function body between $$ is one statement).
+QStringList postgresSchema()
+{
+    QFile file(QStringLiteral(ODEX_SOURCE_DIR "/data/schema_pg.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw ds::Error(QStringLiteral("cannot read data/schema_pg.sql"));
+    QString script;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const int comment = int(line.indexOf(QLatin1String("--")));
+        script += (comment < 0 ? line : line.left(comment)) + u'\n';
+    }
+    QStringList out;
+    QString current;
+    bool body = false;
+    for (int i = 0; i < script.size(); ++i) {
+        if (script.mid(i, 2) == QLatin1String("$$")) {
+            body = !body;
+            current += QStringLiteral("$$");
+            ++i;
+        } else if (script[i] == u';' && !body) {
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+        } else {
+            current += script[i];
+        }
+    }
+    return out;
+}
+
+// The same figures on a PostgreSQL database (an empty one: the fleet is generated on the
+// server), over the connection given (a local socket for the figures that matter).
+void runPostgres(const QString& url)
+{
+    ds::Connection cnc;
+    cnc.openServer(url);
+    {
+        QSqlQuery q(cnc.database());
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM istoric")) || !q.next() || q.value(0).toInt() != Cars * RefuellingsPerCar) {
+            std::printf("Generating %d cars and %d refuellings on the server ...\n", Cars, Cars * RefuellingsPerCar);
+            const auto start = Clock::now();
+            for (const QString& statement : postgresSchema())
+                cnc.execute(statement);
+            cnc.execute(QStringLiteral("ALTER TABLE istoric DISABLE TRIGGER USER"));
+            cnc.execute(QStringLiteral("INSERT INTO Masini (SerialNumber, ProductName, KmParcursi) "
+                                       "SELECT 'B-' || lpad(c::text, 5, '0') || '-XYZ', 'Dacia Logan', c FROM generate_series(1, %1) c").arg(Cars));
+            cnc.execute(QStringLiteral(
+                "INSERT INTO Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, "
+                "Nrbon, Consum100, Lei100, Raport, TipComb) "
+                "SELECT c, timestamp '2000-01-01 08:00' + k * interval '7 hours', 40 + k % 10, 10000 + k * 450, 450, "
+                "245.5 + k % 7, 6.12, 'BON' || k, 8.98, 54.55, 6.07, 'B' "
+                "FROM generate_series(0, %1) k, generate_series(1, %2) c ORDER BY k, c").arg(RefuellingsPerCar - 1).arg(Cars));
+            cnc.execute(QStringLiteral("ALTER TABLE istoric ENABLE TRIGGER USER"));
+            cnc.execute(QStringLiteral("ANALYZE"));
+            std::printf("  generated in %.1f s\n\n", msSince(start) / 1000.0);
+        }
+    }
+    const int car = Cars / 2;
+    const QByteArray select = QStringLiteral("SELECT eventid, %1 FROM istoric WHERE nrauto = $1 ORDER BY eventid")
+                                  .arg(QLatin1String(RefuellingColumns)).toUtf8();
+    std::printf("PostgreSQL: opening the refuellings of one car (%d rows, 13 fields):\n", RefuellingsPerCar);
+    PGconn* raw = PQconnectdb(url.toUtf8().constData());
+    if (PQstatus(raw) != CONNECTION_OK)
+        throw ds::Error(QString::fromUtf8(PQerrorMessage(raw)));
+    const QByteArray carText = QByteArray::number(car);
+    const char* values[] = {carText.constData()};
+    const Stats bareC = measure(21, [&] {
+        PGresult* r = PQexecParams(raw, select.constData(), 1, nullptr, values, nullptr, nullptr, 0);
+        long long sink = 0;
+        const int n = PQntuples(r);
+        for (int row = 0; row < n; ++row)
+            for (int i = 0; i < 14; ++i)
+                sink += PQgetlength(r, row, i);
+        PQclear(r);
+        if (n != RefuellingsPerCar || sink == 0)
+            throw ds::Error(QStringLiteral("wrong row count"));
+    });
+    PQfinish(raw);
+    print("bare libpq loop (PQexecParams, text values)", bareC);
+    ds::TableDataset cars(cnc, QStringLiteral("adoCar"), QStringLiteral("Masini"), carFields());
+    cars.open();
+    cars.locate(QStringLiteral("id"), car);
+    ds::DataSource dsCars(&cars);
+    const Stats open = measure(21, [&] {
+        ds::TableDataset refuellings(cnc, QStringLiteral("adoIstoric"), QStringLiteral("Istoric"), refuellingFields());
+        refuellings.setMaster(&dsCars, QStringLiteral("nrauto"), QStringLiteral("id"));
+        refuellings.open();
+        if (refuellings.recordCount() != RefuellingsPerCar)
+            throw ds::Error(QStringLiteral("wrong row count"));
+    });
+    print("detail table dataset open (typed values in memory)", open);
+    std::printf("  ratio dataset / libpq loop: %.2fx cpu, %.2fx wall   (goal: within 3x)\n",
+                open.cpuMedian / bareC.cpuMedian, open.median / bareC.median);
+    ds::TableDataset refuellings(cnc, QStringLiteral("adoIstoric"), QStringLiteral("Istoric"), refuellingFields());
+    refuellings.setMaster(&dsCars, QStringLiteral("nrauto"), QStringLiteral("id"));
+    refuellings.open();
+    cars.first();
+    const Stats move = measure(101, [&] {
+        cars.next();
+        if (refuellings.recordCount() != RefuellingsPerCar)
+            throw ds::Error(QStringLiteral("detail did not follow"));
+    });
+    print("adoCar.next() with the detail re-read (goal: under 20 ms)", move);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +290,11 @@ int main(int argc, char** argv)
     try {
         QTemporaryDir dir;
         const QStringList args = app.arguments();
+        const int pgArg = int(args.indexOf(QStringLiteral("--pg")));
+        if (pgArg > 0 && pgArg + 1 < args.size()) {
+            runPostgres(args[pgArg + 1]);
+            return 0;
+        }
         const int dbArg = int(args.indexOf(QStringLiteral("--db")));
         const QString path = dbArg > 0 && dbArg + 1 < args.size() ? args[dbArg + 1] : dir.filePath(QStringLiteral("bench.sqlite"));
         if (!QFile::exists(path)) {

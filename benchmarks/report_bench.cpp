@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -115,6 +116,24 @@ long peakMemoryKb()
     return -1;
 }
 
+// The same table drawn by ReportLab's canvas (benchmarks/reportlab_table.py; set up by
+// benchmarks/setup_reference.sh): its pages per processor second, or a negative number when it
+// cannot run.
+double referencePagesPerSecond(int rows, const QString& dir, double* fileMb)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(ODEX_SOURCE_DIR "/benchmarks/reportlab_table.py"), QString::number(rows),
+                  dir + QStringLiteral("/reference-%1.pdf").arg(rows)});
+    if (!python.waitForFinished(-1) || python.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> figures = python.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2 || figures[1].toDouble() <= 0)
+        return -1;
+    *fileMb = QFile(dir + QStringLiteral("/reference-%1.pdf").arg(rows)).size() / 1048576.0;
+    return figures[0].toDouble() / figures[1].toDouble();
+}
+
 void run(int rows, const QString& dir)
 {
     GeneratedDataSet data(rows);
@@ -145,6 +164,13 @@ void run(int rows, const QString& dir)
                 "peak memory %6.1f MB  PDF %6.2f s processor = %5.0f pages/s (%6.2f s elapsed, %5.1f MB file)\n",
                 rows, pages, prepareCpu, prepareSeconds, prepareCpu * 1e6 / rows, peak / 1024.0, pdfCpu,
                 pages / pdfCpu, pdfSeconds, QFile(pdf).size() / 1048576.0);
+    double referenceMb = 0;
+    const double reference = referencePagesPerSecond(rows, dir, &referenceMb);
+    if (reference > 0)
+        std::printf("%7d rows  ReportLab canvas reference: %5.0f pages/s (%5.1f MB file); Odex PDF / reference = %.2f\n",
+                    rows, reference, referenceMb, pages / pdfCpu / reference);
+    else
+        std::printf("%7d rows  ReportLab reference not run (benchmarks/setup_reference.sh installs it)\n", rows);
     std::fflush(stdout);
 }
 

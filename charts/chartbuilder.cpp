@@ -83,13 +83,13 @@ QString describe(const anomalies::Refuelling& r, const anomalies::Measure& m)
              number(m.costPer100));
 }
 
-// A value of each measured refuelling over time, the median drawn across, and for the
-// consumption the usual range and the refuellings outside it.
 bool inPeriod(const QDate& date, const std::optional<chartdata::Period>& within)
 {
     return date.isValid() && (!within || (date >= within->from && date <= within->to));
 }
 
+// A value of each measured refuelling over time, the median drawn across, and for the
+// consumption the usual range and the refuellings outside it.
 BuiltChart perRefuellingChart(QString title, const QString& name, const QString& unit,
                               const std::vector<anomalies::Refuelling>& refuellings, bool consumption,
                               const std::optional<chartdata::Period>& within)
@@ -110,13 +110,12 @@ BuiltChart perRefuellingChart(QString title, const QString& name, const QString&
         noData(built);
         return built;
     }
-    anomalies::Band band = anomalies::consumptionBand(values);
-    if (!consumption) {
-        std::vector<double> copy = values;
-        std::nth_element(copy.begin(), copy.begin() + std::ptrdiff_t(copy.size() / 2), copy.end());
-        band = {};
-        band.median = copy[copy.size() / 2];
-    }
+    // The median of every measured refuelling; the usual range only for the consumption, and
+    // only once the car has enough refuellings for it.
+    anomalies::Rules everyValue;
+    everyValue.minMeasured = 1;
+    const double medianValue = anomalies::consumptionBand(values, everyValue).median;
+    const anomalies::Band band = consumption ? anomalies::consumptionBand(values) : anomalies::Band{};
 
     auto* line = new QLineSeries;
     line->setName(name);
@@ -178,9 +177,9 @@ BuiltChart perRefuellingChart(QString title, const QString& name, const QString&
         built.note = anomalies::consumptionRuleText();
     }
     auto* median = new QLineSeries;
-    median->setName(QStringLiteral("Mediana %1").arg(number(band.median)));
-    median->append(first, band.median);
-    median->append(last, band.median);
+    median->setName(QStringLiteral("Mediana %1").arg(number(medianValue)));
+    median->append(first, medianValue);
+    median->append(last, medianValue);
     QPen medianPen(QColor(40, 120, 40));
     medianPen.setStyle(Qt::DashLine);
     medianPen.setWidth(2);

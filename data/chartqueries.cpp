@@ -24,6 +24,14 @@ QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantLi
     return q;
 }
 
+ds::Dialect dialectOf(const QSqlDatabase& db)
+{
+    return db.driverName() == ds::dialect::driverName(ds::Dialect::PostgreSQL) ? ds::Dialect::PostgreSQL
+                                                                                : ds::Dialect::SQLite;
+}
+
+// The first day and the day after the last, as "yyyy-MM-dd": the stored text compares with them
+// on SQLite, and PostgreSQL reads them as those days' midnight.
 QVariantList bounds(const Period& period)
 {
     return {period.from.toString(Qt::ISODate), period.to.addDays(1).toString(Qt::ISODate)};
@@ -107,7 +115,7 @@ void forEachCar(const QSqlDatabase& db, const std::function<void(const std::vect
 
 anomalies::FleetPrices fleetPrices(const QSqlDatabase& db)
 {
-    QSqlQuery q = run(db, chartstatements::fleetPricesByMonth());
+    QSqlQuery q = run(db, chartstatements::fleetPricesByMonth(dialectOf(db)));
     anomalies::FleetPrices prices;
     while (q.next())
         prices.insert(anomalies::monthKey(monthFromText(q.value(0).toString())),
@@ -117,7 +125,7 @@ anomalies::FleetPrices fleetPrices(const QSqlDatabase& db)
 
 std::vector<MonthValue> monthlyCostOfCar(const QSqlDatabase& db, int car)
 {
-    QSqlQuery q = run(db, chartstatements::monthlyCostOfCar(), {car});
+    QSqlQuery q = run(db, chartstatements::monthlyCostOfCar(dialectOf(db)), {car});
     std::vector<MonthValue> values;
     while (q.next())
         values.push_back({monthFromText(q.value(0).toString()), q.value(1).toDouble()});
@@ -126,12 +134,12 @@ std::vector<MonthValue> monthlyCostOfCar(const QSqlDatabase& db, int car)
 
 std::vector<CarMonthValue> fleetMonthlyCost(const QSqlDatabase& db, const Period& period)
 {
-    return carMonthValues(run(db, chartstatements::fleetMonthlyCost(), bounds(period)));
+    return carMonthValues(run(db, chartstatements::fleetMonthlyCost(dialectOf(db)), bounds(period)));
 }
 
 std::vector<CarMonthValue> fleetMonthlyKm(const QSqlDatabase& db, const Period& period)
 {
-    return carMonthValues(run(db, chartstatements::fleetMonthlyKm(), bounds(period)));
+    return carMonthValues(run(db, chartstatements::fleetMonthlyKm(dialectOf(db)), bounds(period)));
 }
 
 std::vector<CarConsumption> fleetConsumption(const QSqlDatabase& db, const Period& period)

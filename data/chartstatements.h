@@ -1,14 +1,22 @@
 #pragma once
 
+#include <dataset/dialect.h>
+
 #include <QString>
 
-// The grouped statements behind the charts and the anomaly pass. Dates are compared as the
-// stored text "yyyy-MM-dd HH:mm:ss" against bounds "yyyy-MM-dd" (the end bound excluded); the
-// previous refuelling of a car is the one entered before it (lower EventID).
+// The grouped statements behind the charts and the anomaly pass. Dates are compared against
+// bounds "yyyy-MM-dd" (the end bound excluded): as stored text "yyyy-MM-dd HH:mm:ss" on SQLite,
+// as timestamps on PostgreSQL, where the bound reads as that day's midnight. The previous
+// refuelling of a car is the one entered before it (lower EventID).
 namespace chartstatements {
 
 // The month of a stored date as "yyyy-MM": the one place where the statements bucket dates.
-inline QString monthOf(const QString& column) { return QStringLiteral("substr(%1, 1, 7)").arg(column); }
+inline QString monthOf(ds::Dialect dialect, const QString& column)
+{
+    if (dialect == ds::Dialect::PostgreSQL)
+        return QStringLiteral("to_char(%1, 'YYYY-MM')").arg(column);
+    return QStringLiteral("substr(%1, 1, 7)").arg(column);
+}
 
 // The refuellings `i` with the car's refuelling entered just before each, `p` (the first of a
 // car has none and is left out). The previous one is found through the index on the car.
@@ -33,52 +41,52 @@ inline QString refuellingsOfFleet()
 }
 
 // Amount, litres and count of the fleet's priced refuellings per month.
-inline QString fleetPricesByMonth()
+inline QString fleetPricesByMonth(ds::Dialect dialect)
 {
     return QStringLiteral("select %1 as luna, sum(Prettotal), sum(CantitateComb), count(*) from Istoric "
                           "where CantitateComb > 0 and Prettotal > 0 group by %1")
-        .arg(monthOf(QStringLiteral("DataAlimentarii")));
+        .arg(monthOf(dialect, QStringLiteral("DataAlimentarii")));
 }
 
 // Amount paid per month by one car; parameter: the car's id.
-inline QString monthlyCostOfCar()
+inline QString monthlyCostOfCar(ds::Dialect dialect)
 {
     return QStringLiteral("select %1 as luna, sum(Prettotal) from Istoric where nrauto = ? group by %1 order by luna")
-        .arg(monthOf(QStringLiteral("DataAlimentarii")));
+        .arg(monthOf(dialect, QStringLiteral("DataAlimentarii")));
 }
 
 // Amount paid per car and month in a period; parameters: first day, day after the last. The
 // sums are made before the cars' numbers are joined to them.
-inline QString fleetMonthlyCost()
+inline QString fleetMonthlyCost(ds::Dialect dialect)
 {
     return QStringLiteral("select a.nrauto, m.SerialNumber, a.luna, a.suma from "
                           "(select nrauto, %1 as luna, sum(Prettotal) as suma from Istoric "
                           "where DataAlimentarii >= ? and DataAlimentarii < ? group by nrauto, %1) a "
                           "inner join Masini m on m.id = a.nrauto order by a.luna, a.nrauto")
-        .arg(monthOf(QStringLiteral("DataAlimentarii")));
+        .arg(monthOf(dialect, QStringLiteral("DataAlimentarii")));
 }
 
 // Kilometres per car and month in a period, each distance counted in the month of the
 // refuelling that ends it; parameters: first day, day after the last.
-inline QString fleetMonthlyKm()
+inline QString fleetMonthlyKm(ds::Dialect dialect)
 {
     return QStringLiteral("select a.nrauto, m.SerialNumber, a.luna, a.km from "
                           "(select i.nrauto, %1 as luna, sum(i.KmTotal - p.KmTotal) as km from %2 "
                           "where i.KmTotal > p.KmTotal and i.DataAlimentarii >= ? and i.DataAlimentarii < ? "
                           "group by i.nrauto, %1) a "
                           "inner join Masini m on m.id = a.nrauto order by a.luna, a.nrauto")
-        .arg(monthOf(QStringLiteral("i.DataAlimentarii")), refuellingsWithPrevious());
+        .arg(monthOf(dialect, QStringLiteral("i.DataAlimentarii")), refuellingsWithPrevious());
 }
 
 // Litres and kilometres of the measured refuellings (odometer above the previous one) per car in
-// a period; parameters: first day, day after the last.
+// a period, car by car; parameters: first day, day after the last.
 inline QString fleetConsumption()
 {
     return QStringLiteral("select a.nrauto, m.SerialNumber, a.litri, a.km from "
                           "(select i.nrauto, sum(i.CantitateComb) as litri, sum(i.KmTotal - p.KmTotal) as km from %1 "
                           "where i.KmTotal > p.KmTotal and i.DataAlimentarii >= ? and i.DataAlimentarii < ? "
                           "group by i.nrauto) a "
-                          "inner join Masini m on m.id = a.nrauto")
+                          "inner join Masini m on m.id = a.nrauto order by a.nrauto")
         .arg(refuellingsWithPrevious());
 }
 

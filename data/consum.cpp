@@ -2,8 +2,12 @@
 
 #include "dm.h"
 #include "rounding.h"
+#include "statements.h"
 
 #include <dataset/error.h>
+#include <dataset/sqlexec.h>
+
+#include <QSqlQuery>
 
 namespace consum {
 
@@ -18,6 +22,32 @@ qint32 wrappingDifference(qint32 a, qint32 b)
 // The refuelling was saved before the command ran: dropping the recalculation's edit leaves it
 // in the table, so the messages say what does change it.
 const QString SavedAlready = QStringLiteral("Alimentarea este deja salvata: ");
+
+// Locks the car's row until the transaction ends: recalculations of one car, and its
+// deletion, run one after the other (always the car first, then its rows).
+void lockCar(Tdm& dm, int carId)
+{
+    QSqlQuery q(dm.cnc.database());
+    ds::sql::prepare(q, statements::lockCar() + ds::dialect::lockRowSuffix(dm.cnc.dialect()));
+    q.addBindValue(carId);
+    ds::sql::exec(q);
+}
+
+// The car's totals over all its refuellings as stored now, in this transaction: another user
+// may have saved refuellings of this car since this program read them.
+Totals storedTotals(Tdm& dm, int carId)
+{
+    QSqlQuery q(dm.cnc.database());
+    ds::sql::prepare(q, statements::totalsOfCar());
+    q.addBindValue(carId);
+    ds::sql::exec(q);
+    Totals totals;
+    if (q.next()) {
+        totals.litri = q.value(0).toLongLong();
+        totals.km = q.value(1).toLongLong();
+    }
+    return totals;
+}
 
 } // namespace
 
@@ -64,6 +94,7 @@ void recalculeaza(Tdm& dm)
                                          "alimentarea."));
     raport.setValue(rounding::R2(lei100.asCurrency().toDouble() / storedConsum));
     ds::Dataset& car = *dm.adoCar;
+    const int carId = dm.currentCarId();
     // The refuelling and the car are written together or not at all (a full disk, a database
     // held by another program): on failure the refuelling stays in edit with what was worked
     // out, the car as it was, and the user can save again.
@@ -73,9 +104,12 @@ void recalculeaza(Tdm& dm)
         values.append(f->value());
     try {
         dm.cnc.transaction([&] {
+            lockCar(dm, carId);
             istoric.post();
 
-            const Totals totals = totalsOf(istoric);
+            const Totals totals = storedTotals(dm, carId);
+            if (!car.isEditing())
+                car.refresh();   // the car's row as stored now, so that its save compares with it
             car.edit();
             dm.field(QStringLiteral("adoCarKmParcursi")).setValue(kmParcursi.asInteger());
             dm.field(QStringLiteral("adoCarSoldLitri")).setValue(totals.litri);

@@ -1,14 +1,15 @@
 #include "dm.h"
 
 #include "clock.h"
-#include "exedir.h"
+#include "database.h"
 #include "fieldlists.h"
+#include "schemaversion.h"
 #include "statements.h"
 
 #include <dataset/error.h>
 #include <dataset/sqlexec.h>
 
-#include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTime>
@@ -16,7 +17,7 @@
 Tdm* dm = nullptr;
 
 Tdm::Tdm(const QString& baseDirectory, QObject* parent)
-    : QObject(parent), cmd(cnc), m_databaseFile(databasePath(baseDirectory))
+    : QObject(parent), cmd(cnc), m_baseDirectory(baseDirectory)
 {
     setObjectName(QStringLiteral("dm"));
     adoCar = new ds::TableDataset(cnc, QStringLiteral("adoCar"), QStringLiteral("Masini"), fieldlists::cars(), this);
@@ -28,13 +29,13 @@ Tdm::Tdm(const QString& baseDirectory, QObject* parent)
     adoIstoric->setMaster(dsCars, QStringLiteral("nrauto"), QStringLiteral("id"));
     adoFisaMasina = new ds::QueryDataset(cnc, QStringLiteral("adoFisaMasina"), statements::serviceRecordsOfCar(),
                                          fieldlists::serviceRecords(), this);
-    adoFisaMasina->setUpdateTable(QStringLiteral("FisaMasina"), QStringLiteral("FisaMasina.rowid"));
+    adoFisaMasina->setUpdateTable(QStringLiteral("FisaMasina"), QStringLiteral("FisaMasina"));
     dsFisa = new ds::DataSource(adoFisaMasina, this);
     adoIstoricParc = new ds::QueryDataset(cnc, QStringLiteral("adoIstoricParc"), statements::refuellingsInPeriod(),
                                           fieldlists::refuellingsInPeriod(), this);
     DataSource1 = new ds::DataSource(adoIstoricParc, this);
     adoCurse = new ds::QueryDataset(cnc, QStringLiteral("adoCurse"), statements::tripsOfCar(), fieldlists::trips(), this);
-    adoCurse->setUpdateTable(QStringLiteral("IstoricCurse"), QStringLiteral("IC.rowid"));
+    adoCurse->setUpdateTable(QStringLiteral("IstoricCurse"), QStringLiteral("IC"));
     dsCurse = new ds::DataSource(adoCurse, this);
     adoDestinatii = new ds::QueryDataset(cnc, QStringLiteral("adoDestinatii"), statements::destinationsOfCar(),
                                          fieldlists::destinations(), this);
@@ -129,19 +130,9 @@ int Tdm::currentCompanyId() const
     return field(QStringLiteral("adoFirmaID")).asInteger();
 }
 
-void Tdm::openConnection()
-{
-    cnc.close();
-    try {
-        cnc.open(m_databaseFile);
-    } catch (const ds::Error& error) {
-        const QString cause = QFileInfo::exists(m_databaseFile) ? error.text() : QStringLiteral("Fisierul nu exista.");
-        throw ds::Error(QStringLiteral("Baza de date nu poate fi deschisa: %1\n%2").arg(m_databaseFile, cause));
-    }
-}
-
 void Tdm::DataModuleCreate()
 {
+    cnc.close();
     openConnection();
     adoFirma->open();
     adoSoferi->open();
@@ -149,6 +140,74 @@ void Tdm::DataModuleCreate()
     adoIstoric->open();
     adoFisaMasina->open();
     emit carCountTextChanged(QStringLiteral("Masini inregistrate: ") + QString::number(adoCar->recordCount()));
+    listenToOthers();
+}
+
+// The server tells every listening program which car another user changed (a trigger on the
+// four tables of a car sends "table:car id" on channel odex_masini when the change commits).
+// The program re-reads the cars, or the current car's rows of that table, unless this user is
+// editing them. Nothing is polled: the notice arrives on the connection's socket.
+void Tdm::listenToOthers()
+{
+    if (cnc.dialect() != ds::Dialect::PostgreSQL)
+        return;
+    QSqlDriver* driver = cnc.database().driver();
+    const QString channel = QStringLiteral("odex_masini");
+    if (!driver->subscribeToNotification(channel))
+        return;
+    connect(driver, &QSqlDriver::notification, this,
+            [this, channel](const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload) {
+                if (name != channel || source != QSqlDriver::OtherSource)
+                    return;
+                const QString text = payload.toString();
+                const int colon = int(text.indexOf(QLatin1Char(':')));
+                if (colon <= 0)
+                    return;
+                try {
+                    otherUserSaved(text.left(colon), text.mid(colon + 1).toInt());
+                } catch (const ds::Error&) {
+                    // A re-read that fails leaves the rows as they were; the user's next action
+                    // meets the same error and is shown it.
+                }
+            });
+}
+
+void Tdm::otherUserSaved(const QString& table, int carId)
+{
+    if (table == QLatin1String("masini")) {
+        if (adoCar->isOpen() && !adoCar->isEditing()) {
+            adoCar->refresh();
+            emit carCountTextChanged(QStringLiteral("Masini inregistrate: ") + QString::number(adoCar->recordCount()));
+        }
+        return;
+    }
+    if (carId == 0 || carId != currentCarId())
+        return;
+    ds::Dataset* rows = table == QLatin1String("istoric")      ? static_cast<ds::Dataset*>(adoIstoric)
+                        : table == QLatin1String("fisamasina") ? static_cast<ds::Dataset*>(adoFisaMasina)
+                        : table == QLatin1String("istoriccurse") ? static_cast<ds::Dataset*>(adoCurse)
+                                                                 : nullptr;
+    if (rows && rows->isOpen() && !rows->isEditing())
+        rows->refresh();
+}
+
+void Tdm::openConnection()
+{
+    openDatabase(cnc, m_location ? *m_location : programDatabase(m_baseDirectory), askPassword);
+    try {
+        if (schemaversion::check(cnc, upgradePath) == schemaversion::Check::Older) {
+            const int have = schemaversion::databaseVersion(cnc);
+            const int want = schemaversion::programVersion(upgradePath);
+            if (!confirmUpgrade || !confirmUpgrade(have, want))
+                throw ds::Error(QStringLiteral("Baza de date %1 are versiunea %2 si trebuie actualizata la versiunea %3 "
+                                               "pentru acest program; nu a fost deschisa.")
+                                    .arg(cnc.path()).arg(have).arg(want));
+            schemaversion::upgrade(cnc, upgradePath);
+        }
+    } catch (...) {
+        cnc.close();
+        throw;
+    }
 }
 
 // --- cars
@@ -174,13 +233,15 @@ void Tdm::reopenForCurrentCar(ds::QueryDataset* query)
 void Tdm::adoCarBeforeDelete(ds::Dataset& DataSet)
 {
     // The dataset runs this and the removal of the car row in one transaction: a failure in any
-    // of the four steps leaves the car and all its rows in place.
+    // of the steps leaves the car and all its rows in place.
     const QString id = QString::number(DataSet.fieldByName(QStringLiteral("id")).asInteger());
     cmd.setText(statements::deleteRefuellingsOfCar() + id);
     cmd.execute();
     cmd.setText(statements::deleteServiceRecordsOfCar() + id);
     cmd.execute();
     cmd.setText(statements::deleteTripsOfCar() + id);
+    cmd.execute();
+    cmd.setText(statements::deleteDeadlinesOfCar() + id);
     cmd.execute();
 }
 

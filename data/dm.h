@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database.h"
+#include "schemaversion.h"
+
 #include <dataset/connection.h>
 #include <dataset/datasource.h>
 #include <dataset/querydataset.h>
@@ -8,6 +11,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // The data module: the one connection, every dataset, data source and the command of the
 // program, with the record rules that keep cars, refuellings, service records, trips, companies
@@ -17,8 +22,9 @@
 class Tdm : public QObject {
     Q_OBJECT
 public:
-    // `baseDirectory` ends in a separator; the database is its db/baza.sqlite. The program
-    // passes the executable's directory; tests pass a directory of their own.
+    // `baseDirectory` ends in a separator; the database is its db/baza.sqlite, or the server that
+    // its db/conexiune.conf names (data/database.h). The program passes the executable's
+    // directory; tests pass a directory of their own.
     explicit Tdm(const QString& baseDirectory, QObject* parent = nullptr);
     ~Tdm() override;
 
@@ -50,20 +56,28 @@ public:
     // Throws ds::Error for an unknown name.
     ds::Field& field(const QString& name) const;
 
-    const QString& databaseFile() const { return m_databaseFile; }
-    // Another database file than db/baza.sqlite below the base directory (before creation);
-    // errors name it as given.
-    void setDatabaseFile(const QString& path) { m_databaseFile = path; }
+    const QString& baseDirectory() const { return m_baseDirectory; }
+    // Opens `location` instead of the base directory's database (odexctl --db).
+    void useDatabase(const DatabaseLocation& location) { m_location = location; }
+
+    // Asked when the server wants a password that libpq has not got (none: the login fails).
+    ds::Connection::PasswordPrompt askPassword;
+    // Asked whether to upgrade a database of an older schema version (none: it is not opened).
+    std::function<bool(int databaseVersion, int programVersion)> confirmUpgrade;
+    // The upgrade path the database is taken along (tests give one of their own).
+    QList<schemaversion::Step> upgradePath = schemaversion::steps();
 
     // The id of the current car; 0 when adoCar is closed or has no current row.
     int currentCarId() const;
     // The ID of the company on which adoFirma stands; 0 when there is none.
     int currentCompanyId() const;
 
-    // Creation: open the connection, then adoFirma, adoSoferi, adoCar, adoIstoric, adoFisaMasina,
+    // Creation: open the connection (upgrading an older database when confirmUpgrade agrees;
+    // refusing a newer one), then adoFirma, adoSoferi, adoCar, adoIstoric, adoFisaMasina,
     // then write the car count. A failure stops it there (the error goes on to the caller).
     void DataModuleCreate();
-    // Creation's first step alone: (re)opens the connection; the datasets stay closed.
+    // Creation's first step alone: opens the connection (the same upgrade check); the datasets
+    // stay closed.
     void openConnection();
 
     // Record rules, each run by the dataset event it is named after.
@@ -89,6 +103,9 @@ signals:
     void carCountTextChanged(const QString& text);
 
 private:
+    // On PostgreSQL: re-reads what another user saved of the current car (see listenToOthers).
+    void listenToOthers();
+    void otherUserSaved(const QString& table, int carId);
     void installRules();
     void indexFields();
     void reopenForCurrentCar(ds::QueryDataset* query);
@@ -96,7 +113,8 @@ private:
     // Runs a count statement of data/statements.h with `id` bound to its one parameter.
     int countById(const QString& statement, int id) const;
 
-    QString m_databaseFile;
+    QString m_baseDirectory;
+    std::optional<DatabaseLocation> m_location;
     QHash<QString, ds::Field*> m_fields;
 };
 

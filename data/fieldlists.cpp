@@ -109,4 +109,12 @@ QList<ds::FieldDef> drivers()
             text("CNP", 20).hidden(), text("Adresa", 255).hidden(), text("Telefon", 20).hidden()};
 }
 
+QList<ds::FieldDef> deadlines()
+{
+    return {autoInc("id").hidden(), integer("id_masina").hidden(), text("Tip", 20).label("Tip").width(12),
+            dateTime("DataScadenta").label("Scadenta").width(12), integer("KmScadenta").label("Km scadenta").width(10),
+            text("Emitent", 100).label("Emitent / nr. polita").width(20), currency("Cost").label("Cost").width(10),
+            text("Nota", 255).label("Nota").width(24), boolean("Efectuat").label("Efectuat").width(8)};
+}
+
 } // namespace fieldlists

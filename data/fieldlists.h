@@ -16,5 +16,6 @@ QList<ds::FieldDef> trips();                 // adoCurse: trip with its car and 
 QList<ds::FieldDef> destinations();          // adoDestinatii
 QList<ds::FieldDef> companies();             // adoFirma: table Firme
 QList<ds::FieldDef> drivers();               // adoSoferi: table Soferi
+QList<ds::FieldDef> deadlines();             // table Termene: a car's deadlines
 
 } // namespace fieldlists

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-// The six tables written as CSV files named after them (Masini.csv, ...): UTF-8, a header row
+// The tables (the six and Termene) written as CSV files named after them (Masini.csv, ...): UTF-8, a header row
 // with the column names, RFC 4180 quoting, dates as yyyy-MM-dd HH:mm:ss, numbers with a decimal
 // point, money with its four decimals; an empty value is an empty field, an empty text "".
 namespace fleetexport {

@@ -1,6 +1,7 @@
 #include "fleetimport.h"
 
 #include "fleettables.h"
+#include "schema.h"
 #include "statements.h"
 
 #include <csv/csvreader.h>
@@ -303,7 +304,7 @@ Result read(ds::Connection& connection, const QString& directory, const Options&
     QStringList paths;
     for (const fleettables::Table& table : tables) {
         const QString path = findFile(dir, table.name);
-        if (path.isEmpty())
+        if (path.isEmpty() && !table.optional)
             result.problems.append({dir.filePath(table.name + QStringLiteral(".csv")), 0, 0,
                                     QStringLiteral("fisierul tabelului %1 lipseste").arg(table.name)});
         paths << path;
@@ -332,11 +333,14 @@ Result read(ds::Connection& connection, const QString& directory, const Options&
     try {
         connection.transaction([&] {
             for (int t = 0; t < tables.size(); ++t) {
+                if (paths[t].isEmpty())
+                    continue;
                 TableReader reader(tables[t], paths[t], offsets, options, db, result.problems);
                 result.rows.append({tables[t].name, reader.run()});
             }
             if (!result.problems.isEmpty() || options.dryRun)
                 throw Undo();
+            resetKeySequences(connection);
         });
         result.stored = true;
     } catch (const Undo&) {

@@ -12,7 +12,7 @@ namespace ds {
 class Connection;
 }
 
-// Reads the six tables back from CSV files named after them (Masini.csv, ...), as the export
+// Reads the tables back from CSV files named after them (Masini.csv, ...), as the export
 // writes them or as mdbtools' mdb-export writes the tables of an Access database: header names
 // in any letter case, values in double quotes with doubled quotes inside, dates as
 // yyyy-MM-dd HH:mm:ss or MM/DD/YY HH:MM:SS, booleans as 0/1 or true/false, an empty field as an

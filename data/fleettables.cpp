@@ -40,6 +40,7 @@ QList<Table> describe()
                             "Kmbordstart", "Sfarsitulactivitatii", "Kmbordsfarsit", "Kminterespersonal"};
     const QStringList drivers{"ID", "Nume", "Id_firma", "CNP", "Adresa", "Telefon"};
     const QStringList companies{"ID", "Denumire", "Adresa", "CUI", "J", "Sediu"};
+    const QStringList deadlines{"id", "id_masina", "Tip", "DataScadenta", "KmScadenta", "Emitent", "Cost", "Nota", "Efectuat"};
     return {
         {QStringLiteral("Firme"), columns(fieldlists::companies(), companies), QStringLiteral("ID"), {}},
         {QStringLiteral("Soferi"), columns(fieldlists::drivers(), drivers), QStringLiteral("ID"),
@@ -52,6 +53,8 @@ QList<Table> describe()
          {{QStringLiteral("id_masina"), QStringLiteral("Masini")}}},
         {QStringLiteral("IstoricCurse"), columns(fieldlists::trips(), trips), QStringLiteral("id"),
          {{QStringLiteral("Id_masina"), QStringLiteral("Masini")}, {QStringLiteral("Id_Sofer"), QStringLiteral("Soferi")}}},
+        {QStringLiteral("Termene"), columns(fieldlists::deadlines(), deadlines), QStringLiteral("id"),
+         {{QStringLiteral("id_masina"), QStringLiteral("Masini")}}, true},
     };
 }
 

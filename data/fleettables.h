@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-// The six tables of the fleet as whole tables: their columns in the order of the schema, each
+// The tables of the fleet as whole tables: their columns in the order of the schema, each
 // with the type and size the program's editors give it, the key and the links between them.
 // Import and export of the records go by this description.
 namespace fleettables {
@@ -21,10 +21,11 @@ struct Table {
     QList<ds::FieldDef> columns;
     QString key;          // the column the store numbers (empty: none)
     QList<Link> links;
+    bool optional = false;  // an import may lack its file (the old Access database has no such table)
 };
 
-// Companies, drivers, cars, refuellings, service records, trips: a table comes after those its
-// links lead to.
+// Companies, drivers, cars, refuellings, service records, trips, deadlines: a table comes after
+// those its links lead to.
 const QList<Table>& all();
 
 } // namespace fleettables

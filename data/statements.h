@@ -42,6 +42,7 @@ inline QString destinationsOfCar()     // adoDestinatii, parameter idm
 inline QString deleteRefuellingsOfCar() { return QStringLiteral("Delete from Istoric Where nrauto= "); }
 inline QString deleteServiceRecordsOfCar() { return QStringLiteral("Delete from FisaMasina Where id_masina= "); }
 inline QString deleteTripsOfCar() { return QStringLiteral("Delete from IstoricCurse Where id_masina= "); }
+inline QString deleteDeadlinesOfCar() { return QStringLiteral("Delete from Termene Where id_masina= "); }
 // The deletion of one trip, followed by the trip's id.
 inline QString deleteTrip() { return QStringLiteral("Delete from IstoricCurse where id="); }
 
@@ -70,5 +71,32 @@ inline QString largestKey(const QString& table, const QString& key)
 {
     return QStringLiteral("select coalesce(max(") + key + QStringLiteral("), 0) from ") + table;
 }
+
+// The recalculation, inside its transaction: lock the car's row (the dialect adds what locks
+// it), then read the car's running totals from all its refuellings whose distance is worked out.
+// One bound parameter, the car's id.
+inline QString lockCar() { return QStringLiteral("select id from Masini where id = ?"); }
+inline QString totalsOfCar()
+{
+    return QStringLiteral("select sum(CantitateComb), sum(KmParcursi) from Istoric where nrauto = ? and KmParcursi is not null");
+}
+
+// The deadlines not done, of every car, with the car's registration number, in order of entry.
+inline QString openDeadlines()
+{
+    return QStringLiteral("select T.id, T.id_masina, M.SerialNumber, T.Tip, T.DataScadenta, T.KmScadenta, T.Emitent "
+                          "from Termene T inner join Masini M on M.id = T.id_masina "
+                          "where T.Efectuat is null or T.Efectuat = false order by T.id");
+}
+// The odometer readings of the refuellings and of the trips' ends from a day on (the day bound
+// twice, as "yyyy-MM-dd"): car, date, reading.
+inline QString odometerReadingsSince()
+{
+    return QStringLiteral("select nrauto, DataAlimentarii, KmTotal from Istoric where DataAlimentarii >= ? "
+                          "union all "
+                          "select Id_masina, Data, Kmbordsfarsit from IstoricCurse where Data >= ?");
+}
+// Each car's odometer reading as of its last refuelling.
+inline QString lastOdometerOfCars() { return QStringLiteral("select id, SoldKM from Masini"); }
 
 } // namespace statements

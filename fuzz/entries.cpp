@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +62,16 @@ void roundTrip(rpt::TemplateFormat format, const std::uint8_t* data, std::size_t
     if (!difference.isEmpty())
         finding("the model changed over save and load", difference);
     const QByteArray again = codec.write(second);
-    if (again != saved)
-        finding("saving the reloaded model gave other bytes", QString::fromUtf8(again.left(2000)));
+    if (again != saved) {
+        qsizetype at = 0;
+        while (at < saved.size() && at < again.size() && saved[at] == again[at])
+            ++at;
+        const qsizetype from = std::max<qsizetype>(0, at - 200);
+        finding("saving the reloaded model gave other bytes",
+                QStringLiteral("at byte %1:\nfirst save: %2\nsecond save: %3")
+                    .arg(at)
+                    .arg(QString::fromUtf8(saved.mid(from, 400)), QString::fromUtf8(again.mid(from, 400))));
+    }
 }
 
 // A scope with one row of each kind of value, a variable and the page numbers.

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ro_RO" sourcelanguage="en">
 <context>
+    <name>ds</name>
+    <message>
+        <source>Table %1 has no one-column primary key</source>
+        <translation>Tabela %1 nu are o cheie primara de o singura coloana</translation>
+    </message>
+    <message>
+        <source>The record was changed by another user</source>
+        <translation>Inregistrarea a fost modificata de alt utilizator</translation>
+    </message>
+    <message>
+        <source>The record was deleted by another user</source>
+        <translation>Inregistrarea a fost stearsa de alt utilizator</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the database server (host %1, port %2, database %3): %4</source>
+        <translation>Nu se poate face legatura cu serverul bazei de date (gazda %1, portul %2, baza de date %3): %4</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memorie insuficienta</translation>
+    </message>
+    <message>
+        <source>The connection &quot;%1&quot; cannot be read: %2</source>
+        <translation>Legatura &quot;%1&quot; nu poate fi citita: %2</translation>
+    </message>
+    <message>
+        <source>The connection option %1 cannot contain &apos;;&apos;</source>
+        <translation>Optiunea de legatura %1 nu poate contine &apos;;&apos;</translation>
+    </message>
+    <message>
+        <source>The row was not found in table %1</source>
+        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
+    </message>
+</context>
+<context>
     <name>ds::Connection</name>
     <message>
         <source>The database file &quot;%1&quot; does not exist</source>
@@ -67,6 +102,13 @@
     <message>
         <source>Field &apos;%1&apos;: &quot;%2&quot; is not a whole number</source>
         <translation>Campul &apos;%1&apos;: &quot;%2&quot; nu este un numar intreg</translation>
+    </message>
+</context>
+<context>
+    <name>ds::FieldError</name>
+    <message>
+        <source>Field &quot;%1&quot;: %2</source>
+        <translation>Campul &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -139,6 +181,10 @@
         <source>Invalid filter expression: it is empty</source>
         <translation>Expresie de filtrare gresita: este goala</translation>
     </message>
+    <message>
+        <source>Invalid filter expression: too many levels at position %1</source>
+        <translation>Expresie de filtrare gresita: prea multe niveluri la pozitia %1</translation>
+    </message>
 </context>
 <context>
     <name>ds::QueryDataset</name>
@@ -158,17 +204,9 @@
         <source>Dataset %1: the query returns no column &apos;%2&apos; for field &apos;%3&apos;</source>
         <translation>Setul de date %1: interogarea nu intoarce coloana &apos;%2&apos; pentru campul &apos;%3&apos;</translation>
     </message>
-    <message>
-        <source>The row was not found in table %1</source>
-        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
-    </message>
 </context>
 <context>
     <name>ds::Storage</name>
-    <message>
-        <source>Field &apos;%1&apos;: %2</source>
-        <translation>Campul &apos;%1&apos;: %2</translation>
-    </message>
     <message>
         <source>%1 is not a whole number</source>
         <translation>%1 nu este un numar intreg</translation>
@@ -223,10 +261,6 @@
     <message>
         <source>Dataset %1 has no field &apos;%2&apos;</source>
         <translation>Setul de date %1 nu are campul &apos;%2&apos;</translation>
-    </message>
-    <message>
-        <source>The row was not found in table %1</source>
-        <translation>Inregistrarea nu a fost gasita in tabela %1</translation>
     </message>
 </context>
 <context>
@@ -425,6 +459,35 @@
     </message>
 </context>
 <context>
+    <name>rpt::Codec</name>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>The file is neither a PReport (.prt) nor a FastReport (.fr3) template.</source>
+        <translation>Fisierul nu este nici sablon PReport (.prt), nici sablon FastReport (.fr3).</translation>
+    </message>
+    <message>
+        <source>The file is too large for a report template: %1 MB, at most %2 MB are opened.</source>
+        <translation>Fisierul este prea mare pentru un sablon de raport: %1 MB, se deschid cel mult %2 MB.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DataInterface</name>
+    <message>
+        <source>Field &apos;%1&apos; not found</source>
+        <translation>Campul &apos;%1&apos; nu a fost gasit</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DelphiStream</name>
+    <message>
+        <source>too many levels</source>
+        <translation>prea multe niveluri</translation>
+    </message>
+</context>
+<context>
     <name>rpt::DesignerBands</name>
     <message>
         <source>Add</source>
@@ -603,6 +666,14 @@
     <message>
         <source>Object</source>
         <translation>Obiect</translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation>Cod de bare</translation>
+    </message>
+    <message>
+        <source>Check box</source>
+        <translation>Caseta de bifare</translation>
     </message>
 </context>
 <context>
@@ -934,10 +1005,6 @@
         <translation>Pagina raportului</translation>
     </message>
     <message>
-        <source>%1: left %2, top %3, width %4, height %5</source>
-        <translation>%1: stanga %2, sus %3, latime %4, inaltime %5</translation>
-    </message>
-    <message>
         <source>%1 (%2), height %3</source>
         <translation>%1 (%2), inaltime %3</translation>
     </message>
@@ -986,6 +1053,10 @@
     <message>
         <source>Variables</source>
         <translation>Variabile</translation>
+    </message>
+    <message>
+        <source>%1 %2: left %3, top %4, width %5, height %6</source>
+        <translation>%1 %2: stanga %3, sus %4, latime %5, inaltime %6</translation>
     </message>
 </context>
 <context>
@@ -1140,6 +1211,136 @@
     </message>
 </context>
 <context>
+    <name>rpt::Expression</name>
+    <message>
+        <source>unexpected &apos;%1&apos;</source>
+        <translation>&apos;%1&apos; neasteptat</translation>
+    </message>
+    <message>
+        <source>Syntax error in expression &apos;%1&apos;: %2</source>
+        <translation>Eroare de sintaxa in expresia &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>too many levels</source>
+        <translation>prea multe niveluri</translation>
+    </message>
+    <message>
+        <source>unterminated string</source>
+        <translation>text neinchis</translation>
+    </message>
+    <message>
+        <source>unterminated quoted name</source>
+        <translation>nume intre ghilimele neinchis</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; expected</source>
+        <translation>lipseste &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unexpected end</source>
+        <translation>sfarsit neasteptat</translation>
+    </message>
+    <message>
+        <source>unexpected input</source>
+        <translation>text neasteptat</translation>
+    </message>
+    <message>
+        <source>name expected</source>
+        <translation>lipseste un nume</translation>
+    </message>
+    <message>
+        <source>name expected after &apos;.&apos;</source>
+        <translation>dupa &apos;.&apos; trebuie sa urmeze un nume</translation>
+    </message>
+    <message>
+        <source>band name expected in %1</source>
+        <translation>in %1 lipseste numele benzii</translation>
+    </message>
+    <message>
+        <source>%1 needs an argument</source>
+        <translation>%1 cere un argument</translation>
+    </message>
+    <message>
+        <source>Unknown variable &apos;%1&apos;</source>
+        <translation>Variabila &apos;%1&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Unknown dataset &apos;%1&apos;</source>
+        <translation>Setul de date &apos;%1&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; not found in dataset &apos;%2&apos;</source>
+        <translation>Campul &apos;%1&apos; nu a fost gasit in setul de date &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Operator &apos;%1&apos; needs numbers, got &apos;%2&apos;</source>
+        <translation>Operatorul &apos;%1&apos; cere numere, a primit &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Integer overflow: %1 %2 %3 is outside the range of whole numbers</source>
+        <translation>Depasire: %1 %2 %3 iese din domeniul numerelor intregi</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside the range of whole numbers</source>
+        <translation>%1: %2 iese din domeniul numerelor intregi</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Impartire la zero</translation>
+    </message>
+    <message>
+        <source>Function %1 takes %2 argument(s)</source>
+        <translation>Functia %1 primeste %2 argument(e)</translation>
+    </message>
+    <message>
+        <source>Invalid date in %1</source>
+        <translation>Data gresita in %1</translation>
+    </message>
+    <message>
+        <source>Invalid time in %1</source>
+        <translation>Ora gresita in %1</translation>
+    </message>
+    <message>
+        <source>Unknown function &apos;%1&apos;</source>
+        <translation>Functia &apos;%1&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Unknown function &apos;%1.%2&apos;</source>
+        <translation>Functia &apos;%1.%2&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Syntax error in expression &apos;%1&apos;: &apos;&gt;&apos; expected after the mask</source>
+        <translation>Eroare de sintaxa in expresia &apos;%1&apos;: dupa masca trebuie sa urmeze &apos;&gt;&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Fr3Codec</name>
+    <message>
+        <source>too many levels</source>
+        <translation>prea multe niveluri</translation>
+    </message>
+    <message>
+        <source>Not a FastReport template: the file is not XML.</source>
+        <translation>Nu este un sablon FastReport: fisierul nu este XML.</translation>
+    </message>
+    <message>
+        <source>The file ends before the report element.</source>
+        <translation>Fisierul se termina inainte de elementul raportului.</translation>
+    </message>
+    <message>
+        <source>The template inherits from &quot;%1&quot;, which cannot be found (looked for %2).</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu a fost gasit (cautat in %2).</translation>
+    </message>
+    <message>
+        <source>Not a FastReport template: the outer element is &lt;%1&gt;, not &lt;TfrxReport&gt;.</source>
+        <translation>Nu este un sablon FastReport: elementul exterior este &lt;%1&gt;, nu &lt;TfrxReport&gt;.</translation>
+    </message>
+    <message>
+        <source>The template inherits from &quot;%1&quot; through more than %2 parents.</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot; prin mai mult de %2 parinti.</translation>
+    </message>
+</context>
+<context>
     <name>rpt::PageSetupDialog</name>
     <message>
         <source>Page</source>
@@ -1164,6 +1365,75 @@
     <message>
         <source>Orientation</source>
         <translation>Orientare</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PdfExport</name>
+    <message>
+        <source>The report has no pages</source>
+        <translation>Raportul nu are pagini</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1</source>
+        <translation>Fisierul %1 nu poate fi scris</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Prepare</name>
+    <message>
+        <source>The report&apos;s script was not run</source>
+        <translation>Scriptul raportului nu a fost rulat</translation>
+    </message>
+    <message>
+        <source>Band &apos;%1&apos;: unknown dataset &apos;%2&apos;</source>
+        <translation>Banda &apos;%1&apos;: setul de date &apos;%2&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Band &apos;%1&apos;: %2</source>
+        <translation>Banda &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Band &apos;%1&apos; (%2) is not printed</source>
+        <translation>Banda &apos;%1&apos; (%2) nu se tipareste</translation>
+    </message>
+    <message>
+        <source>Group &apos;%1&apos;: %2</source>
+        <translation>Grupul &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Object &apos;%1&apos; (%2) is not drawn</source>
+        <translation>Obiectul &apos;%1&apos; (%2) nu se deseneaza</translation>
+    </message>
+    <message>
+        <source>Object &apos;%1&apos;: unknown band &apos;%2&apos;</source>
+        <translation>Obiectul &apos;%1&apos;: banda &apos;%2&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Value &apos;%1&apos;: %2</source>
+        <translation>Valoarea &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Aggregate of band &apos;%1&apos;</source>
+        <translation>Totalul benzii &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Unknown dataset &apos;%1&apos;</source>
+        <translation>Setul de date &apos;%1&apos; nu exista</translation>
+    </message>
+    <message>
+        <source>Object &apos;%1&apos;</source>
+        <translation>Obiectul &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Group band &apos;%1&apos;</source>
+        <translation>Banda de grup &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::Preparer</name>
+    <message>
+        <source>Barcode &apos;%1&apos;: the symbology &apos;%2&apos; is not drawn</source>
+        <translation>Codul de bare &apos;%1&apos;: simbologia &apos;%2&apos; nu este desenata</translation>
     </message>
 </context>
 <context>
@@ -1247,6 +1517,10 @@
         <source>PNG images (*.png)</source>
         <translation>Imagini PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Salvat in %1</translation>
+    </message>
 </context>
 <context>
     <name>rpt::ProgressWindow</name>
@@ -1265,6 +1539,35 @@
     <message>
         <source>Page %1, row %2</source>
         <translation>Pagina %1, randul %2</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::PrtCodec</name>
+    <message>
+        <source>Not a PReport template: the outer object is of class %1.</source>
+        <translation>Nu este un sablon PReport: obiectul exterior este de clasa %1.</translation>
+    </message>
+    <message>
+        <source>The template inherits from a parent template (&quot;%1 %2&quot;), which cannot be loaded.</source>
+        <translation>Sablonul mosteneste de la un sablon parinte (&quot;%1 %2&quot;), care nu poate fi incarcat.</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::ReportEngine</name>
+    <message>
+        <source>Variable &apos;%1&apos; is not declared</source>
+        <translation>Variabila &apos;%1&apos; nu este declarata</translation>
+    </message>
+    <message>
+        <source>Report is empty</source>
+        <translation>Raportul este gol</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::SafeWrite</name>
+    <message>
+        <source>Cannot write file %1: %2</source>
+        <translation>Fisierul %1 nu poate fi scris: %2</translation>
     </message>
 </context>
 <context>
@@ -1292,6 +1595,109 @@
     <message>
         <source>Variable%1</source>
         <translation>Variabila%1</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::delphi</name>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Fisierul este gol.</translation>
+    </message>
+    <message>
+        <source>Not a report template: it does not begin with &quot;object&quot;.</source>
+        <translation>Nu este un sablon de raport: nu incepe cu &quot;object&quot;.</translation>
+    </message>
+    <message>
+        <source>Unexpected text after a value.</source>
+        <translation>Text neasteptat dupa o valoare.</translation>
+    </message>
+    <message>
+        <source>A name was expected.</source>
+        <translation>Lipseste un nume.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was expected %2.</source>
+        <translation>Lipseste &quot;%1&quot; %2.</translation>
+    </message>
+    <message>
+        <source>The file ends inside object &quot;%1&quot;: &quot;end&quot; is missing.</source>
+        <translation>Fisierul se termina in interiorul obiectului &quot;%1&quot;: lipseste &quot;end&quot;.</translation>
+    </message>
+    <message>
+        <source>A property name was expected.</source>
+        <translation>Lipseste numele unei proprietati.</translation>
+    </message>
+    <message>
+        <source>&quot;=&quot; was expected after property &quot;%1&quot;.</source>
+        <translation>Dupa proprietatea &quot;%1&quot; lipseste &quot;=&quot;.</translation>
+    </message>
+    <message>
+        <source>The file ends where a value was expected.</source>
+        <translation>Fisierul se termina unde se astepta o valoare.</translation>
+    </message>
+    <message>
+        <source>Unexpected character &quot;%1&quot;.</source>
+        <translation>Caracter neasteptat &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A hexadecimal number was expected.</source>
+        <translation>Lipseste un numar hexazecimal.</translation>
+    </message>
+    <message>
+        <source>A number was expected.</source>
+        <translation>Lipseste un numar.</translation>
+    </message>
+    <message>
+        <source>A malformed number.</source>
+        <translation>Numar gresit.</translation>
+    </message>
+    <message>
+        <source>A string was expected after &quot;+&quot;.</source>
+        <translation>Dupa &quot;+&quot; trebuie sa urmeze un text.</translation>
+    </message>
+    <message>
+        <source>A string is not closed on its line.</source>
+        <translation>Un text nu este inchis pe randul lui.</translation>
+    </message>
+    <message>
+        <source>A malformed character code after &quot;#&quot;.</source>
+        <translation>Cod de caracter gresit dupa &quot;#&quot;.</translation>
+    </message>
+    <message>
+        <source>A string was expected.</source>
+        <translation>Lipseste un text.</translation>
+    </message>
+    <message>
+        <source>&quot;,&quot; or &quot;]&quot; was expected in a set.</source>
+        <translation>Intr-o multime lipseste &quot;,&quot; sau &quot;]&quot;.</translation>
+    </message>
+    <message>
+        <source>The file ends inside a list: &quot;)&quot; is missing.</source>
+        <translation>Fisierul se termina in interiorul unei liste: lipseste &quot;)&quot;.</translation>
+    </message>
+    <message>
+        <source>The file ends inside a collection: &quot;&gt;&quot; is missing.</source>
+        <translation>Fisierul se termina in interiorul unei colectii: lipseste &quot;&gt;&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;item&quot; was expected in a collection.</source>
+        <translation>Intr-o colectie lipseste &quot;item&quot;.</translation>
+    </message>
+    <message>
+        <source>The file ends inside a collection item: &quot;end&quot; is missing.</source>
+        <translation>Fisierul se termina in interiorul unui element de colectie: lipseste &quot;end&quot;.</translation>
+    </message>
+    <message>
+        <source>The file ends inside binary data: &quot;}&quot; is missing.</source>
+        <translation>Fisierul se termina in interiorul datelor binare: lipseste &quot;}&quot;.</translation>
+    </message>
+    <message>
+        <source>Binary data may hold only hexadecimal digits.</source>
+        <translation>Datele binare pot contine doar cifre hexazecimale.</translation>
+    </message>
+    <message>
+        <source>Binary data has an odd number of hexadecimal digits.</source>
+        <translation>Datele binare au un numar impar de cifre hexazecimale.</translation>
     </message>
 </context>
 </TS>

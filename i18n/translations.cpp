@@ -1,21 +1,40 @@
 #include "i18n/translations.h"
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QTranslator>
 
 namespace i18n {
 
+namespace {
+const QString LibraryTexts = QStringLiteral(":/i18n/odex_ro.qm");
+const QString QtTexts = QStringLiteral(":/i18n/qt_ro.qm");
+const QLocale Romanian(QLocale::Romanian, QLocale::Romania);
+
+void load(QTranslator& translator, const QString& file)
+{
+    if (translator.load(file))
+        QCoreApplication::installTranslator(&translator);
+}
+} // namespace
+
 void installRomanian(QCoreApplication& app)
 {
-    for (const char* file : {":/i18n/odex_ro.qm", ":/i18n/qt_ro.qm"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(file)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    for (const QString& file : {LibraryTexts, QtTexts})
+        load(*new QTranslator(&app), file);
+    QLocale::setDefault(Romanian);
+}
+
+ScopedRomanian::ScopedRomanian()
+{
+    load(m_libraries, LibraryTexts);
+    load(m_qt, QtTexts);
+    QLocale::setDefault(Romanian);
+}
+
+ScopedRomanian::~ScopedRomanian()
+{
+    QCoreApplication::removeTranslator(&m_qt);
+    QCoreApplication::removeTranslator(&m_libraries);
+    QLocale::setDefault(m_locale);
 }
 
 } // namespace i18n

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Sets Odex up and runs every test headless; with --asan, also under the sanitizers.
+# Sets Odex up and runs every test headless, the build with warnings as errors; with --asan,
+# also the tests under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
-scripts/setup.sh release
-ctest --preset release -j2
+scripts/setup.sh ci
+# The PostgreSQL tests run against a server of their own, stopped at the end whatever happens.
+pgdir=$(scripts/pg-test-server.sh start)
+trap 'scripts/pg-test-server.sh stop "$pgdir"' EXIT
+ODEX_TEST_PG_URL=$(scripts/pg-test-server.sh url "$pgdir")
+export ODEX_TEST_PG_URL
+ctest --preset ci -j2
 # Every fuzz target for a short while (about 3 minutes for the set).
 scripts/fuzz.sh 40
 if [ "${1:-}" = "--asan" ]; then

@@ -1,5 +1,7 @@
 #include "appexit.h"
 
+#include "pendingedits.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -10,12 +12,15 @@ std::function<void()>& handlerForTests()
 }
 } // namespace
 
-void terminateApplication()
+bool terminateApplication(QWidget* parent)
 {
+    if (!settlePendingEdits(parent))
+        return false;
     if (const auto& handler = handlerForTests())
         handler();
     else
         QCoreApplication::exit(0);
+    return true;
 }
 
 void setTerminateHandler(std::function<void()> handler) { handlerForTests() = std::move(handler); }

@@ -28,6 +28,11 @@ TFrmDespre::TFrmDespre(QWidget* parent) : QDialog(parent)
     Label1->setFont(name);
     Label1->setGeometry(40, 8, 58, 24);
 
+    // The version fills the free space between the name and the line, left of the picture.
+    versionLabel = new QLabel(QStringLiteral("Versiunea ") + programVersion(), this);
+    versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    versionLabel->setGeometry(40, 34, 220, 18);
+
     // A single line along the top edge of its frame, under the name.
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -48,3 +53,5 @@ TFrmDespre::TFrmDespre(QWidget* parent) : QDialog(parent)
 }
 
 void TFrmDespre::Button1Click() { accept(); }
+
+QString programVersion() { return QStringLiteral(ODEX_VERSION); }

@@ -327,8 +327,11 @@ void TfrmMain::changeEvent(QEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    event->accept();
-    terminateApplication();
+    // Renunta at the question about unsaved changes keeps the window open.
+    if (terminateApplication(this))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -349,7 +352,7 @@ void TfrmMain::centreOnScreen()
     }
 }
 
-void TfrmMain::Iesire1Click() { terminateApplication(); }
+void TfrmMain::Iesire1Click() { terminateApplication(this); }
 
 void TfrmMain::Firmesisoferi1Click()
 {

@@ -3,6 +3,7 @@
 #include <charts/chartbuilder.h>
 #include <charts/chartexport.h>
 #include <data/chartqueries.h>
+#include <data/database.h>
 #include <data/exedir.h>
 #include <dataset/connection.h>
 
@@ -20,7 +21,7 @@ QString usageText()
     for (const charts::ChartKindInfo* k = charts::begin(); k != charts::end(); ++k)
         kinds += (kinds.isEmpty() ? QString() : QStringLiteral("|")) + QLatin1String(k->name);
     return QStringLiteral("Folosire: odexctl chart %1 [--car NR] [--from zz.ll.aaaa --to zz.ll.aaaa]\n"
-                          "          --png|--svg|--pdf FISIER [--size LATIMExINALTIME] [--db FISIER]\n"
+                          "          --png|--svg|--pdf FISIER [--size LATIMExINALTIME] [--db FISIER|URL]\n"
                           "  graficele unei masini cer --car; cele ale parcului iau implicit ultimele 12 luni\n")
         .arg(kinds);
 }
@@ -123,7 +124,8 @@ int chartCommand(const QStringList& arguments)
     }
     try {
         ds::Connection connection;
-        connection.open(a.database.isEmpty() ? databasePath(executableDirectory()) : a.database);
+        openDatabase(connection, a.database.isEmpty() ? programDatabase(executableDirectory())
+                                                      : databaseFromArgument(a.database));
         charts::ChartRequest request;
         request.kind = a.kind;
         request.period = a.period;

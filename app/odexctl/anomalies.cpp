@@ -1,19 +1,19 @@
 #include "commands.h"
+#include "database.h"
 
 #include <data/anomalypass.h>
-#include <data/exedir.h>
 #include <dataset/connection.h>
 
 #include <QTextStream>
 
 #include <exception>
 
-// odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FILE]: the refuellings
+// odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FILE|URL]: the refuellings
 // that do not add up, as a table or as CSV (semicolons, a header line, fields in quotes when
 // they hold a separator).
 namespace {
 
-const char* const Usage = "Folosire: odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FISIER]\n";
+const char* const Usage = "Folosire: odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FISIER|URL]\n";
 
 QString csvField(const QString& text)
 {
@@ -35,7 +35,7 @@ int anomaliesCommand(const QStringList& arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QString database = databasePath(executableDirectory());
+    QString database;
     QString from, to;
     bool csv = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -67,7 +67,7 @@ int anomaliesCommand(const QStringList& arguments)
     std::vector<anomalies::FleetFinding> found;
     try {
         ds::Connection connection;
-        connection.open(database);
+        openDatabase(connection, odexctlDatabase(database));
         found = anomalies::checkFleet(connection.database(), period);
     } catch (const std::exception& error) {
         err << QString::fromUtf8(error.what()) << "\n";

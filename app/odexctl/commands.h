@@ -8,6 +8,9 @@
 // Each has its help text, shown by `odexctl COMMAND --help`: the usage lines, then what it does.
 int initDbCommand(const QStringList& arguments);
 extern const char initDbHelp[];
+int upgradeDbCommand(const QStringList& arguments);
+extern const char upgradeDbHelp[];
+int copyDbCommand(const QStringList& arguments);
 int reportCommand(const QStringList& arguments);
 QString reportHelp();
 extern const char renderHelp[];
@@ -21,3 +24,4 @@ int backupCommand(const QStringList& arguments);
 int restoreCommand(const QStringList& arguments);
 int chartCommand(const QStringList& arguments);
 int anomaliesCommand(const QStringList& arguments);
+int remindersCommand(const QStringList& arguments);

@@ -3,15 +3,15 @@
 #include <data/dm.h>
 #include <data/exedir.h>
 
-QString databaseLocation(const QString& given)
+DatabaseLocation odexctlDatabase(const QString& argument)
 {
-    return given.isEmpty() ? databasePath(executableDirectory()) : given;
+    return argument.isEmpty() ? programDatabase(executableDirectory()) : databaseFromArgument(argument);
 }
 
-std::unique_ptr<Tdm> openDatabase(const QString& given, Datasets datasets)
+std::unique_ptr<Tdm> openDataModule(const DatabaseLocation& database, Datasets datasets)
 {
     auto dataModule = std::make_unique<Tdm>(executableDirectory());
-    dataModule->setDatabaseFile(databaseLocation(given));
+    dataModule->useDatabase(database);
     if (datasets == Datasets::Open)
         dataModule->DataModuleCreate();
     else

@@ -8,9 +8,10 @@
 #include <QTextStream>
 
 const char importHelp[] =
-    "Folosire: odexctl import DIRECTOR [--db FISIER] [--dry-run] [--append] [--encoding NUME]\n\n"
-    "Citeste cele sase tabele din fisierele CSV ale directorului (Firme.csv, Soferi.csv, Masini.csv,\n"
-    "Istoric.csv, FisaMasina.csv, IstoricCurse.csv), asa cum le scrie `odexctl export` sau cum le scrie\n"
+    "Folosire: odexctl import DIRECTOR [--db FISIER|URL] [--dry-run] [--append] [--encoding NUME]\n\n"
+    "Citeste tabelele din fisierele CSV ale directorului (Firme.csv, Soferi.csv, Masini.csv,\n"
+    "Istoric.csv, FisaMasina.csv, IstoricCurse.csv si, daca exista, Termene.csv), asa cum le scrie\n"
+    "`odexctl export` sau cum le scrie\n"
     "mdb-export pentru tabelele unei baze Access baza.mdb:\n"
     "  for t in Firme Soferi Masini Istoric FisaMasina IstoricCurse; do\n"
     "      mdb-export baza.mdb $t > $t.csv; done\n"
@@ -23,7 +24,7 @@ const char importHelp[] =
     "are deja inregistrari este refuzata, afara de --append: randurile citite primesc chei noi si\n"
     "legaturile dintre ele se rescriu. --dry-run doar verifica.\n";
 
-// odexctl import DIR: the six tables read back from CSV files.
+// odexctl import DIR: the tables read back from CSV files.
 int importCommand(const QStringList& arguments)
 {
     const Arguments a = parseArguments(arguments, {QStringLiteral("--db"), QStringLiteral("--encoding")},
@@ -37,8 +38,8 @@ int importCommand(const QStringList& arguments)
             throw UsageError{QStringLiteral("codificare necunoscuta: %1 (se pot da utf-8, windows-1250, latin1)")
                                  .arg(a.value(QStringLiteral("--encoding")))};
     }
-    const QString given = a.value(QStringLiteral("--db"));
-    const std::unique_ptr<Tdm> dm = openDatabase(given, Datasets::Closed);
+    const DatabaseLocation database = odexctlDatabase(a.value(QStringLiteral("--db")));
+    const std::unique_ptr<Tdm> dm = openDataModule(database, Datasets::Closed);
     const fleetimport::Result result = fleetimport::read(dm->cnc, a.positional.first(), options);
 
     QTextStream err(stderr);
@@ -46,7 +47,7 @@ int importCommand(const QStringList& arguments)
         err << problem.text() << "\n";
     if (!result.problems.isEmpty()) {
         err << result.problems.size() << (result.problems.size() == 1 ? " problema" : " probleme")
-            << "; baza de date " << databaseLocation(given) << " nu a fost modificata.\n";
+            << "; baza de date " << database.where << " nu a fost modificata.\n";
         return 1;
     }
     QTextStream out(stdout);
@@ -58,6 +59,6 @@ int importCommand(const QStringList& arguments)
     if (options.dryRun)
         out << "Verificare fara greseli (" << total << " randuri); nu s-a scris nimic (--dry-run).\n";
     else
-        out << total << " randuri au fost scrise in " << databaseLocation(given) << ".\n";
+        out << total << " randuri au fost scrise in " << database.where << ".\n";
     return 0;
 }

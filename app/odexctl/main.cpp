@@ -24,6 +24,8 @@ struct Subcommand {
 // One line per subcommand.
 const Subcommand subcommands[] = {
     {"init-db", initDbCommand, false, "creeaza o baza de date goala", [] { return QString::fromUtf8(initDbHelp); }},
+    {"copy-db", copyDbCommand, false, "copiaza toate datele in alta baza de date", [] { return QStringLiteral("Folosire: odexctl copy-db --from FISIER|URL --to FISIER|URL\n\nCopiaza toate datele dintr-o baza de date in alta (de exemplu dintr-un fisier pe un server PostgreSQL).\n"); }},
+    {"upgrade-db", upgradeDbCommand, false, "aduce baza de date la versiunea programului", [] { return QString::fromUtf8(upgradeDbHelp); }},
     {"demo-data", demoDataCommand, false, "umple o baza goala cu o flota demonstrativa", [] { return QString::fromUtf8(demoDataHelp); }},
     {"export", exportCommand, false, "scrie cele sase tabele ca fisiere CSV", [] { return QString::fromUtf8(exportHelp); }},
     {"import", importCommand, false, "citeste tabelele din fisiere CSV (si din mdb-export)", [] { return QString::fromUtf8(importHelp); }},
@@ -33,6 +35,7 @@ const Subcommand subcommands[] = {
     {"restore", restoreCommand, false, "readuce o copie a bazei de date, pastrand-o pe cea veche deoparte", [] { return QStringLiteral("Folosire: odexctl restore FISIER [--db FISIER]\n\nReaduce o copie a bazei de date, pastrand-o pe cea veche deoparte.\n"); }},
     {"chart", chartCommand, false, "scrie un grafic (PNG, SVG sau PDF)", [] { return QStringLiteral("Folosire: odexctl chart FEL [--car NR] [--from Z --to Z] --png|--svg|--pdf FISIER [--size LxI] [--db FISIER]\n\nScrie un grafic al parcului.\n"); }},
     {"anomalies", anomaliesCommand, false, "alimentarile semnalate ale parcului", [] { return QStringLiteral("Folosire: odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FISIER]\n\nAlimentarile semnalate ale parcului.\n"); }},
+    {"reminders", remindersCommand, false, "termenele depasite sau apropiate (iese cu 3 cand sunt)", [] { return QStringLiteral("Folosire: odexctl reminders [--days N] [--csv] [--db FISIER|URL]\n\nTermenele depasite sau apropiate ale parcului. Iese cu 3 cand sunt.\n"); }},
 };
 
 void generalHelp(QTextStream& out)
@@ -43,12 +46,14 @@ void generalHelp(QTextStream& out)
            "Comenzile insotitoare ale programului Odex (evidenta parcului auto).\n\nComenzi:\n";
     for (const Subcommand& command : subcommands)
         out << "  " << QString::fromLatin1(command.name).leftJustified(12) << command.summary << "\n";
-    out << "\nBaza de date este db/baza.sqlite langa odexctl; --db FISIER alege alta.\n"
+    out << "\nBaza de date este cea a programului (db/conexiune.conf sau db/baza.sqlite langa odexctl);\n"
+           "--db FISIER|URL alege alta: un fisier sau o baza PostgreSQL (postgresql://... sau cheie=valoare).\n"
            "Rezultatele apar la iesirea standard, mesajele la iesirea de erori.\n\n"
            "Coduri de iesire:\n"
            "  0  comanda a reusit\n"
            "  1  comanda a esuat (baza de date, fisiere, date gresite); mesajul spune de ce\n"
-           "  2  linie de comanda gresita\n";
+           "  2  linie de comanda gresita\n"
+           "  3  reminders: sunt termene depasite sau apropiate\n";
 }
 
 bool asksForHelp(const QStringList& arguments)

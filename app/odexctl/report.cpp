@@ -39,7 +39,7 @@ QString usage()
             text += QStringLiteral(" --from zz.ll.aaaa --to zz.ll.aaaa");
         text += QStringLiteral(" --pdf FISIER\n");
     }
-    return text + QStringLiteral("  optional: --db FISIER (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n");
+    return text + QStringLiteral("  optional: --db FISIER|URL (baza de date), --templates DIRECTOR (sabloanele rapoartelor)\n");
 }
 
 struct Arguments {
@@ -100,17 +100,20 @@ Arguments parse(const QStringList& arguments)
 
 int run(const Arguments& a, QTextStream& out)
 {
-    if (!QFileInfo(databaseLocation(a.database)).isFile())
-        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(databaseLocation(a.database)).toStdString());
+    const DatabaseLocation database = odexctlDatabase(a.database);
+    if (!database.isServer() && !QFileInfo(database.where).isFile())
+        throw std::runtime_error(QStringLiteral("Baza de date nu exista: %1").arg(database.where).toStdString());
     const QString templateDir = a.templates.isEmpty() ? reports::templateDirectory(executableDirectory()) : a.templates;
     const QString templateFile = reports::resolveTemplatePath(templateDir, a.kind->templateFile());
     if (!QFileInfo(templateFile).isFile())
         throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(templateFile).toStdString());
 
     // A file without the program's tables is named as such, not by the first missing table.
-    backup::requireOdexDatabase(databaseLocation(a.database));
-    const std::unique_ptr<Tdm> dataModule = openDatabase(a.database, Datasets::Open);
-    Tdm& dm = *dataModule;
+    if (!database.isServer())
+        backup::requireOdexDatabase(database.where);
+    Tdm dm(executableDirectory());
+    dm.useDatabase(database);
+    dm.DataModuleCreate();
     const auto data = reports::makeReportData(dm);
     if (a.kind->needsCar && !dm.adoCar->locate(QStringLiteral("SerialNumber"), a.car))
         throw std::runtime_error(QStringLiteral("Nu exista masina cu numarul %1.").arg(a.car).toStdString());

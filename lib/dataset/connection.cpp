@@ -1,14 +1,15 @@
 #include "connection.h"
 
 #include "error.h"
+#include "pgserver.h"
 #include "sqlexec.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-#include <QCoreApplication>
 
 namespace ds {
 
@@ -70,6 +71,47 @@ void Connection::open(const QString& path)
     }
     m_name = name;
     m_path = path;
+    m_dialect = Dialect::SQLite;
+    m_address = {};
+    m_transactionDepth = 0;
+}
+
+void Connection::openServer(const QString& conninfo, const PasswordPrompt& askPassword)
+{
+    close();
+    const pg::Options options = pg::parseOptions(conninfo);
+    QString password;
+    ServerAddress address;
+    try {
+        address = pg::tryLogin(options, password);
+    } catch (const ServerConnectionError& error) {
+        if (!error.passwordNeeded() || !askPassword)
+            throw;
+        const std::optional<QString> given = askPassword(error.address());
+        if (!given)
+            throw;
+        password = *given;
+        address = pg::tryLogin(options, password);
+    }
+
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setConnectOptions(pg::driverOptions(options));
+        db.setPassword(password);
+        // Money is numeric(19,4): read as exact text, never through a double.
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!db.open()) {
+            const QString failure = storeText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw ServerConnectionError(address, failure, false);
+        }
+    }
+    m_name = name;
+    m_path = conninfo;
+    m_dialect = Dialect::PostgreSQL;
+    m_address = address;
     m_transactionDepth = 0;
 }
 
@@ -84,7 +126,9 @@ void Connection::close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_path.clear();
+    m_address = {};
     m_transactionDepth = 0;
+    m_rowIdColumns.clear();
 }
 
 bool Connection::isOpen() const
@@ -104,23 +148,62 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+QString Connection::rowIdColumn(const QString& table)
+{
+    if (m_dialect == Dialect::SQLite)
+        return QStringLiteral("rowid");
+    const QString key = table.toLower();
+    const auto known = m_rowIdColumns.constFind(key);
+    if (known != m_rowIdColumns.constEnd())
+        return *known;
+    QSqlQuery q(database());
+    sql::prepare(q, QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a "
+                                   "ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                                   "WHERE i.indrelid = to_regclass(?) AND i.indisprimary"));
+    q.addBindValue(quoted(table));
+    sql::exec(q);
+    QStringList columns;
+    while (q.next())
+        columns << q.value(0).toString();
+    if (columns.size() != 1)
+        throw Error(QCoreApplication::translate("ds", "Table %1 has no one-column primary key").arg(table));
+    const QString column = dialect::quoted(Dialect::SQLite, columns.first());   // the exact name
+    m_rowIdColumns.insert(key, column);
+    return column;
+}
+
 void Connection::transaction(const std::function<void()>& work)
 {
+    const bool outermost = m_transactionDepth == 0;
     const QString savepoint = QStringLiteral("odex_sp%1").arg(m_transactionDepth);
-    execute(QStringLiteral("SAVEPOINT ") + savepoint);
+    execute(outermost ? dialect::beginTransaction(m_dialect) : QStringLiteral("SAVEPOINT ") + savepoint);
     ++m_transactionDepth;
     try {
         work();
     } catch (...) {
         --m_transactionDepth;
-        // Undo everything since the savepoint; the original error is the one that matters.
+        // Undo everything since the start; the original error is the one that matters.
         QSqlQuery q(database());
-        q.exec(QStringLiteral("ROLLBACK TO ") + savepoint);
-        q.exec(QStringLiteral("RELEASE ") + savepoint);
+        if (outermost) {
+            q.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        }
         throw;
     }
     --m_transactionDepth;
-    execute(QStringLiteral("RELEASE ") + savepoint);
+    if (!outermost) {
+        execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+        return;
+    }
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 void Connection::execute(const QString& sql)

@@ -573,7 +573,10 @@ void Dataset::post()
     } else {
         const std::size_t rowsIndex = std::size_t(d->view[std::size_t(d->pos)]);
         if (d->changed.contains(true)) {
-            updateRow(d->rows[rowsIndex].rowId, d->buffer, d->changed);
+            m_connection.transaction([&] {
+                lockUnchanged(d->rows[rowsIndex].rowId, d->rows[rowsIndex].values);
+                updateRow(d->rows[rowsIndex].rowId, d->buffer, d->changed);
+            });
             Row row;
             try {
                 row = fetchRow(d->rows[rowsIndex].rowId);
@@ -635,6 +638,7 @@ void Dataset::deleteRecord()
     const int rowsIndex = d->view[std::size_t(d->pos)];
     const qint64 rowId = d->rows[std::size_t(rowsIndex)].rowId;
     m_connection.transaction([&] {
+        lockUnchanged(rowId, d->rows[std::size_t(rowsIndex)].values);
         if (m_events.beforeDelete)
             m_events.beforeDelete(*this);
         deleteRow(rowId);

@@ -46,6 +46,8 @@ struct Bookmark {
 //  - edit on an empty dataset starts an insertion.
 //  - post: the controls' pending values (updateRecord), beforePost, write the row, afterPost. A
 //    refused value or a failed write keeps the row in its state.
+//    Saving a change (or deleting) a row that another connection changed or deleted since it
+//    was read is refused with RecordConflict; the row stays in edit with the user's values.
 //  - delete: on a row being inserted it only cancels; on an empty dataset it throws; else
 //    beforeDelete + removal in one transaction, afterDelete, afterScroll.
 //  - moves (first, prior, next, last, moveBy, moveTo, locate, gotoBookmark) save a pending
@@ -164,6 +166,10 @@ protected:
     virtual void updateRow(qint64 rowId, const QList<QVariant>& values,
                            const QList<bool>& changed) = 0;
     virtual void deleteRow(qint64 rowId) = 0;
+    // Runs inside the transaction of a save or delete of an existing row, before it: locks the
+    // row and throws RecordConflict when it no longer holds `readValues`, the values read at the
+    // last open / requery / refresh / save.
+    virtual void lockUnchanged(qint64 rowId, const QList<QVariant>& readValues) = 0;
     virtual bool isWritable() const = 0;
     // Called before a new row gets its newRecord handler: fill master links and the like.
     virtual void initNewRow(QList<QVariant>& values) { Q_UNUSED(values); }

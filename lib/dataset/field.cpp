@@ -4,6 +4,7 @@
 #include "error.h"
 #include "shortdate.h"
 #include "storage.h"
+
 #include <QCoreApplication>
 
 namespace ds {

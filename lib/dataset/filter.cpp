@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -215,7 +214,7 @@ private:
 
     [[noreturn]] void failTooDeep() const
     {
-        throw Error(QCoreApplication::translate("ds::filter", "Invalid filter expression: too many levels at position %1")
+        throw Error(QCoreApplication::translate("ds::Filter", "Invalid filter expression: too many levels at position %1")
                         .arg(m_pos + 1));
     }
 

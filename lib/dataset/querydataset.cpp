@@ -26,8 +26,8 @@ QueryDataset::QueryDataset(Connection& connection, const QString& name, const QS
                            const QList<FieldDef>& fields, QObject* parent)
     : Dataset(connection, name, fields, parent), m_sql(sql)
 {
-    // Named parameters become positional ones, so that the statement runs exactly as written
-    // otherwise; quoted texts, quoted names and comments are left alone.
+    // Named parameters become positional ones, so that the statement runs as written otherwise;
+    // quoted texts and quoted names are left alone.
     const int n = int(sql.size());
     int i = 0;
     while (i < n) {
@@ -40,15 +40,14 @@ QueryDataset::QueryDataset(Connection& connection, const QString& name, const QS
             m_positionalSql += QStringView(sql).mid(i, std::min(j + 1, n) - i);
             i = j + 1;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            // Comments are left out of the statement as run: Qt's PostgreSQL driver would take
+            // a ":name" in one for a parameter.
             int j = sql.indexOf(u'\n', i);
-            j = j < 0 ? n : j;
-            m_positionalSql += QStringView(sql).mid(i, j - i);
-            i = j;
+            i = j < 0 ? n : j;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             int j = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            m_positionalSql += QStringView(sql).mid(i, j - i);
-            i = j;
+            m_positionalSql += u' ';
+            i = j < 0 ? n : j + 2;
         } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
                    && (i == 0 || sql[i - 1] != u':')) {
             int j = i + 1;
@@ -76,10 +75,23 @@ QueryDataset::QueryDataset(Connection& connection, const QString& name, const QS
 
 QueryDataset::~QueryDataset() = default;
 
-void QueryDataset::setUpdateTable(const QString& table, const QString& rowIdExpression)
+void QueryDataset::setUpdateTable(const QString& table, const QString& qualifier)
 {
     m_updateTable = table;
-    m_rowIdExpression = rowIdExpression;
+    m_qualifier = qualifier;
+    m_rows.reset();
+}
+
+const TableRows& QueryDataset::rows()
+{
+    if (!m_rows) {
+        QList<TableRows::Column> columns;
+        for (const Field* f : fields())
+            if (!f->def().joined)
+                columns.append({f->index(), f->type(), baseColumn(*f), f->type() != FieldType::AutoInc});
+        m_rows = std::make_unique<TableRows>(connection(), m_updateTable, columns);
+    }
+    return *m_rows;
 }
 
 bool QueryDataset::isWritable() const
@@ -122,7 +134,7 @@ void QueryDataset::setParam(const QString& paramName, const QVariant& value)
 }
 
 // The statement as run: with an update table, its row id is added as the first column.
-QString QueryDataset::executedSql() const
+QString QueryDataset::executedSql()
 {
     if (m_updateTable.isEmpty())
         return m_positionalSql;
@@ -132,7 +144,8 @@ QString QueryDataset::executedSql() const
     if (!m.hasMatch())
         throw Error(tr("Dataset %1: the query has no SELECT").arg(name()));
     QString out = m_positionalSql;
-    out.insert(m.capturedEnd(0), QStringLiteral(" %1 AS %2,").arg(m_rowIdExpression, RowIdAlias));
+    const QString rowId = m_qualifier + QLatin1Char('.') + connection().rowIdColumn(m_updateTable);
+    out.insert(m.capturedEnd(0), QStringLiteral(" %1 AS %2,").arg(rowId, RowIdAlias));
     return out;
 }
 
@@ -162,8 +175,9 @@ std::vector<int> QueryDataset::columnIndexes(const QSqlRecord& record, int first
     return indexes;
 }
 
-QVariant QueryDataset::boundValue(const QVariant& param)
+QVariant QueryDataset::boundValue(const QVariant& param) const
 {
+    const Dialect dialect = connection().dialect();
     if (param.isNull() || !param.isValid())
         return QVariant();
     switch (param.metaType().id()) {
@@ -171,7 +185,7 @@ QVariant QueryDataset::boundValue(const QVariant& param)
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
         return param.toLongLong();
     case QMetaType::Bool:
-        return qlonglong(param.toBool() ? 1 : 0);
+        return storage::toSql(FieldType::Boolean, param, dialect);
     case QMetaType::Double: case QMetaType::Float:
         return param.toDouble();
     case QMetaType::QDate:
@@ -182,7 +196,7 @@ QVariant QueryDataset::boundValue(const QVariant& param)
         break;
     }
     if (param.metaType() == QMetaType::fromType<Currency>())
-        return storage::toSql(FieldType::Currency, param);
+        return storage::toSql(FieldType::Currency, param, dialect);
     // A text in the short date format (with or without a time) is a date-time, as stored.
     const QString text = param.toString();
     const QDateTime dt = storage::parseShortDateTime(text);
@@ -231,82 +245,27 @@ Dataset::Row QueryDataset::fetchRow(qint64 rowId)
     for (Row& row : fetchRows())
         if (row.rowId == rowId)
             return std::move(row);
-    QStringList columns;
-    QList<const Field*> own;
-    for (const Field* f : fields()) {
-        if (!f->def().joined) {
-            columns << sql::quoted(baseColumn(*f));
-            own << f;
-        }
-    }
-    Row row;
-    row.rowId = rowId;
-    row.values = QList<QVariant>(fieldCount());
-    if (columns.isEmpty())
-        return row;
-    QSqlQuery q(connection().database());
-    sql::prepare(q, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                        .arg(columns.join(QStringLiteral(", ")), sql::quoted(m_updateTable)));
-    q.bindValue(0, rowId);
-    sql::exec(q);
-    if (!q.next())
-        throw Error(tr("The row was not found in table %1").arg(m_updateTable));
-    for (int i = 0; i < own.size(); ++i)
-        row.values[own[i]->index()] = storage::fromSql(own[i]->type(), q.value(i));
-    return row;
+    return {rowId, rows().read(rowId, fieldCount())};
 }
 
 qint64 QueryDataset::insertRow(const QList<QVariant>& values)
 {
-    QStringList columns, marks;
-    QList<QVariant> bound;
-    for (const Field* f : fields()) {
-        const QVariant& v = values.at(f->index());
-        if (f->def().joined || f->type() == FieldType::AutoInc || v.isNull())
-            continue;
-        columns << sql::quoted(baseColumn(*f));
-        marks << QStringLiteral("?");
-        bound << storage::toSql(f->type(), v);
-    }
-    QSqlQuery q(connection().database());
-    sql::prepare(q, columns.isEmpty()
-                        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::quoted(m_updateTable))
-                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(sql::quoted(m_updateTable), columns.join(QStringLiteral(", ")),
-                                   marks.join(QStringLiteral(", "))));
-    for (int i = 0; i < bound.size(); ++i)
-        q.bindValue(i, bound.at(i));
-    sql::exec(q);
-    return q.lastInsertId().toLongLong();
+    return rows().insert(values);
+}
+
+void QueryDataset::lockUnchanged(qint64 rowId, const QList<QVariant>& readValues)
+{
+    rows().lockUnchanged(rowId, readValues);
 }
 
 void QueryDataset::updateRow(qint64 rowId, const QList<QVariant>& values, const QList<bool>& changed)
 {
-    QStringList sets;
-    QList<QVariant> bound;
-    for (const Field* f : fields()) {
-        if (!changed.at(f->index()) || f->def().joined || f->isReadOnly())
-            continue;
-        sets << sql::quoted(baseColumn(*f)) + QStringLiteral(" = ?");
-        bound << storage::toSql(f->type(), values.at(f->index()));
-    }
-    if (sets.isEmpty())
-        return;
-    QSqlQuery q(connection().database());
-    sql::prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                        .arg(sql::quoted(m_updateTable), sets.join(QStringLiteral(", "))));
-    for (int i = 0; i < bound.size(); ++i)
-        q.bindValue(i, bound.at(i));
-    q.bindValue(int(bound.size()), rowId);
-    sql::exec(q);
+    rows().update(rowId, values, changed);
 }
 
 void QueryDataset::deleteRow(qint64 rowId)
 {
-    QSqlQuery q(connection().database());
-    sql::prepare(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql::quoted(m_updateTable)));
-    q.bindValue(0, rowId);
-    sql::exec(q);
+    rows().remove(rowId);
 }
 
 } // namespace ds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset.h"
+#include "tablerows.h"
 
 class QSqlRecord;
 
@@ -13,8 +14,9 @@ namespace ds {
 // taking the `occurrence`-th column of that name; a qualified name ("M.serialnumber") also finds
 // the column named without its table.
 // Read-only unless an update table is set: edits are then written to that one table only (fields
-// marked `joined` are never written), its rows identified by the row id expression that the
-// dataset adds to the select list (e.g. "IC.rowid").
+// marked `joined` are never written), its rows identified by the row identity of that table
+// (Connection::rowIdColumn), which the dataset adds to the select list qualified by the name or
+// alias the query gives the table ("IC" for "IstoricCurse IC").
 class QueryDataset : public Dataset {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
     ~QueryDataset() override;
 
     const QString& sql() const { return m_sql; }
-    void setUpdateTable(const QString& table, const QString& rowIdExpression);
+    void setUpdateTable(const QString& table, const QString& qualifier);
 
     int paramCount() const;
     QString paramName(int index) const;
@@ -37,19 +39,22 @@ protected:
     qint64 insertRow(const QList<QVariant>& values) override;
     void updateRow(qint64 rowId, const QList<QVariant>& values, const QList<bool>& changed) override;
     void deleteRow(qint64 rowId) override;
+    void lockUnchanged(qint64 rowId, const QList<QVariant>& readValues) override;
     bool isWritable() const override;
 
 private:
-    QString executedSql() const;
+    QString executedSql();
+    const TableRows& rows();
     std::vector<int> columnIndexes(const QSqlRecord& record, int firstColumn) const;
-    static QVariant boundValue(const QVariant& param);
+    QVariant boundValue(const QVariant& param) const;
     QString baseColumn(const Field& field) const;
 
     QString m_sql;
     QString m_positionalSql;          // m_sql with each :name replaced by ?
     QList<int> m_placeholderParams;   // for each ? in order, the index of its parameter
     QString m_updateTable;
-    QString m_rowIdExpression;
+    QString m_qualifier;
+    std::unique_ptr<TableRows> m_rows;
     QList<QString> m_paramNames;
     QList<QVariant> m_params;
 };

@@ -366,6 +366,10 @@ QVariant fromSql(FieldType type, const QVariant& v)
             const qint64 m = parseStoredMoment(v.toString());
             return m < 0 ? QVariant() : QVariant(m);
         }
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(moment(v.toDateTime())) : QVariant();
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(moment(v.toDate(), QTime(0, 0))) : QVariant();
         return QVariant();
     case FieldType::Currency:
         if (isIntegral(v))
@@ -383,7 +387,7 @@ QVariant fromSql(FieldType type, const QVariant& v)
     return QVariant();
 }
 
-QVariant toSql(FieldType type, const QVariant& stored)
+QVariant toSql(FieldType type, const QVariant& stored, Dialect dialect)
 {
     if (stored.isNull())
         return QVariant();
@@ -396,6 +400,8 @@ QVariant toSql(FieldType type, const QVariant& stored)
     case FieldType::Memo:
         return stored.toString();
     case FieldType::Boolean:
+        if (dialect == Dialect::PostgreSQL)
+            return stored.toBool();
         return qlonglong(stored.toBool() ? 1 : 0);
     case FieldType::DateTime: {
         const qint64 m = asMoment(stored);
@@ -405,6 +411,8 @@ QVariant toSql(FieldType type, const QVariant& stored)
     }
     case FieldType::Currency: {
         const Currency c = stored.value<Currency>();
+        if (dialect == Dialect::PostgreSQL)
+            return c.toString();
         const qint64 raw = c.raw();
         // Numbers keep SQL's numeric order and arithmetic; a double holds any 15 digits exactly.
         // Longer values are written as their exact decimal text.

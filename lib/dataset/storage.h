@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialect.h"
 #include "field.h"
 
 #include <QDateTime>
@@ -14,7 +15,8 @@
 //   QDateTime costs microseconds, so rows are read, compared, filtered and shown as moments and
 //   turned into QDateTime only when the program asks for a value.
 // - In the file: date-times TEXT "yyyy-MM-dd HH:mm:ss", booleans 0/1, currency a number when a
-//   double holds it exactly (15 digits at most), else its exact decimal text.
+//   double holds it exactly (15 digits at most), else its exact decimal text. On PostgreSQL:
+//   timestamp, boolean and numeric(19,4) columns; money is written and read as exact text.
 namespace ds::storage {
 
 // Maximum characters of a Text field (20 when declared without a size).
@@ -36,8 +38,8 @@ QDateTime momentToDateTime(qint64 moment);
 // Converts what the store returned for a column to the held form.
 QVariant fromSql(FieldType type, const QVariant& sqlValue);
 
-// Converts a held value to what is written to the store.
-QVariant toSql(FieldType type, const QVariant& held);
+// Converts a held value to what is written to the store (see dialect.h for the differences).
+QVariant toSql(FieldType type, const QVariant& held, Dialect dialect = Dialect::SQLite);
 
 // Equality of two held values of one type (nulls are equal to each other only).
 bool equal(FieldType type, const QVariant& a, const QVariant& b);

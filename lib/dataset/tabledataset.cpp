@@ -89,10 +89,22 @@ void TableDataset::masterChanged()
 
 QString TableDataset::selectSql() const
 {
-    QStringList columns{QStringLiteral("rowid")};
+    Connection& c = connection();
+    QStringList columns{c.rowIdColumn(m_table)};
     for (const Field* f : fields())
-        columns << sql::quoted(columnOf(*f));
-    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), sql::quoted(m_table));
+        columns << c.quoted(columnOf(*f));
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), c.quoted(m_table));
+}
+
+const TableRows& TableDataset::rows()
+{
+    if (!m_rows) {
+        QList<TableRows::Column> columns;
+        for (const Field* f : fields())
+            columns.append({f->index(), f->type(), columnOf(*f), f->type() != FieldType::AutoInc});
+        m_rows = std::make_unique<TableRows>(connection(), m_table, columns);
+    }
+    return *m_rows;
 }
 
 Dataset::Row TableDataset::readRow(QSqlQuery& q) const
@@ -122,12 +134,12 @@ std::vector<Dataset::Row> TableDataset::fetchRows()
     q.setForwardOnly(true);
     QString statement = selectSql();
     if (m_master)
-        statement += QStringLiteral(" WHERE %1 = ?").arg(sql::quoted(columnOf(*field(m_master->detailIndex))));
-    statement += QStringLiteral(" ORDER BY rowid");
+        statement += QStringLiteral(" WHERE %1 = ?").arg(connection().quoted(columnOf(*field(m_master->detailIndex))));
+    statement += QStringLiteral(" ORDER BY ") + connection().rowIdColumn(m_table);
     sql::prepare(q, statement);
     if (m_master) {
         const Field& detail = *field(m_master->detailIndex);
-        q.bindValue(0, storage::toSql(detail.type(), storage::toHeld(detail.def(), *key)));
+        q.bindValue(0, storage::toSql(detail.type(), storage::toHeld(detail.def(), *key), connection().dialect()));
     }
     sql::exec(q);
     std::vector<Row> rows;
@@ -138,65 +150,27 @@ std::vector<Dataset::Row> TableDataset::fetchRows()
 
 Dataset::Row TableDataset::fetchRow(qint64 rowId)
 {
-    QSqlQuery q(connection().database());
-    q.setForwardOnly(true);
-    sql::prepare(q, selectSql() + QStringLiteral(" WHERE rowid = ?"));
-    q.bindValue(0, rowId);
-    sql::exec(q);
-    if (!q.next())
-        throw Error(tr("The row was not found in table %1").arg(m_table));
-    return readRow(q);
+    return {rowId, rows().read(rowId, fieldCount())};
 }
 
 qint64 TableDataset::insertRow(const QList<QVariant>& values)
 {
-    QStringList columns, marks;
-    QList<QVariant> bound;
-    for (const Field* f : fields()) {
-        const QVariant& v = values.at(f->index());
-        if (f->type() == FieldType::AutoInc || v.isNull())
-            continue;
-        columns << sql::quoted(columnOf(*f));
-        marks << QStringLiteral("?");
-        bound << storage::toSql(f->type(), v);
-    }
-    QSqlQuery q(connection().database());
-    sql::prepare(q, columns.isEmpty()
-                        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::quoted(m_table))
-                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(sql::quoted(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    for (int i = 0; i < bound.size(); ++i)
-        q.bindValue(i, bound.at(i));
-    sql::exec(q);
-    return q.lastInsertId().toLongLong();
+    return rows().insert(values);
+}
+
+void TableDataset::lockUnchanged(qint64 rowId, const QList<QVariant>& readValues)
+{
+    rows().lockUnchanged(rowId, readValues);
 }
 
 void TableDataset::updateRow(qint64 rowId, const QList<QVariant>& values, const QList<bool>& changed)
 {
-    QStringList sets;
-    QList<QVariant> bound;
-    for (const Field* f : fields()) {
-        if (!changed.at(f->index()) || f->isReadOnly())
-            continue;
-        sets << sql::quoted(columnOf(*f)) + QStringLiteral(" = ?");
-        bound << storage::toSql(f->type(), values.at(f->index()));
-    }
-    if (sets.isEmpty())
-        return;
-    QSqlQuery q(connection().database());
-    sql::prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sql::quoted(m_table), sets.join(QStringLiteral(", "))));
-    for (int i = 0; i < bound.size(); ++i)
-        q.bindValue(i, bound.at(i));
-    q.bindValue(int(bound.size()), rowId);
-    sql::exec(q);
+    rows().update(rowId, values, changed);
 }
 
 void TableDataset::deleteRow(qint64 rowId)
 {
-    QSqlQuery q(connection().database());
-    sql::prepare(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql::quoted(m_table)));
-    q.bindValue(0, rowId);
-    sql::exec(q);
+    rows().remove(rowId);
 }
 
 void TableDataset::initNewRow(QList<QVariant>& values)

@@ -71,12 +71,11 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0, QStringLiteral("Cannot open file %1").arg(path));
+        throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0, QCoreApplication::translate("rpt::Codec", "Cannot open file %1").arg(path));
     if (file.size() > MaxTemplateFileSize)
         throw TemplateError(TemplateError::Kind::CannotOpen, path, 0, 0,
-                            QCoreApplication::translate("rpt::Codec", "The file %1 is too large for a report template: "
-                                                                      "%2 MB, at most %3 MB are opened.")
-                                .arg(path)
+                            QCoreApplication::translate("rpt::Codec", "The file is too large for a report template: "
+                                                                      "%1 MB, at most %2 MB are opened.")
                                 .arg(double(file.size()) / (1024 * 1024), 0, 'f', 1)
                                 .arg(MaxTemplateFileSize / (1024 * 1024)));
     return file.readAll();
@@ -87,7 +86,7 @@ const Codec& codecOrFail(const QString& path, const QByteArray& data)
     const Codec* codec = codecForFile(path, data);
     if (!codec)
         throw TemplateError(TemplateError::Kind::NotATemplate, path, 0, 0,
-                            QStringLiteral("The file is neither a PReport (.prt) nor a FastReport (.fr3) template."));
+                            QCoreApplication::translate("rpt::Codec", "The file is neither a PReport (.prt) nor a FastReport (.fr3) template."));
     return *codec;
 }
 

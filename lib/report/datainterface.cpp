@@ -1,5 +1,7 @@
 #include "datainterface.h"
 
+#include <QCoreApplication>
+
 namespace rpt {
 
 void DataRegistry::add(const QString& name, DataSet* dataSet)
@@ -34,7 +36,7 @@ QVariant MemoryDataSet::value(const QString& fieldName) const
     if (column < 0) {
         if (m_acceptAnyField)
             return {};
-        throw DataError(QStringLiteral("Field '%1' not found").arg(fieldName));
+        throw DataError(QCoreApplication::translate("rpt::DataInterface", "Field '%1' not found").arg(fieldName));
     }
     if (m_current < 0 || m_current >= m_rows.size())
         return {};

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+
 namespace rpt::delphi {
 
 namespace {
@@ -43,9 +44,9 @@ public:
     {
         skipWs();
         if (atEnd())
-            fail(QStringLiteral("The file is empty."));
+            fail(QCoreApplication::translate("rpt::delphi", "The file is empty."));
         if (!atKeyword(u"object") && !atKeyword(u"inherited") && !atKeyword(u"inline"))
-            fail(QStringLiteral("Not a report template: it does not begin with \"object\"."), TemplateError::Kind::NotATemplate);
+            fail(QCoreApplication::translate("rpt::delphi", "Not a report template: it does not begin with \"object\"."), TemplateError::Kind::NotATemplate);
         if (baseIndent)
             *baseIndent = lineIndent(m_pos);
         Node node = parseNode();
@@ -63,7 +64,7 @@ public:
         Value v = parseValue(false);
         skipWs();
         if (!atEnd())
-            fail(QStringLiteral("Unexpected text after a value."));
+            fail(QCoreApplication::translate("rpt::delphi", "Unexpected text after a value."));
         return v;
     }
 
@@ -79,7 +80,7 @@ private:
         explicit Level(Parser& p) : m_parser(p)
         {
             if (++m_parser.m_depth > MaxLevels)
-                m_parser.fail(QCoreApplication::translate("rpt::delphi", "too many levels"));
+                m_parser.fail(QCoreApplication::translate("rpt::DelphiStream", "too many levels"));
         }
         ~Level() { --m_parser.m_depth; }
         Level(const Level&) = delete;
@@ -142,7 +143,7 @@ private:
     QString readIdent(bool dotted)
     {
         if (atEnd() || !isIdentStart(peek()))
-            fail(QStringLiteral("A name was expected."));
+            fail(QCoreApplication::translate("rpt::delphi", "A name was expected."));
         const int start = m_pos;
         while (!atEnd() && (isIdentChar(peek()) || (dotted && peek() == QLatin1Char('.') && isIdentStart(peek(1)))))
             advance();
@@ -153,7 +154,7 @@ private:
     {
         skipWs();
         if (atEnd() || peek() != c)
-            fail(QStringLiteral("\"%1\" was expected %2.").arg(c).arg(QLatin1String(what)));
+            fail(QCoreApplication::translate("rpt::delphi", "\"%1\" was expected %2.").arg(c).arg(QLatin1String(what)));
         advance();
     }
 
@@ -188,7 +189,7 @@ private:
         for (;;) {
             skipWs();
             if (atEnd())
-                fail(QStringLiteral("The file ends inside object \"%1\": \"end\" is missing.").arg(node.name.isEmpty() ? node.className : node.name));
+                fail(QCoreApplication::translate("rpt::delphi", "The file ends inside object \"%1\": \"end\" is missing.").arg(node.name.isEmpty() ? node.className : node.name));
             if (atKeyword(u"end")) {
                 m_pos += 3;
                 break;
@@ -209,11 +210,11 @@ private:
         p.line = m_line;
         const int indent = lineIndent(m_pos);
         if (!isIdentStart(peek()))
-            fail(QStringLiteral("A property name was expected."));
+            fail(QCoreApplication::translate("rpt::delphi", "A property name was expected."));
         p.name = readIdent(true);
         skipBlanks();
         if (peek() != QLatin1Char('='))
-            fail(QStringLiteral("\"=\" was expected after property \"%1\".").arg(p.name));
+            fail(QCoreApplication::translate("rpt::delphi", "\"=\" was expected after property \"%1\".").arg(p.name));
         advance();
         skipBlanks();
         const int start = m_pos;
@@ -254,7 +255,7 @@ private:
     {
         skipWs();
         if (atEnd())
-            fail(QStringLiteral("The file ends where a value was expected."));
+            fail(QCoreApplication::translate("rpt::delphi", "The file ends where a value was expected."));
         const QChar c = peek();
         if (c == QLatin1Char('\'') || c == QLatin1Char('#'))
             return parseString();
@@ -274,7 +275,7 @@ private:
             v.text = readIdent(true);
             return v;
         }
-        fail(QStringLiteral("Unexpected character \"%1\".").arg(c));
+        fail(QCoreApplication::translate("rpt::delphi", "Unexpected character \"%1\".").arg(c));
     }
 
     Value parseNumber(bool inSet)
@@ -287,12 +288,12 @@ private:
         if (peek() == QLatin1Char('$')) {
             advance();
             if (!isHex(peek()))
-                fail(QStringLiteral("A hexadecimal number was expected."));
+                fail(QCoreApplication::translate("rpt::delphi", "A hexadecimal number was expected."));
             while (!atEnd() && isHex(peek()))
                 advance();
         } else {
             if (!peek().isDigit())
-                fail(QStringLiteral("A number was expected."));
+                fail(QCoreApplication::translate("rpt::delphi", "A number was expected."));
             while (!atEnd() && peek().isDigit())
                 advance();
             const bool comma = !inSet && peek() == QLatin1Char(',') && peek(1).isDigit();
@@ -318,7 +319,7 @@ private:
             advance();
         }
         if (!atEnd() && isIdentChar(peek()))
-            fail(QStringLiteral("A malformed number."));
+            fail(QCoreApplication::translate("rpt::delphi", "A malformed number."));
         v.text = m_text.mid(start, m_pos - start);
         return v;
     }
@@ -342,7 +343,7 @@ private:
                 skipWs();
                 if (peek() == QLatin1Char('\'') || peek() == QLatin1Char('#'))
                     continue;
-                fail(QStringLiteral("A string was expected after \"+\"."));
+                fail(QCoreApplication::translate("rpt::delphi", "A string was expected after \"+\"."));
             }
             m_pos = save;
             m_line = saveLine;
@@ -360,7 +361,7 @@ private:
                 advance();
                 for (;;) {
                     if (atEnd() || peek() == QLatin1Char('\n'))
-                        fail(QStringLiteral("A string is not closed on its line."));
+                        fail(QCoreApplication::translate("rpt::delphi", "A string is not closed on its line."));
                     if (peek() == QLatin1Char('\'')) {
                         if (peek(1) == QLatin1Char('\'')) {
                             out += QLatin1Char('\'');
@@ -388,7 +389,7 @@ private:
                 bool ok = false;
                 const uint code = m_text.mid(s, m_pos - s).toUInt(&ok, hex ? 16 : 10);
                 if (!ok || code > 0x10FFFF)
-                    fail(QStringLiteral("A malformed character code after \"#\"."));
+                    fail(QCoreApplication::translate("rpt::delphi", "A malformed character code after \"#\"."));
                 if (code >= 0x80 && code < 0xA0)
                     out += QChar(kCp1252High[code - 0x80]);
                 else
@@ -396,7 +397,7 @@ private:
                 any = true;
             } else {
                 if (!any)
-                    fail(QStringLiteral("A string was expected."));
+                    fail(QCoreApplication::translate("rpt::delphi", "A string was expected."));
                 return;
             }
         }
@@ -424,7 +425,7 @@ private:
                 advance();
                 return v;
             }
-            fail(QStringLiteral("\",\" or \"]\" was expected in a set."));
+            fail(QCoreApplication::translate("rpt::delphi", "\",\" or \"]\" was expected in a set."));
         }
     }
 
@@ -437,7 +438,7 @@ private:
         for (;;) {
             skipWs();
             if (atEnd())
-                fail(QStringLiteral("The file ends inside a list: \")\" is missing."));
+                fail(QCoreApplication::translate("rpt::delphi", "The file ends inside a list: \")\" is missing."));
             if (peek() == QLatin1Char(')')) {
                 advance();
                 return v;
@@ -455,13 +456,13 @@ private:
         for (;;) {
             skipWs();
             if (atEnd())
-                fail(QStringLiteral("The file ends inside a collection: \">\" is missing."));
+                fail(QCoreApplication::translate("rpt::delphi", "The file ends inside a collection: \">\" is missing."));
             if (peek() == QLatin1Char('>')) {
                 advance();
                 return v;
             }
             if (!atKeyword(u"item"))
-                fail(QStringLiteral("\"item\" was expected in a collection."));
+                fail(QCoreApplication::translate("rpt::delphi", "\"item\" was expected in a collection."));
             CollectionItem item;
             item.line = m_line;
             m_pos += 4;
@@ -477,7 +478,7 @@ private:
             for (;;) {
                 skipWs();
                 if (atEnd())
-                    fail(QStringLiteral("The file ends inside a collection item: \"end\" is missing."));
+                    fail(QCoreApplication::translate("rpt::delphi", "The file ends inside a collection item: \"end\" is missing."));
                 if (atKeyword(u"end")) {
                     m_pos += 3;
                     break;
@@ -497,18 +498,18 @@ private:
         for (;;) {
             skipWs();
             if (atEnd())
-                fail(QStringLiteral("The file ends inside binary data: \"}\" is missing."));
+                fail(QCoreApplication::translate("rpt::delphi", "The file ends inside binary data: \"}\" is missing."));
             if (peek() == QLatin1Char('}')) {
                 advance();
                 break;
             }
             if (!isHex(peek()))
-                fail(QStringLiteral("Binary data may hold only hexadecimal digits."));
+                fail(QCoreApplication::translate("rpt::delphi", "Binary data may hold only hexadecimal digits."));
             hex += char(peek().unicode());
             advance();
         }
         if (hex.size() % 2)
-            fail(QStringLiteral("Binary data has an odd number of hexadecimal digits."));
+            fail(QCoreApplication::translate("rpt::delphi", "Binary data has an odd number of hexadecimal digits."));
         v.bytes = QByteArray::fromHex(hex);
         return v;
     }

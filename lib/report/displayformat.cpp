@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rpt {
@@ -307,6 +308,7 @@ QString formatNumber(const QString& mask, const Value& value, QChar dec, QChar t
 
 QString formatPrintf(const QString& format, const Value& value, QChar dec)
 {
+    constexpr int MaxPrintfDigits = 999;
     const QChar thou = dec == u',' ? u'.' : u',';
     QString out;
     for (int i = 0; i < format.size(); ++i) {
@@ -325,15 +327,16 @@ QString formatPrintf(const QString& format, const Value& value, QChar dec)
             left = true;
             ++j;
         }
+        // Width and precision stop growing at MaxPrintfDigits; longer runs of digits are read over.
         int width = 0;
         while (j < format.size() && format[j].isDigit())
-            width = width * 10 + format[j++].digitValue();
+            width = std::min(width * 10 + format[j++].digitValue(), MaxPrintfDigits);
         int precision = -1;
         if (j < format.size() && format[j] == u'.') {
             ++j;
             precision = 0;
             while (j < format.size() && format[j].isDigit())
-                precision = precision * 10 + format[j++].digitValue();
+                precision = std::min(precision * 10 + format[j++].digitValue(), MaxPrintfDigits);
         }
         if (j >= format.size()) {
             out += format.mid(i);

@@ -40,8 +40,6 @@ namespace {
 
 using NodePtr = std::unique_ptr<ExprNode>;
 
-QString translated(const char* text) { return QCoreApplication::translate("rpt::Expression", text); }
-
 // Deeper nesting than any template writes; the limit keeps the recursive parser, evaluator and
 // destructor well inside the stack.
 constexpr int MaxLevels = 256;
@@ -54,7 +52,12 @@ struct Token {
 };
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
+// Names in any alphabet: letters, digits, combining marks (Arabic vowel signs) and the
+// zero-width joiners of Persian words.
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c.isMark() || c == QChar(0x200C) || c == QChar(0x200D);
+}
 
 class Parser {
 public:
@@ -65,14 +68,14 @@ public:
         NodePtr n = parseOr();
         checkHeight(n.get());
         if (m_tok.type != Token::Type::End)
-            fail(QStringLiteral("unexpected '%1'").arg(m_tok.text));
+            fail(QCoreApplication::translate("rpt::Expression", "unexpected '%1'").arg(m_tok.text));
         return n;
     }
 
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw ExpressionError(QStringLiteral("Syntax error in expression '%1': %2").arg(m_text, what));
+        throw ExpressionError(QCoreApplication::translate("rpt::Expression", "Syntax error in expression '%1': %2").arg(m_text, what));
     }
 
     // Counts one level of the parser's recursion while it lives.
@@ -94,8 +97,8 @@ private:
     [[noreturn]] void failTooDeep() const
     {
         const QString shown = m_text.size() > 60 ? m_text.left(60) + QStringLiteral("...") : m_text;
-        throw ExpressionError(QStringLiteral("Syntax error in expression '%1': %2")
-                                  .arg(shown, translated("too many levels")));
+        throw ExpressionError(QCoreApplication::translate("rpt::Expression", "Syntax error in expression '%1': %2")
+                                  .arg(shown, QCoreApplication::translate("rpt::Expression", "too many levels")));
     }
 
     // A node's height from its children's; a tree taller than the limit is refused (a long
@@ -137,7 +140,7 @@ private:
             int i = m_pos + 1;
             for (;;) {
                 if (i >= s.size())
-                    fail(QStringLiteral("unterminated string"));
+                    fail(QCoreApplication::translate("rpt::Expression", "unterminated string"));
                 if (s[i] == u'\'') {
                     if (i + 1 < s.size() && s[i + 1] == u'\'') {
                         v += u'\'';
@@ -155,7 +158,7 @@ private:
         if (c == u'"') {
             const int end = s.indexOf(u'"', m_pos + 1);
             if (end < 0)
-                fail(QStringLiteral("unterminated quoted name"));
+                fail(QCoreApplication::translate("rpt::Expression", "unterminated quoted name"));
             m_tok = {Token::Type::Quoted, s.mid(m_pos + 1, end - m_pos - 1), m_pos};
             m_pos = end + 1;
             return;
@@ -187,7 +190,7 @@ private:
     void expectOp(const char* op)
     {
         if (!isOp(op))
-            fail(QStringLiteral("'%1' expected").arg(QLatin1String(op)));
+            fail(QCoreApplication::translate("rpt::Expression", "'%1' expected").arg(QLatin1String(op)));
         advance();
     }
 
@@ -299,7 +302,7 @@ private:
         auto n = std::make_unique<ExprNode>();
         switch (m_tok.type) {
         case Token::Type::End:
-            fail(QStringLiteral("unexpected end"));
+            fail(QCoreApplication::translate("rpt::Expression", "unexpected end"));
         case Token::Type::Number: {
             const QString t = m_tok.text;
             advance();
@@ -337,7 +340,7 @@ private:
                 expectOp(">");
                 return inner;
             }
-            fail(QStringLiteral("unexpected '%1'").arg(m_tok.text));
+            fail(QCoreApplication::translate("rpt::Expression", "unexpected '%1'").arg(m_tok.text));
         case Token::Type::Ident:
             if (isWord("true") || isWord("false")) {
                 n->literal = Value::boolean(isWord("true"));
@@ -346,19 +349,19 @@ private:
             }
             return parseName();
         }
-        fail(QStringLiteral("unexpected input"));
+        fail(QCoreApplication::translate("rpt::Expression", "unexpected input"));
     }
 
     NodePtr parseName()
     {
         if (m_tok.type != Token::Type::Ident)
-            fail(QStringLiteral("name expected"));
+            fail(QCoreApplication::translate("rpt::Expression", "name expected"));
         QStringList parts{m_tok.text};
         advance();
         while (isOp(".")) {
             advance();
             if (m_tok.type != Token::Type::Ident && m_tok.type != Token::Type::Quoted)
-                fail(QStringLiteral("name expected after '.'"));
+                fail(QCoreApplication::translate("rpt::Expression", "name expected after '.'"));
             parts.append(m_tok.text);
             advance();
         }
@@ -405,7 +408,7 @@ private:
                 bandArg = 0;
             if (args.size() > bandArg) {
                 if (args[bandArg]->kind != ExprNode::Kind::Name || args[bandArg]->parts.size() != 1)
-                    fail(QStringLiteral("band name expected in %1").arg(parts.last()));
+                    fail(QCoreApplication::translate("rpt::Expression", "band name expected in %1").arg(parts.last()));
                 n->aggregate.bandName = args[bandArg]->parts.first();
             }
             if (args.size() > bandArg + 1) {
@@ -416,7 +419,7 @@ private:
             if (bandArg == 1 && !args.empty())
                 n->args.push_back(std::move(args[0]));
             else if (n->aggregate.function != AggregateCall::Function::Count)
-                fail(QStringLiteral("%1 needs an argument").arg(parts.last()));
+                fail(QCoreApplication::translate("rpt::Expression", "%1 needs an argument").arg(parts.last()));
             n->aggregate.argument = n->args.empty() ? nullptr : n->args.front().get();
             checkHeight(n.get());
             return n;
@@ -456,7 +459,7 @@ void bindName(const ExprNode* n, EvalScope& scope)
             n->boundName = name.toLower();
             return;
         }
-        evalFail(QStringLiteral("Unknown variable '%1'").arg(name));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Unknown variable '%1'").arg(name));
     }
     const QString dataSetName = QStringList(n->parts.mid(0, n->parts.size() - 1)).join(u'.');
     const QString field = n->parts.last();
@@ -468,10 +471,10 @@ void bindName(const ExprNode* n, EvalScope& scope)
             n->boundName = whole;
             return;
         }
-        evalFail(QStringLiteral("Unknown dataset '%1'").arg(dataSetName));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Unknown dataset '%1'").arg(dataSetName));
     }
     if (!ds->hasField(field))
-        evalFail(QStringLiteral("Field '%1' not found in dataset '%2'").arg(field, dataSetName));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Field '%1' not found in dataset '%2'").arg(field, dataSetName));
     n->binding = ExprNode::Binding::Field;
     n->dataSet = ds;
     n->boundName = field;
@@ -517,19 +520,19 @@ bool isTextual(const Value& v) { return v.type() == Value::Type::Text; }
 Value numberOrFail(const Value& v, const QString& op)
 {
     if (!v.number())
-        evalFail(QStringLiteral("Operator '%1' needs numbers, got '%2'").arg(op, v.toText()));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Operator '%1' needs numbers, got '%2'").arg(op, v.toText()));
     return v;
 }
 
 [[noreturn]] void integerOverflow(const QString& op, const Value& a, const Value& b)
 {
-    evalFail(translated("Integer overflow: %1 %2 %3 is outside the range of whole numbers")
+    evalFail(QCoreApplication::translate("rpt::Expression", "Integer overflow: %1 %2 %3 is outside the range of whole numbers")
                  .arg(a.toText(), op, b.toText()));
 }
 
 [[noreturn]] void outOfRange(const QString& where, const Value& v)
 {
-    evalFail(translated("%1: %2 is outside the range of whole numbers").arg(where, v.toText()));
+    evalFail(QCoreApplication::translate("rpt::Expression", "%1: %2 is outside the range of whole numbers").arg(where, v.toText()));
 }
 
 // An operand of div and mod: its integer part, which must fit a 64-bit integer.
@@ -611,7 +614,7 @@ Value arithmetic(const QString& op, const Value& a, const Value& b)
         const qint64 l = integerOperand(op, a);
         const qint64 r = integerOperand(op, b);
         if (r == 0)
-            evalFail(QStringLiteral("Division by zero"));
+            evalFail(QCoreApplication::translate("rpt::Expression", "Division by zero"));
         if (r == -1 && l == std::numeric_limits<qint64>::min()) {
             // The smallest integer divided by -1 has no 64-bit quotient; its remainder is 0.
             if (op == QLatin1String("mod"))
@@ -621,7 +624,7 @@ Value arithmetic(const QString& op, const Value& a, const Value& b)
         return Value::integer(op == QLatin1String("div") ? l / r : l % r);
     }
     if (d == 0)
-        evalFail(QStringLiteral("Division by zero"));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Division by zero"));
     return Value::real(a.toDouble() / d);
 }
 
@@ -676,7 +679,7 @@ Value evalBinary(const ExprNode* n, EvalScope& scope)
 void needArgs(const ExprNode* n, std::size_t count, const QString& name)
 {
     if (n->args.size() != count)
-        evalFail(QStringLiteral("Function %1 takes %2 argument(s)").arg(name).arg(count));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Function %1 takes %2 argument(s)").arg(name).arg(count));
 }
 
 Value evalCall(const ExprNode* n, EvalScope& scope)
@@ -731,7 +734,7 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
         const auto y = intArgument(arg(0)), m = intArgument(arg(1)), day = intArgument(arg(2));
         const QDate d = y && m && day ? QDate(*y, *m, *day) : QDate();
         if (!d.isValid())
-            evalFail(QStringLiteral("Invalid date in %1").arg(name));
+            evalFail(QCoreApplication::translate("rpt::Expression", "Invalid date in %1").arg(name));
         return Value::date(d);
     }
     if (f == QLatin1String("encodetime")) {
@@ -739,14 +742,14 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
         const auto h = intArgument(arg(0)), mi = intArgument(arg(1)), sec = intArgument(arg(2)), ms = intArgument(arg(3));
         const QTime t = h && mi && sec && ms ? QTime(*h, *mi, *sec, *ms) : QTime();
         if (!t.isValid())
-            evalFail(QStringLiteral("Invalid time in %1").arg(name));
+            evalFail(QCoreApplication::translate("rpt::Expression", "Invalid time in %1").arg(name));
         return Value::time(t);
     }
     if (f == QLatin1String("now") || f == QLatin1String("date") || f == QLatin1String("time")) {
         if (auto v = scope.systemValue(f))
             return *v;
     }
-    evalFail(QStringLiteral("Unknown function '%1'").arg(name));
+    evalFail(QCoreApplication::translate("rpt::Expression", "Unknown function '%1'").arg(name));
 }
 
 Value evalNode(const ExprNode* n, EvalScope& scope)
@@ -761,11 +764,11 @@ Value evalNode(const ExprNode* n, EvalScope& scope)
         if (!n->dataSet) {
             n->dataSet = scope.findDataSet(dataSetName);
             if (!n->dataSet)
-                evalFail(QStringLiteral("Unknown dataset '%1'").arg(dataSetName));
+                evalFail(QCoreApplication::translate("rpt::Expression", "Unknown dataset '%1'").arg(dataSetName));
         }
         if (n->op == QLatin1String("lineno") && n->args.empty())
             return Value::integer(n->dataSet->lineNo());
-        evalFail(QStringLiteral("Unknown function '%1.%2'").arg(dataSetName, n->op));
+        evalFail(QCoreApplication::translate("rpt::Expression", "Unknown function '%1.%2'").arg(dataSetName, n->op));
     }
     case ExprNode::Kind::Call:
         return evalCall(n, scope);
@@ -926,7 +929,7 @@ TextTemplate TextTemplate::compile(const QString& text)
         if (body.startsWith(u':') && body.size() > 1 && body[1] == u'<') {
             const int end = body.indexOf(u'>', 2);
             if (end < 0)
-                throw ExpressionError(QStringLiteral("Syntax error in expression '%1': '>' expected after the mask").arg(body));
+                throw ExpressionError(QCoreApplication::translate("rpt::Expression", "Syntax error in expression '%1': '>' expected after the mask").arg(body));
             s.mask = body.mid(2, end - 2);
             s.hasMask = true;
             body = body.mid(end + 1);
@@ -965,7 +968,15 @@ QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(con
             out += s.literal;
             continue;
         }
-        const Value v = s.expression->evaluate(scope);
+        Value v;
+        try {
+            v = s.expression->evaluate(scope);
+        } catch (const ExpressionError& e) {
+            // Name the bracketed part that failed, so that a long text's fault can be found.
+            if (e.message().contains(s.expression->source()))
+                throw;
+            throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
+        }
         if (s.hasMask)
             out += applyMask(s.mask, v);
         else if (s.hasFormat)

@@ -1,16 +1,19 @@
 #include "report/fr3codec.h"
 
 #include "report/delphicolor.h"
+#include "report/encoding.h"
 #include "report/enumnames.h"
 #include "report/picturedata.h"
 #include "report/units.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -92,9 +95,9 @@ private:
         const bool notXml = !m_text.trimmed().startsWith(QLatin1Char('<'));
         if (notXml)
             throw TemplateError(TemplateError::Kind::NotATemplate, m_file, 1, 1,
-                                QStringLiteral("Not a FastReport template: the file is not XML."));
+                                QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the file is not XML."));
         throw TemplateError(TemplateError::Kind::Syntax, m_file, int(m_xml.lineNumber()), int(m_xml.columnNumber()),
-                            m_xml.hasError() ? m_xml.errorString() : QStringLiteral("The file ends before the report element."));
+                            m_xml.hasError() ? m_xml.errorString() : QCoreApplication::translate("rpt::Fr3Codec", "The file ends before the report element."));
     }
 
     // Called on a StartElement token; returns after its EndElement.
@@ -136,9 +139,9 @@ private:
     int m_depth = 0;
 };
 
-// Escapes an attribute value as FastReport does; a file written in Latin-1
-// also escapes the characters Latin-1 cannot hold.
-QString escape(const QString& value, bool latin1)
+// Escapes an attribute value as FastReport does; a file written in a code page
+// also escapes the characters the code page cannot hold.
+QString escape(const QString& value, int codePage)
 {
     QString out;
     out.reserve(value.size());
@@ -149,7 +152,7 @@ QString escape(const QString& value, bool latin1)
         case '>': out += QLatin1String("&#62;"); break;
         case '"': out += QLatin1String("&#34;"); break;
         default:
-            if (c.unicode() < 32 || (latin1 && c.unicode() > 0xFF && !c.isSurrogate()))
+            if (c.unicode() < 32 || (codePage && !c.isSurrogate() && !encoding::representable(c, codePage)))
                 out += QStringLiteral("&#%1;").arg(c.unicode());
             else
                 out += c;
@@ -158,19 +161,19 @@ QString escape(const QString& value, bool latin1)
     return out;
 }
 
-QString writeElement(const Element& e, int indent, bool latin1)
+QString writeElement(const Element& e, int indent, int codePage)
 {
     const QString pad(indent, QLatin1Char(' '));
     if (e.verbatim)
         return pad + reindent(e.source, indent) + QLatin1Char('\n');
     QString out = pad + QLatin1Char('<') + e.name;
     for (const Attribute& a : e.attributes)
-        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value, latin1) + QLatin1Char('"');
+        out += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escape(a.value, codePage) + QLatin1Char('"');
     if (e.children.isEmpty())
         return out + QStringLiteral("/>\n");
     out += QStringLiteral(">\n");
     for (const Element& child : e.children)
-        out += writeElement(child, indent + 2, latin1);
+        out += writeElement(child, indent + 2, codePage);
     return out + pad + QStringLiteral("</") + e.name + QStringLiteral(">\n");
 }
 
@@ -749,6 +752,7 @@ private:
             r.get(QStringLiteral("Color"), o.fill, asColor);
             r.get(QStringLiteral("Fill.BackColor"), o.fill, asColor);
             r.get(QStringLiteral("WordWrap"), o.wordWrap, asBool);
+            r.get(QStringLiteral("AllowHTMLTags"), o.allowHtml, asBool);
             r.get(QStringLiteral("AutoWidth"), o.autoWidth, asBool);
             r.getEnum(QStringLiteral("StretchMode"), o.stretchMode, kStretch);
             o.canGrow = o.stretchMode != StretchMode::None;
@@ -1053,6 +1057,7 @@ private:
         w.number(QStringLiteral("Height"), o.rect.height(), 0, w.fresh());
         switch (o.kind) {
         case ObjectKind::Text: {
+            w.boolean(QStringLiteral("AllowHTMLTags"), o.allowHtml, false);
             w.boolean(QStringLiteral("AutoWidth"), o.autoWidth, false);
             w.text(QStringLiteral("DataField"), o.dataField, QString());
             w.text(QStringLiteral("DataSet"), o.dataSetComponent, QString());
@@ -1159,61 +1164,200 @@ bool Fr3Codec::recognizes(const QByteArray& data) const
     return head.contains("<TfrxReport") || (head.contains("<inherited") && head.contains("ParentReport"));
 }
 
-void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& report) const
+namespace {
+
+// The text of a template file: its code page decided, CR LF made LF.
+struct FileText {
+    QString text;
+    int codePage = 0;
+    bool crlf = false;
+};
+
+FileText decodeFile(const QByteArray& data)
 {
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    const bool latin1 = utf8.hasError();
-    if (latin1)
-        text = QString::fromLatin1(bytes);
-    const bool crlf = text.contains(QLatin1String("\r\n"));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    FileText f;
+    f.codePage = encoding::isUtf8(bytes) ? 0 : encoding::detectCodePage(bytes);
+    f.text = encoding::decode(bytes, f.codePage);
+    f.crlf = f.text.contains(QLatin1String("\r\n"));
+    f.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return f;
+}
 
-    QString declaration, trailing;
-    const Element root = XmlParser(text, fileName).parse(&declaration, &trailing);
-    if (root.name == u"inherited") {
-        const QString* parent = root.attribute(QStringLiteral("ParentReport"));
-        const QString parentName = parent ? *parent : QString();
-        const QString parentPath = QDir(QFileInfo(fileName).absolutePath()).filePath(parentName);
-        if (parentName.isEmpty() || !QFileInfo::exists(parentPath))
-            throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
-                                QStringLiteral("The template inherits from \"%1\", which cannot be found (looked for %2).")
-                                    .arg(parentName, parentPath));
-        throw TemplateError(TemplateError::Kind::Unsupported, fileName, root.line, 0,
-                            QStringLiteral("The template inherits from \"%1\"; templates that inherit from a parent are not supported.")
-                                .arg(parentName));
+// The element as a file writes it, for elements the reader keeps whole.
+void refreshSource(Element& e)
+{
+    for (Element& child : e.children)
+        child.verbatim = false;
+    e.verbatim = false;
+    e.source = writeElement(e, 0, 0);
+    e.source.chop(1);
+}
+
+Element* namedChild(Element& parent, const QString& name)
+{
+    for (Element& child : parent.children)
+        if (const QString* n = child.attribute(QStringLiteral("Name")); n && n->compare(name, Qt::CaseInsensitive) == 0)
+            return &child;
+    return nullptr;
+}
+
+void overlayAttributes(Element& target, const Element& source)
+{
+    for (const Attribute& a : source.attributes) {
+        if (a.name.compare(QLatin1String("ParentReport"), Qt::CaseInsensitive) == 0)
+            continue;
+        bool replaced = false;
+        for (Attribute& t : target.attributes)
+            if (t.name.compare(a.name, Qt::CaseInsensitive) == 0) {
+                t.value = a.value;
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            target.attributes.append(a);
     }
+}
+
+// An inheriting template states what it changes: <inherited Name="X" ...> changes the
+// parent's element named X (its attributes, then its children in the same way); any other
+// element is added, or replaces the parent's element of the same name (a list such as
+// <Datasets>: of the same tag).
+void mergeInto(Element& target, const Element& changes)
+{
+    overlayAttributes(target, changes);
+    for (const Element& c : changes.children) {
+        const QString* name = c.attribute(QStringLiteral("Name"));
+        if (c.name == u"inherited") {
+            if (Element* t = name ? namedChild(target, *name) : nullptr)
+                mergeInto(*t, c);
+            continue;
+        }
+        Element* same = name ? namedChild(target, *name) : nullptr;
+        if (!name)
+            for (Element& t : target.children)
+                if (t.name == c.name && !t.attribute(QStringLiteral("Name")))
+                    same = &t;
+        if (same)
+            *same = c;
+        else
+            target.children.append(c);
+    }
+    refreshSource(target);
+}
+
+constexpr int MaxInheritance = 8;
+
+Element parseTemplate(const QByteArray& data, const QString& fileName, int depth, FileText* text, QString* declaration,
+                      QString* trailing);
+
+// The parent of an inheriting template, read from beside it, with the child's changes on it.
+Element mergeWithParent(const Element& child, const QString& fileName, int depth)
+{
+    const QString* parent = child.attribute(QStringLiteral("ParentReport"));
+    const QString parentName = parent ? *parent : QString();
+    const QString parentPath = QDir(QFileInfo(fileName).absolutePath()).filePath(parentName);
+    QFile file(parentPath);
+    if (parentName.isEmpty() || !QFileInfo(parentPath).isFile() || !file.open(QIODevice::ReadOnly))
+        throw TemplateError(TemplateError::Kind::MissingParent, fileName, child.line, 0,
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which cannot be found (looked for %2).")
+                                .arg(parentName, parentPath));
+    if (depth >= MaxInheritance)
+        throw TemplateError(TemplateError::Kind::Syntax, fileName, child.line, 0,
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\" through more than %2 parents.")
+                                .arg(parentName)
+                                .arg(MaxInheritance));
+    FileText text;
+    QString declaration, trailing;
+    Element merged = parseTemplate(file.readAll(), parentPath, depth + 1, &text, &declaration, &trailing);
+    mergeInto(merged, child);
+    return merged;
+}
+
+Element parseTemplate(const QByteArray& data, const QString& fileName, int depth, FileText* text, QString* declaration,
+                      QString* trailing)
+{
+    *text = decodeFile(data);
+    Element root = XmlParser(text->text, fileName).parse(declaration, trailing);
+    if (root.name == u"inherited")
+        return mergeWithParent(root, fileName, depth);
     if (root.name != u"TfrxReport")
         throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
-                            QStringLiteral("Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
+                            QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
+    return root;
+}
+
+} // namespace
+
+void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& report) const
+{
+    FileText file;
+    QString declaration, trailing;
+    const Element root = parseTemplate(data, fileName, 0, &file, &declaration, &trailing);
+    const int codePage = file.codePage;
+    const bool crlf = file.crlf;
+    QString parentName;
+    {
+        QString d, t;
+        const Element own = XmlParser(file.text, fileName).parse(&d, &t);
+        if (own.name == u"inherited")
+            if (const QString* p = own.attribute(QStringLiteral("ParentReport")))
+                parentName = *p;
+    }
 
     Reader reader;
     reader.readReport(root, report);
     report.source = SourceStyle();
     report.source.crlf = crlf;
-    report.source.latin1 = latin1;
+    report.source.codePage = codePage;
     report.source.decimalSeparator = reader.decimalSeparator();
     report.source.xmlDeclaration = declaration;
     if (trailing.startsWith(QLatin1Char('\n')))
         trailing.remove(0, 1);
     if (!trailing.trimmed().isEmpty())
-        report.source.trailer = latin1 ? trailing.toLatin1() : trailing.toUtf8();
+        report.source.trailer = encoding::encode(trailing, codePage);
+    if (!parentName.isEmpty()) {
+        // Saved unchanged, an inheriting template keeps its own text; changed, it is written
+        // whole, without its parent.
+        report.parentReport.clear();
+        report.source.inheritedFrom = parentName;
+        report.source.inheritingText = data;
+        report.source.mergedText = write(report);
+    }
 }
 
 QByteArray Fr3Codec::write(const Report& report) const
 {
+    if (!report.source.inheritingText.isEmpty()) {
+        Report whole = report;
+        whole.source.inheritingText.clear();
+        whole.source.mergedText.clear();
+        const QByteArray written = write(whole);
+        return written == report.source.mergedText ? report.source.inheritingText : written;
+    }
     QString text = report.source.xmlDeclaration.isEmpty()
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")
         : report.source.xmlDeclaration;
     text += QLatin1Char('\n');
-    text += writeElement(Writer(report.source.decimalSeparator).reportElement(report), 0, report.source.latin1);
-    text += report.source.latin1 ? QString::fromLatin1(report.source.trailer) : QString::fromUtf8(report.source.trailer);
+    const Element root = Writer(report.source.decimalSeparator).reportElement(report);
+    // A file read in a single-byte code page is written so again only while it holds characters
+    // that the code page writes as bytes above 127: otherwise its bytes would read back as UTF-8
+    // and the next save would differ.
+    int codePage = report.source.codePage;
+    const QString trailer = encoding::decode(report.source.trailer, report.source.codePage);
+    QString body = writeElement(root, 0, codePage) + trailer;
+    if (codePage != 0 && std::none_of(body.cbegin(), body.cend(), [codePage](QChar c) {
+            return c.unicode() >= 0x80 && encoding::representable(c, codePage);
+        })) {
+        codePage = 0;
+        body = writeElement(root, 0, 0) + trailer;
+    }
+    text += body;
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return report.source.latin1 ? text.toLatin1() : text.toUtf8();
+    return encoding::encode(text, codePage);
 }
 
 } // namespace rpt

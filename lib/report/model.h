@@ -133,6 +133,7 @@ struct Object {
     Frame frame;
     QColor fill;                  // invalid = no fill (transparent)
     bool wordWrap = false;
+    bool allowHtml = false;       // <b>, <i>, <u>, <font color=...>, <sub>, <sup> in the text are drawn
     bool autoWidth = false;       // the rectangle widens to fit the text
     bool canGrow = false;         // the height may grow with the text
     StretchMode stretchMode = StretchMode::None;
@@ -323,7 +324,10 @@ struct SourceStyle {
     QString xmlDeclaration;                   // .fr3: the "<?xml ...?>" line as found
     QByteArray trailer;                       // bytes after the end of the template (kept, not read)
     int baseIndent = 0;                       // .prt: indentation of the outermost object line
-    bool latin1 = false;                      // the text was not UTF-8 and is written back as Latin-1
+    QString inheritedFrom;                    // .fr3: the parent template the file inherits from, merged in on reading
+    QByteArray inheritingText;                // .fr3: the inheriting file as read, written back while nothing changed
+    QByteArray mergedText;                    // .fr3: the merged template as first written, to tell whether it changed
+    int codePage = 0;                         // 0: UTF-8; else the Windows code page the bytes were in, kept on save
     bool operator==(const SourceStyle&) const = default;
 };
 
@@ -332,7 +336,7 @@ struct Report {
     QString className;            // TprReport, TprTxReport, TfrxReport
     QString name;                 // component name, if the file gives one
     QString title;
-    bool textMode = false;        // text-mode / dot-matrix report: loaded but not rendered
+    bool textMode = false;        // text-mode / dot-matrix report: drawn as a grid of characters
     QString parentReport;         // template this one inherits from, if any
     QString script;               // kept, never run; lines joined with '\n'
     QString scriptLanguage;

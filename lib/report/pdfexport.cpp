@@ -5,6 +5,7 @@
 #include "report/units.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -29,7 +30,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
 {
     if (report.pages.empty()) {
         if (error)
-            *error = QStringLiteral("The report has no pages");
+            *error = QCoreApplication::translate("rpt::PdfExport", "The report has no pages");
         return false;
     }
     // The document is made in memory and written in one checked step, so a file that cannot be
@@ -44,7 +45,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (error)
-            *error = QStringLiteral("Cannot write file %1").arg(path);
+            *error = QCoreApplication::translate("rpt::PdfExport", "Cannot write file %1").arg(path);
         return false;
     }
     ReportPainter pages(report);
@@ -62,7 +63,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
     }
     if (!painter.end()) {
         if (error)
-            *error = QStringLiteral("Cannot write file %1").arg(path);
+            *error = QCoreApplication::translate("rpt::PdfExport", "Cannot write file %1").arg(path);
         return false;
     }
     return writeFileSafely(path, document.data(), error);
@@ -95,7 +96,7 @@ QStringList exportPng(const PreparedReport& report, const QString& path, int dpi
         png.open(QIODevice::WriteOnly);
         if (!image.save(&png, "PNG")) {
             if (error)
-                *error = QStringLiteral("Cannot write file %1").arg(file);
+                *error = QCoreApplication::translate("rpt::PdfExport", "Cannot write file %1").arg(file);
             return {};
         }
         if (!writeFileSafely(file, png.data(), error))

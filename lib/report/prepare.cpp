@@ -1,12 +1,16 @@
 #include "prepare.h"
 
+#include "report/barcode.h"
 #include "report/displayformat.h"
 #include "report/expression.h"
+#include "report/htmltext.h"
+#include "report/objectvalue.h"
 #include "report/paginator.h"
 #include "report/prepareaggregates.h"
 #include "report/preparetree.h"
 #include "report/renderfont.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -26,6 +31,7 @@ struct CompiledObject {
     QString error;        // the text could not be compiled
     int style = 0;
     bool isText = false;
+    bool printsValue = false; // a text, a barcode's data, a check box's state
     bool hasFormat = false;
     FormatKind formatKind = FormatKind::Text;
     QString formatStr;
@@ -34,28 +40,6 @@ struct CompiledObject {
 };
 
 struct Cancelled {};
-
-QString stripHtmlOutsideBrackets(const QString& text)
-{
-    QString out;
-    int depth = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'[')
-            ++depth;
-        else if (c == u']' && depth > 0)
-            --depth;
-        if (depth == 0 && c == u'<') {
-            const int end = text.indexOf(u'>', i);
-            if (end > i) {
-                i = end;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 bool scriptIsEmpty(const QString& script)
 {
@@ -91,8 +75,9 @@ public:
         m_out.settings = m_report.settings;
         m_out.format = m_report.format;
         m_out.title = m_report.title.isEmpty() ? m_report.name : m_report.title;
+        m_out.preparedAt = m_start;
         if (!scriptIsEmpty(m_report.script))
-            warn(QStringLiteral("The report's script was not run"));
+            warn(QCoreApplication::translate("rpt::Prepare", "The report's script was not run"));
         m_tree.build();
         compileAll();
         bindAggregates();
@@ -229,13 +214,12 @@ private:
         if (o.kind == ObjectKind::Picture && !o.image.isEmpty())
             m_out.styles.back().picture = QImage::fromData(o.image);
         c.isText = o.kind == ObjectKind::Text;
-        if (c.isText) {
-            QString text = o.text;
-            if (text.isEmpty() && !o.dataField.isEmpty() && !o.dataSet.isEmpty())
-                text = QStringLiteral("[%1.\"%2\"]").arg(o.dataSet, o.dataField);
-            const RawProperty* html = o.extras.find(QStringLiteral("AllowHTMLTags"));
-            if (html && html->text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                text = stripHtmlOutsideBrackets(text);
+        c.printsValue = printsValue(o.kind);
+        if (o.kind == ObjectKind::Barcode && !barcodeTypeKnown(o.barcodeType))
+            warn(QCoreApplication::translate("rpt::Preparer", "Barcode '%1': the symbology '%2' is not drawn").arg(o.name, o.barcodeType));
+        if (c.printsValue) {
+            // The tags of an HTML text stay in it: the renderer draws them.
+            const QString text = valueSource(o);
             const RawProperty* allow = o.extras.find(QStringLiteral("AllowExpressions"));
             try {
                 if (allow && allow->text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -246,6 +230,8 @@ private:
                 c.error = e.message();
                 c.text = TextTemplate::literal(QString());
             }
+        }
+        if (c.isText) {
             const QString kind = o.displayFormat.kind.toLower();
             if (!o.displayFormat.format.isEmpty() && !kind.isEmpty() && kind != QLatin1String("fktext")) {
                 c.hasFormat = true;
@@ -261,7 +247,7 @@ private:
             m_out.styles[std::size_t(c.style)].gapX = c.gaps.x;
             m_out.styles[std::size_t(c.style)].gapY = c.gaps.y;
         } else if (o.kind == ObjectKind::Unknown) {
-            warn(QStringLiteral("Object '%1' (%2) is not drawn").arg(o.name, o.className));
+            warn(QCoreApplication::translate("rpt::Prepare", "Object '%1' (%2) is not drawn").arg(o.name, o.className));
         }
         m_objectBand[&o] = &band;
         return m_compiled.emplace(&o, std::move(c)).first->second;
@@ -329,13 +315,13 @@ private:
         try {
             DataSet* ds = findDataSet(dataSet);
             if (!ds)
-                throw ExpressionError(QStringLiteral("Unknown dataset '%1'").arg(dataSet));
+                throw ExpressionError(QCoreApplication::translate("rpt::Prepare", "Unknown dataset '%1'").arg(dataSet));
             const QVariant v = ds->value(field);
             if (v.typeId() == QMetaType::QImage)
                 return v.value<QImage>();
             return QImage::fromData(v.toByteArray());
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), e);
             return {};
         }
     }
@@ -343,7 +329,7 @@ private:
     QString objectText(const Object& o, const CompiledObject& c)
     {
         if (!c.error.isEmpty()) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), ExpressionError(c.error));
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), ExpressionError(c.error));
             return {};
         }
         if (c.text.isConstant())
@@ -355,7 +341,7 @@ private:
                 });
             return c.text.evaluate(*this);
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Object '%1'").arg(o.name), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Object '%1'").arg(o.name), e);
             return {};
         }
     }
@@ -375,10 +361,12 @@ private:
                 continue;
             const CompiledObject& c = compile(o, band);
             PendingObject p{&o, c.style, o.rect, {}, {}};
-            if (c.isText) {
+            if (c.printsValue)
                 p.text = objectText(o, c);
-                if (o.autoWidth && !p.text.isEmpty()) {
-                    const double w = measureText(o.font, p.text, 0).width() + 2 * c.gaps.x;
+            if (c.isText) {
+                const QString shown = o.allowHtml && hasHtmlTags(p.text) ? parseHtmlText(p.text).plain : p.text;
+                if (o.autoWidth && !shown.isEmpty()) {
+                    const double w = measureText(o.font, shown, 0).width() + 2 * c.gaps.x;
                     if (w > p.rect.width()) {
                         if (o.hAlign == HAlign::Right)
                             p.rect.setLeft(p.rect.right() - w);
@@ -390,9 +378,9 @@ private:
                 }
                 const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
                     || (grows && o.stretchMode != StretchMode::None);
-                if (objectGrows && !p.text.isEmpty()) {
+                if (objectGrows && !shown.isEmpty()) {
                     const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
-                    const double need = measureText(o.font, p.text, wrap).height() + 2 * c.gaps.y;
+                    const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
                     if (need > p.rect.height())
                         p.rect.setHeight(need);
                     grows = true;
@@ -465,7 +453,7 @@ private:
         try {
             return g.expression->evaluate(*this).toText();
         } catch (const std::exception& e) {
-            handleError(QStringLiteral("Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
             return {};
         }
     }

@@ -2,6 +2,7 @@
 
 #include "report/prepare.h"
 #include "report/preparetree.h"
+#include <QCoreApplication>
 
 namespace rpt::prep {
 
@@ -60,7 +61,7 @@ void Aggregates::bindCall(const AggregateCall* call, const Band* owner, const QS
     if (!call->bandName.isEmpty()) {
         acc.target = report.findBand(call->bandName);
         if (!acc.target)
-            throw ReportError(QStringLiteral("Object '%1': unknown band '%2'").arg(objectName, call->bandName));
+            throw ReportError(QCoreApplication::translate("rpt::Prepare", "Object '%1': unknown band '%2'").arg(objectName, call->bandName));
     } else {
         acc.target = defaultTarget(owner, tree);
     }
@@ -82,7 +83,7 @@ void Aggregates::bindValues(const Report& report, const BandTree& tree)
             try {
                 m_valueFormulas.push_back(std::make_unique<Expression>(Expression::parse(v.formula)));
             } catch (const ExpressionError& e) {
-                throw ReportError(QStringLiteral("Value '%1': %2").arg(v.name, e.message()));
+                throw ReportError(QCoreApplication::translate("rpt::Prepare", "Value '%1': %2").arg(v.name, e.message()));
             }
         }
         Accumulator acc;
@@ -134,7 +135,7 @@ void Aggregates::accumulate(const Band* dataBand, EvalScope& scope)
             else if (arg)
                 v = Expression::evaluateNode(arg, scope);
         } catch (const std::exception& e) {
-            m_onError(QStringLiteral("Aggregate of band '%1'").arg(dataBand->name), e);
+            m_onError(QCoreApplication::translate("rpt::Prepare", "Aggregate of band '%1'").arg(dataBand->name), e);
             continue;
         }
         ++a->count;

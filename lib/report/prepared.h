@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 // A prepared report: the pages that preparation produced, each a list of placed objects with
 // their final rectangles and texts. The preview, the printer and the exports draw these pages;
 // the preview's edit mode changes them in place.
@@ -43,6 +45,7 @@ struct PreparedReport {
     ReportSettings settings;
     TemplateFormat format = TemplateFormat::Prt;
     QString title;
+    QDateTime preparedAt; // the moment the preparation started (StartDateTime)
     QStringList warnings; // objects and bands left out, scripts not run
 
     const PlacedStyle& styleOf(const PlacedObject& o) const { return styles[std::size_t(o.style)]; }

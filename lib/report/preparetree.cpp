@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace rpt::prep {
 
@@ -97,7 +98,7 @@ DataNode* BandTree::newNode(const Band* band)
     if (!band->dataSet.trimmed().isEmpty()) {
         n->data = m_cursors.find(band->dataSet);
         if (!n->data)
-            throw ReportError(QStringLiteral("Band '%1': unknown dataset '%2'").arg(band->name, band->dataSet));
+            throw ReportError(QCoreApplication::translate("rpt::Prepare", "Band '%1': unknown dataset '%2'").arg(band->name, band->dataSet));
     }
     return n;
 }
@@ -110,7 +111,7 @@ std::shared_ptr<Expression> BandTree::groupExpression(const Band& band)
     try {
         return std::make_shared<Expression>(Expression::parse(text));
     } catch (const ExpressionError& e) {
-        throw ReportError(QStringLiteral("Band '%1': %2").arg(band.name, e.message()));
+        throw ReportError(QCoreApplication::translate("rpt::Prepare", "Band '%1': %2").arg(band.name, e.message()));
     }
 }
 
@@ -150,7 +151,7 @@ void BandTree::build()
             case BandKind::ColumnFooter: if (!layout.columnFooter) layout.columnFooter = b; break;
             case BandKind::Overlay:
             case BandKind::Unknown:
-                m_warn(QStringLiteral("Band '%1' (%2) is not printed").arg(b->name, b->className));
+                m_warn(QCoreApplication::translate("rpt::Prepare", "Band '%1' (%2) is not printed").arg(b->name, b->className));
                 break;
             default:
                 break;
@@ -255,7 +256,7 @@ void BandTree::linkExplicit(const std::vector<const Band*>& bands, PageLayout& l
             try {
                 level.expression = std::make_shared<Expression>(Expression::parse(g.expression));
             } catch (const ExpressionError& e) {
-                throw ReportError(QStringLiteral("Group '%1': %2").arg(g.name, e.message()));
+                throw ReportError(QCoreApplication::translate("rpt::Prepare", "Group '%1': %2").arg(g.name, e.message()));
             }
         }
         if (level.header) m_ownerNode[level.header] = n;

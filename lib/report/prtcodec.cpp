@@ -2,10 +2,12 @@
 
 #include "report/delphicolor.h"
 #include "report/delphistream.h"
+#include "report/encoding.h"
 #include "report/enumnames.h"
 #include "report/picturedata.h"
 #include "report/units.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -991,17 +993,13 @@ private:
     }
 };
 
-QString decodeText(const QByteArray& data, bool* latin1)
+QString decodeText(const QByteArray& data, int* codePage)
 {
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    *latin1 = utf8.hasError();
-    if (*latin1)
-        text = QString::fromLatin1(bytes);
-    return text;
+    *codePage = encoding::isUtf8(bytes) ? 0 : encoding::detectCodePage(bytes);
+    return encoding::decode(bytes, *codePage);
 }
 
 } // namespace
@@ -1015,8 +1013,8 @@ bool PrtCodec::recognizes(const QByteArray& data) const
 
 void PrtCodec::read(const QByteArray& data, const QString& fileName, Report& report) const
 {
-    bool latin1 = false;
-    QString text = decodeText(data, &latin1);
+    int codePage = 0;
+    QString text = decodeText(data, &codePage);
     const bool crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
@@ -1026,29 +1024,29 @@ void PrtCodec::read(const QByteArray& data, const QString& fileName, Report& rep
     if (!root.className.startsWith(QLatin1String("Tpr"), Qt::CaseInsensitive)
         || !root.className.endsWith(QLatin1String("Report"), Qt::CaseInsensitive))
         throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
-                            QStringLiteral("Not a PReport template: the outer object is of class %1.").arg(root.className));
+                            QCoreApplication::translate("rpt::PrtCodec", "Not a PReport template: the outer object is of class %1.").arg(root.className));
     if (root.keyword != u"object")
         throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
-                            QStringLiteral("The template inherits from a parent template (\"%1 %2\"), which cannot be loaded.")
+                            QCoreApplication::translate("rpt::PrtCodec", "The template inherits from a parent template (\"%1 %2\"), which cannot be loaded.")
                                 .arg(root.keyword, root.className));
 
     Reader().readReport(root, report);
     report.source = SourceStyle();
     report.source.crlf = crlf;
     report.source.baseIndent = baseIndent;
-    report.source.latin1 = latin1;
+    report.source.codePage = codePage;
     if (trailing.startsWith(QLatin1Char('\n')))
         trailing.remove(0, 1);
-    report.source.trailer = latin1 ? trailing.toLatin1() : trailing.toUtf8();
+    report.source.trailer = encoding::encode(trailing, codePage);
 }
 
 QByteArray PrtCodec::write(const Report& report) const
 {
     QString text = delphi::write(Writer().reportNode(report), report.source.baseIndent);
-    text += report.source.latin1 ? QString::fromLatin1(report.source.trailer) : QString::fromUtf8(report.source.trailer);
+    text += encoding::decode(report.source.trailer, report.source.codePage);
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return report.source.latin1 ? text.toLatin1() : text.toUtf8();
+    return encoding::encode(text, report.source.codePage);
 }
 
 } // namespace rpt

@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include "report/barcode.h"
+#include "report/htmltext.h"
 #include "report/renderfont.h"
 
 #include <QGlyphRun>
@@ -365,7 +366,10 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page)
                 fill(s, painter, r, o.fill);
             if (!placed.text.isEmpty()) {
                 const QRectF inner = r.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
-                if (!placeSimpleLine(c.raw, o, inner, placed.text, s.lines[std::size_t(placed.style)])) {
+                if (o.allowHtml && hasHtmlTags(placed.text)) {
+                    flushFills(s, painter);
+                    drawHtmlText(painter, inner, c.font, o.font.color, alignmentFlags(o), placed.text);
+                } else if (!placeSimpleLine(c.raw, o, inner, placed.text, s.lines[std::size_t(placed.style)])) {
                     flushFills(s, painter);
                     painter.setFont(c.font);
                     painter.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));

@@ -3,8 +3,10 @@
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/expression.h"
+#include "report/objectvalue.h"
 #include "report/pdfexport.h"
 #include "report/prepare.h"
+#include "report/textmode.h"
 
 #include <QSet>
 
@@ -56,8 +58,8 @@ QStringList dataSetNames(const Report& report)
             addExpression(report.groupExpression(band), false);
             for (const Object& o : band.objects) {
                 add(o.dataSet);
-                if (o.kind == ObjectKind::Text)
-                    addExpression(o.text, true);
+                if (printsValue(o.kind))
+                    addExpression(valueSource(o), true);
             }
         }
     }
@@ -69,10 +71,7 @@ QStringList dataSetNames(const Report& report)
 RenderFileResult renderTemplateFile(const QString& templatePath, const QString& pdfPath,
                                     const std::function<void(const QString&)>& onExpressionError)
 {
-    const Report report = loadTemplate(templatePath);
-    if (report.textMode)
-        throw ReportError(QStringLiteral("%1: a text-mode report (%2) is printed as text, it is not rendered")
-                              .arg(templatePath, report.className));
+    const Report report = characterGridLayout(loadTemplate(templatePath));
     DataRegistry data;
     for (const QString& name : dataSetNames(report)) {
         auto empty = std::make_unique<MemoryDataSet>(QStringList{});

@@ -19,7 +19,8 @@ struct RenderFileResult {
 // names, and writes `pdfPath`. An expression that cannot be evaluated prints empty and is
 // passed to `onExpressionError` once. Throws TemplateError when the file cannot be read
 // (missing file or parent template, syntax error with its line) and ReportError when it cannot
-// be rendered (a text-mode report, a page that cannot be written).
+// be rendered (a page that cannot be written). A text-mode report is drawn as its grid of
+// characters.
 RenderFileResult renderTemplateFile(const QString& templatePath, const QString& pdfPath,
                                     const std::function<void(const QString&)>& onExpressionError);
 

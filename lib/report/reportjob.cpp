@@ -1,6 +1,8 @@
 #include "reportjob.h"
 
 #include "report/codec.h"
+#include "report/textmode.h"
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -17,7 +19,7 @@ void ReportJob::setVariable(const QString& name, const QString& value)
 {
     Variable* v = m_report.findVariable(name);
     if (!v || v->isCategory())
-        throw ReportError(QStringLiteral("Variable '%1' is not declared").arg(name));
+        throw ReportError(QCoreApplication::translate("rpt::ReportEngine", "Variable '%1' is not declared").arg(name));
     if (m_report.format == TemplateFormat::Fr3) {
         // .fr3 variables hold expressions: a text becomes a quoted string.
         QString quoted = value;
@@ -40,7 +42,13 @@ bool ReportJob::prepareWith(Progress* progress)
     options.userData = m_userData;
     options.startMoment = m_startMoment;
     options.progress = progress;
-    return prepareReport(m_report, options, m_prepared);
+    // An expression that fails prints empty; what failed is told once among the warnings.
+    QStringList failures;
+    options.expressionErrors = [&failures](const QString& message) { failures.append(message); };
+    const Report grid = m_report.textMode ? characterGridLayout(m_report) : Report();
+    const bool done = prepareReport(m_report.textMode ? grid : m_report, options, m_prepared);
+    m_prepared.warnings += failures;
+    return done;
 }
 
 } // namespace rpt

@@ -12,7 +12,7 @@ namespace {
 bool failed(const QString& path, const QString& reason, QString* error)
 {
     if (error)
-        *error = QCoreApplication::translate("rpt::writeFileSafely", "Cannot write file %1: %2").arg(path, reason);
+        *error = QCoreApplication::translate("rpt::SafeWrite", "Cannot write file %1: %2").arg(path, reason);
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -221,8 +222,8 @@ void DesignerWindow::selectionChanged(const DesignerRef& ref)
     const Report& report = m_document.report();
     QString text;
     if (const Object* o = designeredits::object(report, ref))
-        text = tr("%1: left %2, top %3, width %4, height %5")
-                   .arg(o->name)
+        text = tr("%1 %2: left %3, top %4, width %5, height %6")
+                   .arg(designeredits::objectKindCaption(o->kind), o->name)
                    .arg(o->rect.left(), 0, 'f', 1)
                    .arg(o->rect.top(), 0, 'f', 1)
                    .arg(o->rect.width(), 0, 'f', 1)
@@ -242,7 +243,7 @@ void DesignerWindow::updatePages()
     const Report& report = m_document.report();
     for (int i = 0; i < report.pages.size(); ++i)
         if (report.pages[i].kind == PageKind::Report) {
-            m_pages->addItem(report.pages[i].name.isEmpty() ? tr("Page %1").arg(i + 1) : report.pages[i].name, i);
+            m_pages->addItem(tr("Page %1").arg(m_pages->count() + 1), i);
             if (i == m_canvas->page())
                 m_pages->setCurrentIndex(m_pages->count() - 1);
         }
@@ -409,7 +410,7 @@ void previewTemplate(const Report& report, const DataRegistry* data, QWidget* pa
     if (!prepareReport(report, options, prepared))
         return;
     if (prepared.pages.empty())
-        throw ReportError(QStringLiteral("Report is empty"));
+        throw ReportError(QCoreApplication::translate("rpt::ReportEngine", "Report is empty"));
     auto* window = new PreviewWindow(std::move(prepared), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlag(Qt::Window);

@@ -1,10 +1,10 @@
 #include "reportui/designerprompts.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QCoreApplication>
 
 namespace rpt {
 

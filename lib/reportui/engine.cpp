@@ -4,6 +4,7 @@
 #include "reportui/previewwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace rpt {
 
@@ -29,7 +30,7 @@ bool ReportEngine::prepare()
 PreviewWindow* ReportEngine::showPreview(QWidget* parent)
 {
     if (prepared().pages.empty())
-        throw ReportError(QStringLiteral("Report is empty"));
+        throw ReportError(QCoreApplication::translate("rpt::ReportEngine", "Report is empty"));
     closePreview();
     auto* window = new PreviewWindow(prepared(), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);

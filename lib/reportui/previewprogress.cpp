@@ -41,11 +41,10 @@ bool ProgressWindow::step(int pages, int rows)
 
 void ProgressWindow::end()
 {
-    if (m_dialog) {
-        m_dialog->hide();
-        m_dialog->deleteLater();
-        m_dialog = nullptr;
-    }
+    // Gone at once: a dialog left for a later deletion keeps its own timer, which would show it
+    // again after the minimum duration, and a modal preview opened next runs an event loop in
+    // which that deletion never comes.
+    delete m_dialog.data();
 }
 
 } // namespace rpt

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,9 +20,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolBar>
 
 namespace rpt {
@@ -40,8 +46,9 @@ PreviewWindow::PreviewWindow(PreparedReport report, QWidget* parent)
     m_scroll->viewport()->installEventFilter(this);
     buildToolBar();
     resize(900, 1000);
-    m_fileNames = [this](const QString& caption, const QString& filter) {
-        return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+    fitIntoScreen();
+    m_fileNames = [this](const QString& caption, const QString& filter, const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, caption, proposed, filter);
     };
     setCurrentPage(0);
     updateZoom();
@@ -255,9 +262,30 @@ QStringList PreviewWindow::exportPngTo(const QString& path, int dpi, QString* er
     return rpt::exportPng(m_report, path, dpi, error);
 }
 
+QString PreviewWindow::proposedFileName(const QString& suffix) const
+{
+    // Characters that a file name cannot hold on the desktops in use become a hyphen or go.
+    QString name = m_report.title.isEmpty() ? windowTitle() : m_report.title;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\]")), QStringLiteral("-"));
+    name.remove(QRegularExpression(QStringLiteral("[:*?\"<>|]")));
+    name = name.simplified();
+    const QDate day = m_report.preparedAt.isValid() ? m_report.preparedAt.date() : QDate::currentDate();
+    const QString file = name + u' ' + day.toString(QStringLiteral("yyyy-MM-dd")) + u'.' + suffix;
+    QString folder = m_lastExportFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? file : QDir(folder).filePath(file);
+}
+
+void PreviewWindow::exported(const QString& path)
+{
+    m_lastExportFolder = QFileInfo(path).absolutePath();
+    statusBar()->showMessage(tr("Saved to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
 void PreviewWindow::exportPdf()
 {
-    QString path = m_fileNames(tr("Export PDF"), tr("PDF files (*.pdf)"));
+    QString path = m_fileNames(tr("Export PDF"), tr("PDF files (*.pdf)"), proposedFileName(QStringLiteral("pdf")));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -265,16 +293,48 @@ void PreviewWindow::exportPdf()
     QString error;
     if (!exportPdfTo(path, &error))
         QMessageBox::warning(this, windowTitle(), error);
+    else
+        exported(path);
 }
 
 void PreviewWindow::exportPng()
 {
-    QString path = m_fileNames(tr("Export PNG"), tr("PNG images (*.png)"));
+    QString path = m_fileNames(tr("Export PNG"), tr("PNG images (*.png)"), proposedFileName(QStringLiteral("png")));
     if (path.isEmpty())
         return;
     QString error;
-    if (exportPngTo(path, 150, &error).isEmpty())
+    const QStringList written = exportPngTo(path, 150, &error);
+    if (written.isEmpty())
         QMessageBox::warning(this, windowTitle(), error);
+    else
+        exported(written.first());
+}
+
+// The window fits the screen's available area, whatever size its pages would like.
+void PreviewWindow::fitIntoScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect available = s->availableGeometry();
+    // Room for the frame the window system adds around the window.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize fitting(std::min(width(), available.width() - frame.width()),
+                        std::min(height(), available.height() - frame.height()));
+    if (fitting != size())
+        resize(fitting);
+    if (isVisible() && !available.contains(frameGeometry())) {
+        QRect placed = frameGeometry();
+        placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)));
+        placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
+        move(placed.topLeft());
+    }
+}
+
+void PreviewWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    fitIntoScreen();
 }
 
 void PreviewWindow::showAsReportSays()

@@ -55,11 +55,19 @@ public:
     bool exportPdfTo(const QString& path, QString* error = nullptr) const;
     QStringList exportPngTo(const QString& path, int dpi = 96, QString* error = nullptr) const;
 
-    // Where file names for exports come from; by default the platform's save dialog.
+    // Where file names for exports come from; by default the platform's save dialog, which
+    // proposes `proposed` (the report's name and the day it was prepared).
+    using FileNameProvider = std::function<QString(const QString& caption, const QString& filter, const QString& proposed)>;
+    void setFileNameProvider(FileNameProvider provider) { m_fileNames = std::move(provider); }
     void setFileNameProvider(std::function<QString(const QString& caption, const QString& filter)> provider)
     {
-        m_fileNames = std::move(provider);
+        m_fileNames = [provider](const QString& caption, const QString& filter, const QString&) {
+            return provider(caption, filter);
+        };
     }
+    // The file an export proposes: "<report name> <yyyy-MM-dd>.<suffix>" in the folder of the
+    // last export (the user's documents at first).
+    QString proposedFileName(const QString& suffix) const;
     void setMouseMoveHandler(PreviewMouseMoveHandler h) { m_view->setMouseMoveHandler(std::move(h)); }
     void setMousePressHandler(PreviewMousePressHandler h) { m_view->setMousePressHandler(std::move(h)); }
 
@@ -73,11 +81,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildToolBar();
     void updateZoom();
     void updateNavigation();
+    void fitIntoScreen();
+    void exported(const QString& path);
 
     PreparedReport m_report;
     PreviewPageView* m_view = nullptr;
@@ -92,7 +103,8 @@ private:
     int m_foundPage = 0;
     int m_foundObject = -1;
     QString m_lastFind;
-    std::function<QString(const QString&, const QString&)> m_fileNames;
+    FileNameProvider m_fileNames;
+    QString m_lastExportFolder;
 };
 
 } // namespace rpt

@@ -7,7 +7,9 @@ DbMonthCalendar::DbMonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     setMinimumDate(FirstDate);
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // One letter per day, in the language of the widget's locale: it fits the narrow columns of a
+    // small calendar, where abbreviated names are cut off.
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     setFirstDayOfWeek(Qt::Monday);
 }
 

@@ -4,6 +4,7 @@
 #include "dataset/error.h"
 #include "dataset/field.h"
 #include "dataset/shortdate.h"
+
 #include <QCoreApplication>
 
 namespace dw {

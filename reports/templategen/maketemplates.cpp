@@ -232,6 +232,49 @@ Object sectionTitle(int& counter, double top, const QString& text)
                 HAlign::Left, QStringLiteral("b"), QColor());
 }
 
+// A car's first refuelling only sets the odometer it starts from: it has no distance, and its
+// litres and amount belong to no distance driven. The totals lines under the refuellings therefore
+// come in two: all refuellings, and those with a distance, over which the averages per 100 km are
+// worked out (the car's litres in the details count the same refuellings).
+const QString FirstFillNote = QStringLiteral(
+    "Prima alimentare a unei masini doar fixeaza kilometrajul de pornire: nu are km parcursi. Consumul si costul "
+    "mediu la 100 km impart litrii si suma alimentarilor cu km parcursi la km parcursi.");
+
+// The two totals lines of a table of refuellings of `data`, with the widths of its label column
+// and of the litres, odometer, distance, amount, unit price, consumption and cost columns.
+QList<QList<Cell>> consumptionTotals(const QString& data, double label, double litresW, double odometerW, double kmW,
+                                     double amountW, double priceW, double consumptionW, double costW)
+{
+    const QString withDistance = QStringLiteral("IIF(%1.KmParcursi <> 0, %2, 0)").arg(data);
+    const QString litres = QStringLiteral("Sum(%1.CantitateComb)").arg(data);
+    const QString amount = QStringLiteral("Sum(%1.Prettotal)").arg(data);
+    const QString km = QStringLiteral("Sum(%1.KmParcursi)").arg(data);
+    const QString count = QStringLiteral("Sum(%1)").arg(withDistance.arg(QStringLiteral("1")));
+    const QString countedLitres = QStringLiteral("Sum(%1)").arg(withDistance.arg(data + QStringLiteral(".CantitateComb")));
+    const QString countedAmount = QStringLiteral("Sum(%1)").arg(withDistance.arg(data + QStringLiteral(".Prettotal")));
+    const QList<Cell> all = {
+        {{}, QStringLiteral("Toate alimentarile: [Count()]"), label, HAlign::Left},
+        {{}, QStringLiteral("[") + litres + u']', litresW, HAlign::Right},
+        {{}, QString(), odometerW, HAlign::Right},
+        {{}, QStringLiteral("[") + km + u']', kmW, HAlign::Right},
+        {{}, QStringLiteral("[:<#,##0.00>") + amount + u']', amountW, HAlign::Right},
+        {{}, QString(), priceW, HAlign::Right},
+        {{}, QString(), consumptionW, HAlign::Right},
+        {{}, QString(), costW, HAlign::Right},
+    };
+    const QList<Cell> counted = {
+        {{}, QStringLiteral("Cu km parcursi: [") + count + u']', label, HAlign::Left},
+        {{}, QStringLiteral("[") + countedLitres + u']', litresW, HAlign::Right},
+        {{}, QString(), odometerW, HAlign::Right},
+        {{}, QStringLiteral("[") + km + u']', kmW, HAlign::Right},
+        {{}, QStringLiteral("[:<#,##0.00>") + countedAmount + u']', amountW, HAlign::Right},
+        {{}, QString(), priceW, HAlign::Right},
+        {{}, QStringLiteral("[:<0.00>IIF(%1 > 0, %2 * 100 / %1, 0)]").arg(km, countedLitres), consumptionW, HAlign::Right},
+        {{}, QStringLiteral("[:<#,##0.00>IIF(%1 > 0, %2 * 100 / %1, 0)]").arg(km, countedAmount), costW, HAlign::Right},
+    };
+    return {all, counted};
+}
+
 // The history of the current car: its details, its refuellings with consumption, cost per
 // 100 km and totals, its service records with their total cost, and who drew it up.
 Report carHistory()
@@ -257,7 +300,8 @@ Report carHistory()
     addField(title, n, 370, 66, 180, 166, QStringLiteral("Data ultimei alimentari:"),
              QStringLiteral("[:<dd.mm.yyyy>dm.adoCar.Ultimaincarcare]"));
     addField(title, n, 370, 84, 180, 166, QStringLiteral("Km parcursi total:"), QStringLiteral("[dm.adoCar.KmParcursiTotal]"));
-    addField(title, n, 370, 102, 180, 166, QStringLiteral("Litri alimentati total:"), QStringLiteral("[dm.adoCar.SoldLitri]"));
+    addField(title, n, 370, 102, 180, 166, QStringLiteral("Litri alimentati (cu km parcursi):"),
+             QStringLiteral("[dm.adoCar.SoldLitri]"));
 
     const QList<Cell> refuellings = {
         {QStringLiteral("Nr."), QStringLiteral("[dm.adoIstoric.LineNo()]"), 32, HAlign::Center},
@@ -278,25 +322,14 @@ Report carHistory()
     addCells(refHeader, QStringLiteral("prMemoObj"), n, 30, 32, refuellings, true, arial(8, true), LightGrey);
     Band refRows = prtBand(BandKind::MasterData, QStringLiteral("prHDetailBand1"), 18, QStringLiteral("dm.adoIstoric"));
     addCells(refRows, QStringLiteral("prMemoObj"), n, -1, 18, refuellings, false, arial(8));
-    Band refTotals = prtBand(BandKind::Footer, QStringLiteral("prHDetailFooterBand1"), 40);
+    Band refTotals = prtBand(BandKind::Footer, QStringLiteral("prHDetailFooterBand1"), 70);
     refTotals.detailBand = QStringLiteral("prHDetailBand1");
-    const QString litres = QStringLiteral("Sum(dm.adoIstoric.CantitateComb)");
-    const QString km = QStringLiteral("Sum(dm.adoIstoric.KmParcursi)");
-    const QString paid = QStringLiteral("Sum(dm.adoIstoric.Prettotal)");
-    const QList<Cell> totals = {
-        {{}, QStringLiteral("Total alimentari: [Count()]"), 32 + 72 + 80 - 2, HAlign::Left},
-        {{}, QStringLiteral("[") + litres + u']', 62, HAlign::Right},
-        {{}, QString(), 76, HAlign::Right},
-        {{}, QStringLiteral("[") + km + u']', 72, HAlign::Right},
-        {{}, QStringLiteral("[:<#,##0.00>") + paid + u']', 90, HAlign::Right},
-        {{}, QString(), 76, HAlign::Right},
-        {{}, QStringLiteral("[:<0.00>IIF(%1 > 0, %2 * 100 / %1, 0)]").arg(km, litres), 78, HAlign::Right},
-        {{}, QStringLiteral("[:<#,##0.00>IIF(%1 > 0, %2 * 100 / %1, 0)]").arg(km, paid), 85, HAlign::Right},
-    };
-    addCells(refTotals, QStringLiteral("prMemoObj"), n, -1, 20, totals, false, arial(8, true), LightGrey);
-    refTotals.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 21, 716, 36,
-                              QStringLiteral("Consumul si costul mediu la 100 km sunt raportate la totalul km parcursi."),
+    const QList<QList<Cell>> totals = consumptionTotals(QStringLiteral("dm.adoIstoric"), 32 + 72 + 80 - 2, 62, 76, 72, 90, 76, 78, 85);
+    addCells(refTotals, QStringLiteral("prMemoObj"), n, -1, 20, totals[0], false, arial(8, true), LightGrey);
+    addCells(refTotals, QStringLiteral("prMemoObj"), n, 19, 20, totals[1], false, arial(8, true), LightGrey);
+    refTotals.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 42, 716, 66, FirstFillNote,
                               arial(7), HAlign::Left, QString(), QColor());
+    refTotals.objects.last().wordWrap = true;
 
     const QList<Cell> services = {
         {QStringLiteral("Nr."), QStringLiteral("[dm.adoFisaMasina.LineNo()]"), 32, HAlign::Center},
@@ -378,34 +411,26 @@ Report fleetConsumption()
     Band rows = prtBand(BandKind::MasterData, QStringLiteral("prHDetailBand1"), 18, QStringLiteral("dm.adoIstoricParc"));
     addCells(rows, QStringLiteral("prMemoObj"), n, -1, 18, columns, false, arial(8));
 
-    const QString litres = QStringLiteral("Sum(dm.adoIstoricParc.CantitateComb)");
-    const QString km = QStringLiteral("Sum(dm.adoIstoricParc.KmParcursi)");
-    const QString paid = QStringLiteral("Sum(dm.adoIstoricParc.Prettotal)");
-    auto totals = [&](const QString& label) {
-        return QList<Cell>{
-            {{}, label, 76 + 74 + 46 - 2, HAlign::Left},
-            {{}, QStringLiteral("[") + litres + u']', 60, HAlign::Right},
-            {{}, QString(), 72, HAlign::Right},
-            {{}, QStringLiteral("[") + km + u']', 70, HAlign::Right},
-            {{}, QStringLiteral("[:<#,##0.00>") + paid + u']', 88, HAlign::Right},
-            {{}, QString(), 70, HAlign::Right},
-            {{}, QStringLiteral("[:<0.00>IIF(%1 > 0, %2 * 100 / %1, 0)]").arg(km, litres), 76, HAlign::Right},
-            {{}, QStringLiteral("[:<#,##0.00>IIF(%1 > 0, %2 * 100 / %1, 0)]").arg(km, paid), 92, HAlign::Right},
-        };
-    };
-    Band carFooter = prtBand(BandKind::GroupFooter, QStringLiteral("prHGroupFooterBand1"), 24);
+    const QList<QList<Cell>> carTotals = consumptionTotals(QStringLiteral("dm.adoIstoricParc"), 76 + 74 + 46 - 2, 60, 72, 70, 88, 70, 76, 92);
+    Band carFooter = prtBand(BandKind::GroupFooter, QStringLiteral("prHGroupFooterBand1"), 62);
     carFooter.group = QStringLiteral("prGroup1");
-    addCells(carFooter, QStringLiteral("prMemoObj"), n, -1, 20, totals(QStringLiteral("Total [dm.adoIstoricParc.SerialNumber]")),
-             false, arial(8, true), LightGrey);
+    carFooter.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 2, 716, 18,
+                              QStringLiteral("Total [dm.adoIstoricParc.SerialNumber]"), arial(8, true), HAlign::Left,
+                              QString(), QColor());
+    addCells(carFooter, QStringLiteral("prMemoObj"), n, 18, 20, carTotals[0], false, arial(8, true), LightGrey);
+    addCells(carFooter, QStringLiteral("prMemoObj"), n, 37, 20, carTotals[1], false, arial(8, true), LightGrey);
 
-    Band summary = prtBand(BandKind::ReportSummary, QStringLiteral("prHSummaryBand1"), 96);
-    addCells(summary, QStringLiteral("prMemoObj"), n, 8, 22, totals(QStringLiteral("TOTAL PARC")), false, arial(9, true), LightGrey);
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 32, 716, 46,
-                            QStringLiteral("Consumul si costul mediu la 100 km sunt raportate la km parcursi in perioada."),
+    Band summary = prtBand(BandKind::ReportSummary, QStringLiteral("prHSummaryBand1"), 130);
+    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 6, 716, 22, QStringLiteral("TOTAL PARC"),
+                            arial(9, true), HAlign::Left, QString(), QColor());
+    addCells(summary, QStringLiteral("prMemoObj"), n, 24, 22, carTotals[0], false, arial(9, true), LightGrey);
+    addCells(summary, QStringLiteral("prMemoObj"), n, 45, 22, carTotals[1], false, arial(9, true), LightGrey);
+    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 70, 716, 94, FirstFillNote,
                             arial(7), HAlign::Left, QString(), QColor());
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 64, 300, 82,
+    summary.objects.last().wordWrap = true;
+    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 104, 300, 122,
                             QStringLiteral("Intocmit: ______________________"), arial(9), HAlign::Left, QString(), QColor());
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 64, 716, 82,
+    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 104, 716, 122,
                             QStringLiteral("Semnatura: ______________________"), arial(9), HAlign::Left, QString(), QColor());
 
     page.bands = {title, header, carHeader, rows, carFooter, summary,

@@ -57,7 +57,7 @@ double setSum(const QBarSet* set)
 class TstCharts : public QObject {
     Q_OBJECT
     TestDatabase db;
-    ds::Connection connection;
+    ds::Connection& connection = db.connection();
     QTemporaryDir out;
 
     charts::BuiltChart build(charts::ChartKind kind, int car = 0, std::optional<chartdata::Period> period = Year2025)
@@ -74,7 +74,6 @@ private slots:
     void initTestCase()
     {
         chartfleet::load(db);
-        connection.open(db.path());
         QVERIFY(out.isValid());
     }
 
@@ -108,6 +107,26 @@ private slots:
         QCOMPARE(points->count(), chartfleet::Weeks - 1);
         QCOMPARE(built.pointTexts.value(points).size(), points->count());
         QVERIFY(built.note.contains(QLatin1String("mediana")));
+    }
+
+    // Too few refuellings for a usual range: the median is still drawn, at its value.
+    void shortHistoryHasItsMedianButNoRange()
+    {
+        const std::vector<anomalies::Refuelling> rows = {{1, 1, QDate(2025, 1, 1), 1000, 40, 280},
+                                                         {2, 1, QDate(2025, 1, 8), 1500, 40, 280},
+                                                         {3, 1, QDate(2025, 1, 15), 2000, 30, 210},
+                                                         {4, 1, QDate(2025, 1, 22), 2500, 35, 245}};
+        charts::BuiltChart built = charts::carConsumptionChart(QStringLiteral("CJ-09-NEW"), rows);
+        QVERIFY(seriesOf<QAreaSeries>(*built.chart).isEmpty());
+        QVERIFY(seriesOf<QScatterSeries>(*built.chart).isEmpty());
+        QLineSeries* median = nullptr;
+        for (QLineSeries* line : seriesOf<QLineSeries>(*built.chart))
+            if (line->name().startsWith(QLatin1String("Mediana")))
+                median = line;
+        QVERIFY(median);
+        QCOMPARE(median->name(), QStringLiteral("Mediana 7.00"));
+        QCOMPARE(median->at(0).y(), 7.0);
+        QVERIFY(built.note.isEmpty());
     }
 
     void carChartsWithinAPeriod()
@@ -262,7 +281,7 @@ private slots:
         for (QString& a : arguments)
             if (a.contains(u'.') && !a.contains(QLatin1String(".20")))
                 a = out.filePath(a);
-        QCOMPARE(chartCommand(arguments + QStringList{"--db", db.path()}), exitCode);
+        QCOMPARE(chartCommand(arguments + QStringList{"--db", db.location()}), exitCode);
         if (!written.isEmpty())
             QVERIFY(QFileInfo(out.filePath(written)).size() > 1000);
         else

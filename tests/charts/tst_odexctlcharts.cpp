@@ -49,7 +49,7 @@ private slots:
     {
         const QString png = out.filePath(QStringLiteral("km.png"));
         const Run run = odexctl({"chart", "fleet-km", "--from", "01.01.2025", "--to", "31.12.2025", "--png", png,
-                                 "--size", "640x480", "--db", db.path()});
+                                 "--size", "640x480", "--db", db.location()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.contains(png));
         QCOMPARE(QImage(png).size(), QSize(640, 480));
@@ -57,11 +57,11 @@ private slots:
 
     void chartErrorsComeBack()
     {
-        const Run usage = odexctl({"chart", "consumption", "--png", out.filePath(QStringLiteral("x.png")), "--db", db.path()});
+        const Run usage = odexctl({"chart", "consumption", "--png", out.filePath(QStringLiteral("x.png")), "--db", db.location()});
         QCOMPARE(usage.exitCode, 2);
         QVERIFY2(usage.err.contains(QLatin1String("cere --car NR")), qPrintable(usage.err));
         const Run unknown = odexctl({"chart", "cost", "--car", "ZZ-00-ZZZ", "--pdf", out.filePath(QStringLiteral("x.pdf")),
-                                     "--db", db.path()});
+                                     "--db", db.location()});
         QCOMPARE(unknown.exitCode, 1);
         QVERIFY(unknown.err.contains(QLatin1String("Nu exista masina cu numarul ZZ-00-ZZZ.")));
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("x.pdf"))));
@@ -69,7 +69,7 @@ private slots:
 
     void anomaliesAsCsv()
     {
-        const Run run = odexctl({"anomalies", "--csv", "--db", db.path()});
+        const Run run = odexctl({"anomalies", "--csv", "--db", db.location()});
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
@@ -85,12 +85,12 @@ private slots:
 
     void anomaliesOfAPeriodAsATable()
     {
-        const Run run = odexctl({"anomalies", "--from", "01.07.2025", "--to", "31.07.2025", "--db", db.path()});
+        const Run run = odexctl({"anomalies", "--from", "01.07.2025", "--to", "31.07.2025", "--db", db.location()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QLatin1String("CJ-05-AUT")));
         QVERIFY(!run.out.contains(QLatin1String("CJ-01-AUT")));
         QVERIFY(run.out.endsWith(QLatin1String("Alimentari semnalate: 1\n")));
-        const Run bad = odexctl({"anomalies", "--from", "01.07.2025", "--db", db.path()});
+        const Run bad = odexctl({"anomalies", "--from", "01.07.2025", "--db", db.location()});
         QCOMPARE(bad.exitCode, 2);
     }
 };

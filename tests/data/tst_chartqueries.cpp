@@ -25,7 +25,7 @@ QString rows(const std::vector<chartdata::CarMonthValue>& values)
 class TstChartQueries : public QObject {
     Q_OBJECT
     TestDatabase db;
-    ds::Connection connection;
+    ds::Connection& connection = db.connection();
 
 private slots:
     void initTestCase()
@@ -41,7 +41,6 @@ private slots:
                 "(2, '2025-02-05 00:00:00', 60, 5600, '390.0000')," // 7: 600 km, amount kept as text
                 "(2, '2025-01-20 00:00:00', 10, 5700, 80),"     // 8: entered after 7, dated before it
                 "(2, '2025-02-20 00:00:00', 0, 5800, 0)");      // 9: no litres
-        connection.open(db.path());
     }
 
     void monthlyCostOfTheFleet()

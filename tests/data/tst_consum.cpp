@@ -46,6 +46,7 @@ struct Fixture {
         db.exec("insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')");
         db.exec("insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
                 "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)");
+        db.keysInserted();
         for (const Refuelling& r : refuellings)
             db.exec(QStringLiteral("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal, "
                                    "KmParcursi) values (%1, %2, %3, %4, %5, %6)")
@@ -63,7 +64,7 @@ struct Fixture {
 QString carRow(const TestDatabase& db)
 {
     return db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
-                     "KmParcursiTotal || '|' || coalesce(Ultimaincarcare, '-') from Masini where id=1")
+                     "KmParcursiTotal || '|' || coalesce(cast(Ultimaincarcare as varchar(19)), '-') from Masini where id=1")
         .toString();
 }
 
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(f.f("adoIstoricConsum100").asFloat(), 8.98);
         QCOMPARE(rawLei100(f), qint64(450200));
         QCOMPARE(f.f("adoIstoricRaport").asFloat(), 5.01);
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                              "from Istoric where EventID=3").toString(),
                  QStringLiteral("412|8.98|45.02|5.01"));
         // The first refuelling keeps its empty distance.
@@ -272,7 +273,7 @@ private slots:
         }
         // What the message says: the refuelling is in the table, whatever becomes of the edit.
         f.istoric().cancel();
-        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and DataAlimentarii like '2008-03-05%'").arg(odometer)), 1);
+        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and cast(DataAlimentarii as varchar(19)) like '2008-03-05%'").arg(odometer)), 1);
     }
 
     void atMostOneSavedRefuellingDoesNothing_data()
@@ -339,11 +340,11 @@ private slots:
                    {Car, "2008-03-05 00:00:00", 37, 10412, 185.50, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
-        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                                             "from Istoric where EventID=2").toString();
         const QString carOnce = carRow(f.db);
         consum::recalculeaza(f.dm());
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || Lei100 || '|' || Raport "
+        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
                              "from Istoric where EventID=2").toString(), rowOnce);
         QCOMPARE(carRow(f.db), carOnce);
         QCOMPARE(carOnce, QStringLiteral("10412|37|412|37|412|2008-03-05 00:00:00"));

@@ -150,11 +150,11 @@ private slots:
         const QString table = dataset == "adoCar" ? "Masini" : dataset == "adoIstoric" ? "Istoric"
             : dataset == "adoFisaMasina" ? "FisaMasina" : "Soferi";
         const QString key = dataset == "adoCar" ? "id" : dataset == "adoIstoric" ? "EventID"
-            : dataset == "adoFisaMasina" ? "rowid" : "ID";
+            : dataset == "adoFisaMasina" ? f.db.connection().rowIdColumn("FisaMasina") : "ID";
         const QString newest = QStringLiteral("select %1 from %2 order by %3 desc limit 1").arg(linkField, table, key);
         QCOMPARE(f.db.scalar(newest).toInt(), expected);
         if (dataset == "adoFisaMasina")   // nothing is written into the service record's own id
-            QVERIFY(f.db.scalar("select id from FisaMasina order by rowid desc limit 1").isNull());
+            QVERIFY(f.db.scalar("select id from FisaMasina order by " + key + " desc limit 1").isNull());
     }
 
     void deletingACarDeletesItsRows()
@@ -181,9 +181,22 @@ private slots:
         QCOMPARE(idsIn(dm.adoCurse, "Id_masina"), QList<int>({2}));
     }
 
+    void deletingACarDeletesItsDeadlines()
+    {
+        Fixture f(true, [](TestDatabase& db) {
+            db.exec("insert into Termene (id_masina, Tip, KmScadenta, Efectuat) values (1, 'Revizie', 60000, false), "
+                    "(1, 'RCA', null, true), (2, 'ITP', null, false)");
+        });
+        f.gotoCar(fleet::Logan);
+        f.module->adoCar->deleteRecord();
+        QCOMPARE(f.db.count("Termene", "id_masina=1"), 0);
+        QCOMPARE(f.db.count("Termene", "id_masina=2"), 1);
+    }
+
     void aFailedStepOfTheCarDeleteLeavesEveryRow_data()
     {
         QTest::addColumn<QString>("table");
+        QTest::newRow("deadlines") << "Termene";
         QTest::newRow("refuellings") << "Istoric";
         QTest::newRow("service records") << "FisaMasina";
         QTest::newRow("trips") << "IstoricCurse";
@@ -194,8 +207,16 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
-            db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
-                                   "begin select raise(abort, 'esec injectat'); end").arg(table));
+            db.exec("insert into Termene (id_masina, Tip, Efectuat) values (1, 'RCA', false)");
+            if (db.postgres()) {
+                db.exec("create function injected_failure() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'esec injectat'; end $$");
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "for each row execute function injected_failure()").arg(table));
+            } else {
+                db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
+                                       "begin select raise(abort, 'esec injectat'); end").arg(table));
+            }
         });
         Tdm& dm = *f.module;
         const QList<int> before = f.tableCounts();
@@ -205,11 +226,12 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCar->deleteRecord());
 
         QCOMPARE(f.tableCounts(), before);
+        QCOMPARE(f.db.count("Termene", "id_masina=1"), 1);
         QCOMPARE(dm.adoCar->recordCount(), 3);
         QCOMPARE(dm.currentCarId(), int(fleet::Logan));
         QCOMPARE(f.statusTexts->size(), statusTextsBefore);
         // The dataset still works: the next delete without the fault goes through.
-        f.db.exec("drop trigger injected_failure");
+        f.db.exec(f.db.postgres() ? "drop trigger injected_failure on " + table : QString("drop trigger injected_failure"));
         dm.adoCar->deleteRecord();
         QCOMPARE(f.db.count("Masini"), 2);
     }

@@ -1,4 +1,4 @@
-// The six tables out to CSV and back: an exact round trip, the problems of malformed files each
+// The tables out to CSV and back: an exact round trip, the problems of malformed files each
 // at its line with nothing stored, files written by mdb-export, encodings, and rows added to a
 // database that has rows.
 #include <data/fleetexport.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-const QStringList tables{"Firme", "Soferi", "Masini", "Istoric", "FisaMasina", "IstoricCurse"};
+const QStringList tables{"Firme", "Soferi", "Masini", "Istoric", "FisaMasina", "IstoricCurse", "Termene"};
 
 // Every row of every table with the storage type of each value, in the order of entry.
 QStringList contents(const TestDatabase& db)
@@ -91,6 +91,9 @@ void loadAwkwardFleet(const TestDatabase& db)
     db.exec("update Masini set Activa = 0, Proprietar = 'Bra\u0219ov \u021Aar\u0103' where id = 2");
     db.exec("update Istoric set Prettotal = '99999999999999.9999', Pretpeunitate = 0.0001, Consum100 = 7.83, "
             "Lei100 = 33.45, Raport = 4.27 where EventID = 2");
+    db.exec("insert into Termene (id, id_masina, Tip, DataScadenta, KmScadenta, Emitent, Cost, Nota, Efectuat) "
+            "values (3, 1, 'ITP', '2009-05-01 00:00:00', 150000, 'RAR \"Nord\", statia 2', 1234.5678, '', 1)");
+    db.exec("insert into Termene (id, id_masina, Tip, DataScadenta) values (5, 2, 'RCA', '2009-01-15 00:00:00')");
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Every SQL statement the program sends, run as written on a small database made from the
-// schema script: parameters, period bounds, joins, duplicate column names, deletions.
+// schema (on both backends): parameters, period bounds, joins, duplicate column names, deletions.
 #include <dataset/connection.h>
 #include <dataset/datasource.h>
 #include <dataset/error.h>
 #include <dataset/querydataset.h>
 #include <dataset/shortdate.h>
 #include <dataset/tabledataset.h>
+#include <data/database.h>
 #include <data/statements.h>
+#include <testdatabase.h>
 
 #include <QFile>
 #include <QSqlQuery>
@@ -100,46 +102,25 @@ private slots:
 
 private:
     void fillFixture();
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_schema;
+    std::unique_ptr<TestDatabase> m_db;
     ds::Connection m_cnc;
 };
 
 void TestStatements::initTestCase()
 {
     ds::shortdate::setFormat("dd.MM.yyyy");
-    QFile file(qEnvironmentVariable("ODEX_SOURCE_DIR") + "/data/schema.sql");
-    QVERIFY2(file.open(QIODevice::ReadOnly), "ODEX_SOURCE_DIR/data/schema.sql not found");
-    QString script;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
-        script += line.left(line.indexOf("--") < 0 ? line.size() : line.indexOf("--")) + '\n';
-    for (const QString& part : script.split(';'))
-        if (!part.trimmed().isEmpty())
-            m_schema << part.trimmed();
-    QVERIFY(m_schema.size() >= 6);
 }
 
 void TestStatements::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    const QString path = m_dir->filePath("baza.sqlite");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        for (const QString& s : m_schema) {
-            QSqlQuery q(db);
-            QVERIFY2(q.exec(s), qPrintable(s));
-        }
-    }
-    QSqlDatabase::removeDatabase("fixture");
-    m_cnc.open(path);
+    m_db = std::make_unique<TestDatabase>();
+    openDatabase(m_cnc, programDatabase(m_db->baseDirectory()));
 }
 
 void TestStatements::cleanup()
 {
     m_cnc.close();
-    m_dir.reset();
+    m_db.reset();
 }
 
 void TestStatements::fillFixture()
@@ -160,6 +141,7 @@ void TestStatements::fillFixture()
              " (2, 1, 'Brasov', '2008-03-01 00:00:00'), (11, 2, 'Sibiu', '2008-03-01 00:00:00')",
          })
         m_cnc.execute(s);
+    m_db->keysInserted();
 }
 
 void TestStatements::emptyDatabaseOpensEverything()
@@ -231,14 +213,16 @@ void TestStatements::periodIncludesMidnightBoundsOnly()
 void TestStatements::periodExposesBothDistances()
 {
     fillFixture();
-    // What SQLite names the columns: the two table columns and the alias all "KmParcursi".
+    // What the store names the columns: the two table columns and the alias all "KmParcursi"
+    // (PostgreSQL folds unquoted names to lower case).
     QSqlQuery raw(m_cnc.database());
     QVERIFY(raw.exec(QString(PeriodSql).replace(":pd1", "'2008-03-01 00:00:00'").replace(":pd2", "'2008-03-31 23:59:00'")));
     QStringList distanceColumns;
     for (int c = 0; c < raw.record().count(); ++c)
         if (raw.record().fieldName(c).compare("KmParcursi", Qt::CaseInsensitive) == 0)
             distanceColumns << raw.record().fieldName(c);
-    QCOMPARE(distanceColumns, (QStringList{"KmParcursi", "KmParcursi", "KmParcursi"}));
+    const QString name = m_db->postgres() ? "kmparcursi" : "KmParcursi";
+    QCOMPARE(distanceColumns, (QStringList{name, name, name}));
     raw.finish();
 
     ds::QueryDataset period(m_cnc, "adoIstoricParc", PeriodSql, periodFields());
@@ -254,7 +238,7 @@ void TestStatements::tripsJoinCarAndDriver()
 {
     fillFixture();
     ds::QueryDataset trips(m_cnc, "adoCurse", TripsSql, tripFields());
-    trips.setUpdateTable("IstoricCurse", "IC.rowid");
+    trips.setUpdateTable("IstoricCurse", "IC");
     trips.setParam(0, 1);
     trips.open();
     // In date order; the trips whose driver is missing or empty are not returned.
@@ -263,7 +247,7 @@ void TestStatements::tripsJoinCarAndDriver()
     QCOMPARE(texts(trips, "Expr1003"), (QStringList{"Maria", "Ion"}));
     QCOMPARE(texts(trips, "serialnumber"), (QStringList{"B-01-AAA", "B-01-AAA"}));
     QCOMPARE(texts(trips, "id"), (QStringList{"2", "1"}));
-    QCOMPARE(m_cnc.database().tables().contains("IstoricCurse"), true);
+    QCOMPARE(m_cnc.database().tables().contains("IstoricCurse", Qt::CaseInsensitive), true);
 }
 
 void TestStatements::destinationsAreDistinctAndOrdered()
@@ -325,6 +309,7 @@ void TestStatements::programSendsTheseTexts()
     QCOMPARE(statements::deleteRefuellingsOfCar(), QString("Delete from Istoric Where nrauto= "));
     QCOMPARE(statements::deleteServiceRecordsOfCar(), QString("Delete from FisaMasina Where id_masina= "));
     QCOMPARE(statements::deleteTripsOfCar(), QString("Delete from IstoricCurse Where id_masina= "));
+    QCOMPARE(statements::deleteDeadlinesOfCar(), QString("Delete from Termene Where id_masina= "));
     QCOMPARE(statements::deleteTrip(), QString("Delete from IstoricCurse where id="));
 }
 

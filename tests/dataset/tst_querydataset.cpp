@@ -152,7 +152,7 @@ void TestQueryDataset::writesOnlyTheUpdateTable()
                        {def("id", FieldType::AutoInc), def("parent_id", FieldType::Integer),
                         def("label", FieldType::Text, 20, "c.label"), def("qty", FieldType::Integer),
                         def("name", FieldType::Text, 50, {}, 0, true)});
-    q.setUpdateTable("child", "C.rowid");
+    q.setUpdateTable("child", "C");
     q.setParam(0, 1);
     q.open();
     QVERIFY(q.canModify());
@@ -197,7 +197,7 @@ void TestQueryDataset::distinctQueryWithUpdateTable()
     plain.open();
     QCOMPARE(column(plain, "label"), (QStringList{"a", "b"}));
     ds::QueryDataset keyed(m_db->connection, "keyed", plain.sql(), {def("label", FieldType::Text, 20)});
-    keyed.setUpdateTable("child", "rowid");
+    keyed.setUpdateTable("child", "child");
     keyed.setParam(0, 1);
     keyed.open(); // the row id goes after DISTINCT, so the statement stays valid
     QCOMPARE(keyed.recordCount(), 3);

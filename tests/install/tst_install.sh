@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$root" cmake --install "$build" >/dev/null
 here="$root$prefix"
-for f in odex odexctl; do [ -x "$here/$f" ] || fail "$here/$f is missing"; done
+for f in odex odexctl odexchart; do [ -x "$here/$f" ] || fail "$here/$f is missing"; done
 for t in masini.prt istoricmasini.prt istoricparcmasini.prt cursa.fr3; do
   [ -f "$here/Rapoarte/$t" ] || fail "template $t is missing"
 done

@@ -1,5 +1,6 @@
 // The template designer: editing the shipped templates and saving them back, undo and redo,
 // the question on closing with unsaved changes, saves that cannot be written, band commands.
+#include <i18n/translations.h>
 #include <report/codec.h>
 #include <reportui/designer.h>
 #include <reportui/designerbands.h>
@@ -358,6 +359,7 @@ private slots:
     }
     void closingWithChangesAsks()
     {
+        const i18n::ScopedRomanian romanian;   // the question as the program shows it
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, written);
@@ -389,6 +391,7 @@ private slots:
     }
     void failedSaveLeavesTheOldFile()
     {
+        const i18n::ScopedRomanian romanian;   // the message as the program shows it
         QFETCH(QString, obstacle);
         QTemporaryDir dir;
         const QString path = copyOf(dir, "masini.prt");

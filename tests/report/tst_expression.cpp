@@ -2,6 +2,8 @@
 #include "report/displayformat.h"
 #include "report/expression.h"
 
+#include "i18n/translations.h"
+
 #include <QtTest>
 
 using namespace rpt;
@@ -111,6 +113,7 @@ private slots:
     }
     void texts()
     {
+        const i18n::ScopedRomanian romanian;   // month names as the program shows them
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(run(text), expected);
@@ -139,6 +142,7 @@ private slots:
     }
     void displayFormats()
     {
+        const i18n::ScopedRomanian romanian;
         QFETCH(int, kind);
         QFETCH(QString, format);
         QFETCH(QString, separator);

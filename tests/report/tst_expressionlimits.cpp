@@ -5,6 +5,8 @@
 #include "report/displayformat.h"
 #include "report/expression.h"
 
+#include "i18n/translations.h"
+
 #include <QtTest>
 
 using namespace rpt;
@@ -58,10 +60,11 @@ private slots:
         QTest::newRow("format of a huge date") << "[FormatDateTime('dd mmmm yyyy', 100000000000000000000)]" << "";
         QTest::newRow("copy from far away") << "[Copy('abc', 10000000000000000000, 2)]" << "";
         QTest::newRow("copy of a huge length") << "[Copy('abcdef', 2, 10000000000000000000)]" << "bcdef";
-        QTest::newRow("last day of the calendar") << "[:<dd mmmm yyyy>EncodeDate(9999, 12, 31)]" << "31 decembrie 9999";
+        QTest::newRow("last day of the calendar") << "[:<dd.mm.yyyy>EncodeDate(9999, 12, 31)]" << "31.12.9999";
     }
     void definedResults()
     {
+        const i18n::ScopedRomanian romanian;   // month names as the program shows them
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(run(text), expected);
@@ -109,6 +112,13 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(applyDisplayFormat(FormatKind(kind), format, u'.', Value::real(value)), expected);
+    }
+
+    // A printf width or precision past any sensible size stops at 999 instead of overflowing.
+    void hugePrintfWidthStopsGrowing()
+    {
+        QCOMPARE(formatPrintf(QStringLiteral("%4294967297d"), Value::integer(5)).size(), 999);
+        QCOMPARE(formatPrintf(QStringLiteral("%.4294967297f"), Value::integer(5)).size(), 1001);
     }
 
     void invalidDatePrintsEmpty()

@@ -237,7 +237,10 @@ void TstFr3Codec::xmlCornersAndUnknownContent()
     QCOMPARE(r.findObject("Picture3")->pictureMode, PictureMode::Stretch);
     QCOMPARE(r.findObject("Picture3")->dataField, QString("Sigla"));
     Object* barcode = object(r, "BarCode1");
-    QCOMPARE(barcode->kind, ObjectKind::Unknown);
+    QCOMPARE(barcode->kind, ObjectKind::Barcode);
+    QCOMPARE(barcode->barcodeType, QString("bcCode39"));
+    QCOMPARE(barcode->expression, QString("<Firma.\"CUI\">"));
+    QCOMPARE(barcode->text, QString("12345678"));
 
     // Change known values; everything unknown is still written, in place.
     barcode->rect.moveLeft(610.25);
@@ -368,12 +371,21 @@ void TstFr3Codec::modelBuiltInCodeSurvivesSaving()
     QCOMPARE(fr3().write(reloaded), written); // and saved again unchanged, it stays the same file
 }
 
-// A template that inherits from a parent: the message names the parent when
-// it is missing; a present parent is refused as not supported.
+// A template that inherits from a parent: the message names the parent when it is missing; a
+// parent beside it is read and the child's changes put on it: changed attributes, added
+// objects and bands. Saved unchanged the child keeps its own bytes; changed, it is written whole.
 void TstFr3Codec::parentTemplate()
 {
     const QTemporaryDir dir;
-    const QByteArray child = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inherited ParentReport=\"Baza.fr3\">\n</inherited>\n";
+    const QByteArray child = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<inherited ParentReport=\"Baza.fr3\" ReportOptions.Name=\"Copil\">\n"
+                             "  <inherited Name=\"Page1\">\n"
+                             "    <inherited Name=\"ReportTitle1\" Height=\"250\">\n"
+                             "      <inherited Name=\"Memo1\" Text=\"Foaie mostenita\"/>\n"
+                             "      <TfrxMemoView Name=\"Nou\" Left=\"0\" Top=\"200\" Width=\"100\" Height=\"20\" Text=\"Adaugat\"/>\n"
+                             "    </inherited>\n"
+                             "  </inherited>\n"
+                             "</inherited>\n";
     QFile f(dir.filePath("copil.fr3"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(child);
@@ -386,13 +398,34 @@ void TstFr3Codec::parentTemplate()
         QVERIFY(e.text().contains(dir.filePath("Baza.fr3")));
     }
     QFile::copy(fixture("trip_sheet.fr3"), dir.filePath("Baza.fr3"));
-    try {
-        loadTemplate(dir.filePath("copil.fr3"));
-        QFAIL("no error");
-    } catch (const TemplateError& e) {
-        QCOMPARE(e.kind(), TemplateError::Kind::Unsupported);
-        QVERIFY(e.text().contains("Baza.fr3"));
-    }
+    const Report parent = loadTemplate(fixture("trip_sheet.fr3"));
+    Report r = loadTemplate(dir.filePath("copil.fr3"));
+    QCOMPARE(r.title, QString("Copil"));
+    QCOMPARE(r.findObject("Memo1")->text, QString("Foaie mostenita"));
+    QCOMPARE(r.findObject("Memo1")->font, parent.findObject("Memo1")->font); // the rest of Memo1 from the parent
+    QCOMPARE(r.findBand("ReportTitle1")->height, 250.0);
+    QCOMPARE(r.findObject("Nou")->text, QString("Adaugat"));
+    QCOMPARE(r.findObject("FirmaDenumire")->text, parent.findObject("FirmaDenumire")->text);
+    QCOMPARE(r.pages.size(), parent.pages.size());
+    QCOMPARE(r.source.inheritedFrom, QString("Baza.fr3"));
+
+    const QString copy = dir.filePath("copie.fr3");
+    saveTemplate(r, copy);
+    QCOMPARE(fileBytes(copy), child);
+    object(r, "Nou")->text = "Schimbat";
+    saveTemplate(r, copy);
+    const Report whole = loadTemplate(copy);
+    QVERIFY(fileBytes(copy).contains("<TfrxReport"));
+    QCOMPARE(whole.findObject("Nou")->text, QString("Schimbat"));
+    QCOMPARE(whole.findObject("Memo1")->text, QString("Foaie mostenita"));
+    QVERIFY2(test::semantic(whole) == test::semantic(r), qPrintable(modelDifference(test::semantic(whole), test::semantic(r))));
+
+    // A template that inherits from itself stops with a message.
+    QFile self(dir.filePath("Baza.fr3"));
+    QVERIFY(self.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    self.write("<?xml version=\"1.0\"?>\n<inherited ParentReport=\"Baza.fr3\"/>\n");
+    self.close();
+    QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(dir.filePath("copil.fr3")));
 }
 
 // FastReport empties the report before loading: pages, data sets, variables

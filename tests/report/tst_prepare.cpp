@@ -3,6 +3,8 @@
 #include "report/prepare.h"
 #include "report/units.h"
 
+#include "i18n/translations.h"
+
 #include <QtTest>
 
 using namespace rpt;
@@ -89,6 +91,7 @@ class TstPrepare : public QObject {
 private slots:
     void fleetListPagination()
     {
+        const i18n::ScopedRomanian romanian;   // month names as the program shows them
         auto data = cars(120);
         DataRegistry registry;
         registry.add("dm.adoCar", data.get());

@@ -2,13 +2,17 @@
 #include "report/datainterface.h"
 #include "reportui/engine.h"
 #include "report/prepare.h"
+#include "reportui/previewprogress.h"
 #include "reportui/previewwindow.h"
 #include "report/units.h"
 
 #include <QAction>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -209,6 +213,62 @@ private slots:
         printer.setOutputFileName(dir.filePath("tiparit.pdf"));
         w.printTo(printer);
         QCOMPARE(pdfPages(dir.filePath("tiparit.pdf")), 3);
+    }
+
+    void windowFitsTheAvailableScreen()
+    {
+        PreviewWindow w(threePages(false));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY2(available.contains(w.frameGeometry()),
+                 qPrintable(QString("%1x%2 in %3x%4").arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                                .arg(available.width()).arg(available.height())));
+    }
+
+    // The export proposes the report's name and the day it was prepared, and says where it wrote.
+    void pdfExportProposesANameAndSaysWhereItWrote()
+    {
+        PreparedReport report = threePages(false);
+        report.title = "Istoric masina: CJ/12";
+        report.preparedAt = QDateTime(QDate(2026, 3, 7), QTime(10, 30));
+        PreviewWindow w(report);
+        QTemporaryDir dir;
+        QString proposed;
+        w.setFileNameProvider([&](const QString&, const QString&, const QString& name) {
+            proposed = name;
+            return dir.filePath(QFileInfo(name).fileName());
+        });
+        w.findChild<QAction*>("actExportPdf")->trigger();
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("Istoric masina CJ-12 2026-03-07.pdf"));
+        const QString written = dir.filePath("Istoric masina CJ-12 2026-03-07.pdf");
+        QVERIFY(QFileInfo::exists(written));
+        QVERIFY2(w.statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)),
+                 qPrintable(w.statusBar()->currentMessage()));
+    }
+
+    // A preparation that ended leaves no progress window behind, also while a modal preview
+    // runs an event loop of its own (the trip sheet's) in the handler that prepared it.
+    void progressWindowIsGoneWhenThePreparationEnds()
+    {
+        QWidget owner;
+        owner.show();
+        ProgressWindow progress(&owner);
+        bool shownInModalLoop = false;
+        QEventLoop handler;
+        QTimer::singleShot(0, &owner, [&] {
+            progress.begin();
+            progress.step(1, 1);
+            progress.end();
+            QEventLoop modal;
+            QTimer::singleShot(800, &modal, &QEventLoop::quit);
+            modal.exec();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                shownInModalLoop = shownInModalLoop || (qobject_cast<QProgressDialog*>(w) && w->isVisible());
+            handler.quit();
+        });
+        handler.exec();
+        QVERIFY(!shownInModalLoop);
     }
 
     void engineMessages()

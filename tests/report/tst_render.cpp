@@ -292,8 +292,9 @@ private slots:
         }
     }
 
-    // Every template of the corpus renders through the companion tool's path, or fails with
-    // a message naming the file: text-mode reports and templates whose parent file is missing.
+    // Every template of the corpus renders through the companion tool's path, text-mode reports
+    // as their grid of characters, with no object or band left out; a template whose parent
+    // file is missing fails with a message naming the file and the parent.
     void corpusTemplatesRender_data()
     {
         QTest::addColumn<QString>("path");
@@ -311,9 +312,7 @@ private slots:
             file.open(QIODevice::ReadOnly);
             const QByteArray data = file.readAll();
             QString failure;
-            if (data.contains("DotMatrixReport=\"True\"") || data.contains(": TprTx"))
-                failure = "text-mode";
-            else if (data.contains("ParentReport=\""))
+            if (data.contains("ParentReport=\""))
                 failure = QRegularExpression("ParentReport=\"([^\"]+)\"").match(QString::fromUtf8(data)).captured(1);
             QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f << failure;
         }
@@ -331,13 +330,17 @@ private slots:
             QVERIFY(r.pages >= 1);
             QVERIFY(QFileInfo(pdf).size() > 500);
             QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
+            // Everything is drawn but the objects of the two classes still left out (tables and
+            // subreports); a script is left unrun.
+            static const QRegularExpression leftOut(R"(^Object '\w+' \((TfrxTableObject|TfrxSubreport)\) is not drawn$)");
+            for (const QString& warning : r.warnings)
+                QVERIFY2(warning == "The report's script was not run" || leftOut.match(warning).hasMatch(), qPrintable(warning));
+            for (const QString& error : errors)
+                QVERIFY2(!error.contains("Syntax error"), qPrintable(error));
         } catch (const TemplateError& e) {
             QVERIFY2(!failure.isEmpty(), qPrintable(e.message()));
             QVERIFY2(e.message().contains(failure, Qt::CaseInsensitive) && e.message().contains(QFileInfo(path).fileName()),
                      qPrintable(e.message()));
-        } catch (const ReportError& e) {
-            QVERIFY2(failure == "text-mode", qPrintable(e.message()));
-            QVERIFY2(e.message().contains("text-mode") && e.message().contains(path), qPrintable(e.message()));
         }
     }
 };

@@ -74,7 +74,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
         const QString pdf = m_out.filePath(arguments.first() + ".pdf");
-        const Run run = odexctl(QStringList{"report"} + arguments + QStringList{"--db", m_db.path(), "--pdf", pdf});
+        const Run run = odexctl(QStringList{"report"} + arguments + QStringList{"--db", m_db.location(), "--pdf", pdf});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         const QString text = pdfText(pdf);
         for (const QString& e : expected)
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir empty;
         const QString pdf = m_out.filePath("refused.pdf");
-        arguments.replaceInStrings(QRegularExpression("^DB$"), m_db.path());
+        arguments.replaceInStrings(QRegularExpression("^DB$"), m_db.location());
         arguments.replaceInStrings(QRegularExpression("^NODB$"), m_out.filePath("nu.sqlite"));
         arguments.replaceInStrings(QRegularExpression("^OUT$"), pdf);
         arguments.replaceInStrings(QRegularExpression("^EMPTY$"), empty.path());

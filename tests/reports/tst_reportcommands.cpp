@@ -9,6 +9,7 @@
 #include <widgets/dbmonthcalendar.h>
 
 #include <QAction>
+#include <reportui/previewpageview.h>
 #include <QTimer>
 
 class TestReportCommands : public QObject {
@@ -84,6 +85,54 @@ private slots:
         QVERIFY(dw::MessageBox::history().isEmpty());
         QCOMPARE(runner.frxReport1.prepared().pages.size(), std::size_t(1));
         QVERIFY(!dm->adoCurse->isFiltered());
+    }
+
+    // The trip sheet has no drill-down: a click on the car's number (or anything else) in its
+    // modal preview opens nothing and leaves no progress window up.
+    void tripSheetPreviewIgnoresClicks()
+    {
+        Program program(Program::Data::Fleet, [](const TestDatabase& db) {
+            db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data, Inceputulactivitatii, Kmbordstart, "
+                    "Sfarsitulactivitatii, Kmbordsfarsit, Kminterespersonal) values "
+                    "(1, 1, 'Cluj', '2009-03-02 00:00:00', '08:00', 15400, '12:00', 15500, 0)");
+        });
+        QVERIFY(Program::login());
+        QVERIFY(dm->adoCar->locate("id", int(fleet::Logan)));
+        reports::ReportRunner& runner = *frmMain->Reports;
+        bool clicked = false;
+        QStringList windowsAfterClick;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (frmPerioada->isVisible()) {
+                frmPerioada->dt1->setSelectedDate(QDate(2009, 3, 1));
+                frmPerioada->dt2->setSelectedDate(QDate(2009, 3, 31));
+                frmPerioada->BitBtn1->click();
+                return;
+            }
+            rpt::PreviewWindow* preview = runner.frxReport1.preview();
+            if (!preview || !preview->isVisible() || clicked)
+                return;
+            clicked = true;
+            answer.stop();
+            const auto& objects = preview->prepared().pages[0].objects;
+            for (const rpt::PlacedObject& o : objects) {
+                const QPoint at = preview->pageView()->toWidget(o.rect.center());
+                QTest::mouseClick(preview->pageView(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(preview->pageView(), Qt::RightButton, {}, at);
+            }
+            QTest::qWait(1000);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != preview && w != frmMain)
+                    windowsAfterClick << w->objectName() + u':' + w->windowTitle();
+            preview->close();
+        });
+        answer.start();
+        frmMain->BitBtn4->click();
+        answer.stop();
+        QVERIFY(clicked);
+        QCOMPARE(windowsAfterClick, QStringList());
+        QVERIFY(dw::MessageBox::history().isEmpty());
     }
 };
 

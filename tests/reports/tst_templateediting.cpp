@@ -3,6 +3,8 @@
 // next run of a report shows after a save.
 #include "reportfixture.h"
 
+#include <i18n/translations.h>
+
 #include <report/codec.h>
 #include <reportui/designer.h>
 #include <reportui/designercanvas.h>
@@ -272,6 +274,7 @@ private slots:
     // whether to save them, and only what was saved reaches the next trip sheet.
     void tripSheetChangesAskToBeSaved()
     {
+        const i18n::ScopedRomanian romanian;   // the question as the program shows it
         ReportFixture f;
         const QByteArray shipped = [&] {
             QFile file(f.templateDirectory() + "cursa.fr3");

@@ -1,9 +1,13 @@
 #include "testdatabase.h"
 
+#include "testbackend.h"
+
+#include <data/database.h>
 #include <data/exedir.h>
 #include <data/schema.h>
 
-#include <QSqlDatabase>
+#include <QFile>
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -11,19 +15,39 @@
 #include <stdexcept>
 
 TestDatabase::TestDatabase(Create create)
-    : m_connectionName(QStringLiteral("odex-test-") + QUuid::createUuid().toString())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("temporary directory not created");
-    if (create == Create::EmptyDatabase)
-        createDatabase(path());
+    if (create == Create::NoFile)
+        return;
+    try {
+        if (testbackend::postgres()) {
+            const QString name = QStringLiteral("odex_test_") + QUuid::createUuid().toString(QUuid::Id128);
+            testbackend::createServerDatabase(name);
+            m_serverDatabase = name;
+            initDatabase({DatabaseLocation::Kind::Server, testbackend::databaseUrl(name)});
+            QDir(m_dir.path()).mkpath(QStringLiteral("db"));
+            QFile file(connectionFilePath(baseDirectory()));
+            if (!file.open(QIODevice::WriteOnly))
+                throw std::runtime_error("connection file not written");
+            file.write("# test database\n" + testbackend::databaseUrl(name).toUtf8() + "\n");
+        } else {
+            createDatabase(path());
+        }
+    } catch (const ds::Error& error) {
+        throw std::runtime_error(error.text().toStdString());
+    }
 }
 
 TestDatabase::~TestDatabase()
 {
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
+    m_connection.reset();
+    if (!m_serverDatabase.isEmpty()) {
+        try {
+            testbackend::dropServerDatabase(m_serverDatabase);
+        } catch (...) {
+            // A database left behind goes with the test server.
+        }
     }
 }
 
@@ -31,30 +55,40 @@ QString TestDatabase::baseDirectory() const { return m_dir.path() + QLatin1Char(
 
 QString TestDatabase::path() const { return databasePath(baseDirectory()); }
 
-namespace {
-QSqlQuery run(const QString& connectionName, const QString& dbPath, const QString& sql)
+QString TestDatabase::location() const
 {
-    QSqlDatabase db = QSqlDatabase::contains(connectionName)
-        ? QSqlDatabase::database(connectionName)
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    if (!db.isOpen()) {
-        db.setDatabaseName(dbPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
+    return postgres() ? testbackend::databaseUrl(m_serverDatabase) : path();
+}
+
+ds::Connection& TestDatabase::connection() const
+{
+    if (!m_connection) {
+        auto connection = std::make_unique<ds::Connection>();
+        try {
+            openDatabase(*connection, programDatabase(baseDirectory()));
+        } catch (const ds::Error& error) {
+            throw std::runtime_error(error.text().toStdString());
+        }
+        m_connection = std::move(connection);
     }
-    QSqlQuery query(db);
+    return *m_connection;
+}
+
+namespace {
+QSqlQuery run(ds::Connection& connection, const QString& sql)
+{
+    QSqlQuery query(connection.database());
     if (!query.exec(sql))
         throw std::runtime_error((query.lastError().text() + QStringLiteral(" in: ") + sql).toStdString());
     return query;
 }
 } // namespace
 
-void TestDatabase::exec(const QString& sql) const { run(m_connectionName, path(), sql); }
+void TestDatabase::exec(const QString& sql) const { run(connection(), sql); }
 
 QVariant TestDatabase::scalar(const QString& sql) const
 {
-    QSqlQuery query = run(m_connectionName, path(), sql);
+    QSqlQuery query = run(connection(), sql);
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -64,4 +98,13 @@ int TestDatabase::count(const QString& table, const QString& where) const
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where;
     return scalar(sql).toInt();
+}
+
+void TestDatabase::keysInserted() const
+{
+    try {
+        resetKeySequences(connection());
+    } catch (const ds::Error& error) {
+        throw std::runtime_error(error.text().toStdString());
+    }
 }

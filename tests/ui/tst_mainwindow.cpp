@@ -13,6 +13,7 @@
 #include <widgets/recordviewpanel.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -318,6 +319,13 @@ private slots:
             QCOMPARE(frmDespre->Label1->text(), QStringLiteral("Odex"));
             QVERIFY(!frmDespre->Image1->pixmap().isNull());
         }
+        // The version, in the free space under the name: it overlaps nothing placed there.
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(programVersion()).hasMatch());
+        QCOMPARE(frmDespre->versionLabel->text(), QStringLiteral("Versiunea ") + programVersion());
+        for (QWidget* placed : {static_cast<QWidget*>(frmDespre->Label1), static_cast<QWidget*>(frmDespre->Bevel1),
+                                static_cast<QWidget*>(frmDespre->Image1), static_cast<QWidget*>(frmDespre->Button1)})
+            QVERIFY2(!placed->geometry().intersects(frmDespre->versionLabel->geometry()), qPrintable(placed->objectName()));
+        QVERIFY(frmDespre->rect().contains(frmDespre->versionLabel->geometry()));
 
         // "Iesire" and closing the window end the program.
         int endings = 0;

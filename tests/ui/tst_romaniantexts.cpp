@@ -3,6 +3,9 @@
 // the program states in English on purpose (the navigator's hints, "Delete record?", "&Close",
 // the lookup dialog's caption "Lookup").
 //
+// The test runs with a Romanian system locale, as on the users' desktops (the file dialog writes
+// the files' dates in the system's language).
+//
 // With ODEX_SCREENSHOT_DIR set, each window checked is also saved there as a PNG.
 #include "programfixture.h"
 
@@ -44,6 +47,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -265,8 +269,7 @@ private slots:
             QVERIFY2(metrics.horizontalAdvance(day) <= view->columnWidth(c),
                      qPrintable(QStringLiteral("\"%1\" is cut off: %2 of %3 pixels").arg(day).arg(metrics.horizontalAdvance(day)).arg(view->columnWidth(c))));
         }
-        QCOMPARE(days.size(), 7);
-        QCOMPARE(days.first(), QLocale(QLocale::Romanian).dayName(1, QLocale::ShortFormat));
+        QCOMPARE(days, (QStringList{"L", "M", "M", "J", "V", "S", "D"}));
         CHECK_ROMANIAN(frmPerioada, QStringLiteral("calendar"));
         frmPerioada->hide();
     }
@@ -393,7 +396,7 @@ private slots:
         addMenu(texts, menu->actions());
         for (const QString& text : texts)
             QVERIFY2(!englishWords().match(QString(text).remove(u'&')).hasMatch(), qPrintable(text));
-        QVERIFY(texts.contains(QStringLiteral("&Copiaza")));
+        QVERIFY2(!texts.filter(QRegularExpression(QStringLiteral("^&Copiaza(\\t|$)"))).isEmpty(), qPrintable(texts.join(u'|')));
     }
 
     // Both designers (the .prt templates through "Editare > Fisa", the trip sheet's .fr3), their

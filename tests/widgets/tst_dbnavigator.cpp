@@ -5,6 +5,8 @@
 
 #include "dataset/error.h"
 
+#include "i18n/translations.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +49,9 @@ struct Fixture {
 
 class TestDbNavigator : public QObject {
     Q_OBJECT
+    // The dialogs' captions as the program shows them.
+    i18n::ScopedRomanian romanian;
+
 private slots:
     void init()
     {

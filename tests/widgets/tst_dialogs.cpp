@@ -15,6 +15,8 @@
 #include "dataset/field.h"
 #include "dataset/shortdate.h"
 
+#include "i18n/translations.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +29,9 @@ using dw::FilterCondition;
 
 class TestDialogs : public QObject {
     Q_OBJECT
+    // The dialogs' captions and messages as the program shows them.
+    i18n::ScopedRomanian romanian;
+
 private slots:
     void initTestCase() { ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy")); }
     void init() { dw::MessageBox::clearHistory(); }

@@ -1,0 +1,114 @@
+// odexctl copy-db: the test fleet from an SQLite file to a PostgreSQL database and back to a new
+// file, keys kept; every report reads the same on all three. A target with rows is refused.
+#include <fleetfixture.h>
+#include <testbackend.h>
+#include <testdatabase.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Run odexctl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+const QList<QStringList> Reports{
+    {"masini"},
+    {"istoricmasini", "--car", "CJ-12-ABC"},
+    {"istoricparcmasini", "--from", "01.03.2008", "--to", "31.03.2008"},
+    {"cursa", "--car", "CJ-12-ABC", "--from", "01.03.2008", "--to", "31.03.2008"},
+};
+
+} // namespace
+
+class TestCopyDb : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_out;
+
+    // The text of every report over one database.
+    QStringList reportTexts(const QString& database)
+    {
+        QStringList texts;
+        for (const QStringList& report : Reports) {
+            const QString pdf = m_out.filePath(report.first() + ".pdf");
+            const Run run = odexctl(QStringList{"report"} + report + QStringList{"--db", database, "--pdf", pdf});
+            if (run.exitCode != 0)
+                throw std::runtime_error(run.errors.toStdString());
+            // The header prints the time the report was made: the one thing that differs.
+            texts << pdfText(pdf).replace(QRegularExpression("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "hh:mm:ss");
+        }
+        return texts;
+    }
+
+private slots:
+    void copiesBothWaysKeepingEveryReport()
+    {
+        qunsetenv("ODEX_TEST_BACKEND");
+        TestDatabase source;   // an SQLite file
+        QVERIFY(!source.postgres());
+        fleet::load(source);
+        const QString server = QStringLiteral("odex_copy_") + QUuid::createUuid().toString(QUuid::Id128);
+        testbackend::createServerDatabase(server);
+        const QString serverUrl = testbackend::databaseUrl(server);
+        const QString back = m_out.filePath("inapoi.sqlite");
+        try {
+            Run run = odexctl({"init-db", "--db", serverUrl});
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+
+            run = odexctl({"copy-db", "--from", source.path(), "--to", serverUrl});
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors + run.output));
+            QVERIFY2(run.output.contains("Istoric.Prettotal: suma: 791.6000 / 791.6000"), qPrintable(run.output));
+            QVERIFY2(run.output.contains("IstoricCurse: randuri: 4 / 4"), qPrintable(run.output));
+
+            run = odexctl({"copy-db", "--from", serverUrl, "--to", back});
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors + run.output));
+
+            const QStringList original = reportTexts(source.path());
+            QCOMPARE(reportTexts(serverUrl), original);
+            QCOMPARE(reportTexts(back), original);
+
+            // A target that holds rows is refused, and left as it was.
+            run = odexctl({"copy-db", "--from", source.path(), "--to", serverUrl});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errors.contains("nu este goala"), qPrintable(run.errors));
+            QCOMPARE(reportTexts(serverUrl), original);
+
+            // New rows on the copy get keys after the copied ones.
+            ds::Connection copy;
+            copy.openServer(serverUrl);
+            copy.execute("insert into Masini (SerialNumber) values ('NOU')");
+        } catch (...) {
+            testbackend::dropServerDatabase(server);
+            throw;
+        }
+        testbackend::dropServerDatabase(server);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopyDb)
+#include "tst_copydb.moc"
