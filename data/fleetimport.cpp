@@ -93,9 +93,9 @@ qint64 largestOf(FieldType type)
 class TableReader {
 public:
     TableReader(const fleettables::Table& table, const QString& path, const QHash<QString, qint64>& offsets,
-                const Options& options, QSqlDatabase db, QList<Problem>& problems)
+                const Options& options, QSqlDatabase db, ds::Dialect dialect, QList<Problem>& problems)
         : m_table(table), m_path(path), m_offsets(offsets), m_options(options), m_db(std::move(db)),
-          m_problems(problems)
+          m_dialect(dialect), m_problems(problems)
     {
     }
 
@@ -180,7 +180,8 @@ private:
         for (const int column : std::as_const(m_columnOfField))
             names << m_table.columns[column].name;
         m_insert = QSqlQuery(m_db);
-        if (!m_insert.prepare(statements::insertRow(m_table.name, names)))
+        // After a problem nothing is inserted; a server may refuse even the preparing by then.
+        if (!m_insert.prepare(statements::insertRow(m_table.name, names)) && m_problems.isEmpty())
             throw ds::Error(QStringLiteral("Tabelul %1 nu poate fi scris: %2").arg(m_table.name, m_insert.lastError().text()));
         return true;
     }
@@ -273,7 +274,7 @@ private:
                 continue;
             }
             if (m_problems.isEmpty())
-                m_insert.bindValue(i, ds::storage::toSql(column.type, *stored));
+                m_insert.bindValue(i, ds::storage::toSql(column.type, *stored, m_dialect));
         }
         if (!ok || !m_problems.isEmpty())
             return;
@@ -286,6 +287,7 @@ private:
     const QHash<QString, qint64>& m_offsets;
     const Options& m_options;
     QSqlDatabase m_db;
+    ds::Dialect m_dialect;
     QList<Problem>& m_problems;
     QList<int> m_columnOfField;          // the table column of each field of the file
     QHash<int, QString> m_linkTarget;    // table column -> the table its link leads to
@@ -335,7 +337,7 @@ Result read(ds::Connection& connection, const QString& directory, const Options&
             for (int t = 0; t < tables.size(); ++t) {
                 if (paths[t].isEmpty())
                     continue;
-                TableReader reader(tables[t], paths[t], offsets, options, db, result.problems);
+                TableReader reader(tables[t], paths[t], offsets, options, db, connection.dialect(), result.problems);
                 result.rows.append({tables[t].name, reader.run()});
             }
             if (!result.problems.isEmpty() || options.dryRun)

@@ -101,7 +101,7 @@ private slots:
         TestDatabase source;
         fleet::load(source);
         const QString dir = m_dir.filePath("tabele");
-        const Run exported = odexctl({"export", dir, "--db", source.path()});
+        const Run exported = odexctl({"export", dir, "--db", source.location()});
         QCOMPARE(exported.exitCode, 0);
         QVERIFY2(exported.output.contains(dir + "/Istoric.csv: 4 randuri"), qPrintable(exported.output));
 
@@ -137,6 +137,41 @@ private slots:
         QVERIFY(broken.output.isEmpty());
         QVERIFY2(broken.errors.contains(dir + "/IstoricCurse.csv:5:"), qPrintable(broken.errors));
         QVERIFY2(broken.errors.contains("nu a fost modificata"), qPrintable(broken.errors));
+    }
+
+    // On the test backend (an SQLite file, or a PostgreSQL URL): export, import into an empty
+    // database, export again to the same bytes; the deadlines go along; after --append the
+    // database still numbers new rows after the largest key.
+    void roundTripOnTheDatabaseGiven()
+    {
+        TestDatabase source;
+        fleet::load(source);
+        source.exec("insert into Termene (id, id_masina, Tip, DataScadenta, Cost, Nota, Efectuat) "
+                    "values (4, 1, 'ITP', '2009-05-01 00:00:00', 185.5, 'statia \"Nord\"', true)");
+        source.keysInserted();
+        const QString first = m_dir.filePath("prima");
+        QCOMPARE(odexctl({"export", first, "--db", source.location()}).exitCode, 0);
+
+        TestDatabase target;
+        const Run imported = odexctl({"import", first, "--db", target.location()});
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY2(imported.output.contains("Termene: 1 randuri"), qPrintable(imported.output + imported.errors));
+        const QString second = m_dir.filePath("a-doua");
+        QCOMPARE(odexctl({"export", second, "--db", target.location()}).exitCode, 0);
+        for (const QString table : {"Firme", "Soferi", "Masini", "Istoric", "FisaMasina", "IstoricCurse", "Termene"}) {
+            QFile a(first + "/" + table + ".csv"), b(second + "/" + table + ".csv");
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QCOMPARE(b.readAll(), a.readAll());
+        }
+
+        QCOMPARE(odexctl({"import", first, "--db", target.location(), "--append"}).exitCode, 0);
+        const QList<QPair<QString, QString>> newRows{{"Masini", "insert into Masini (SerialNumber) values ('NOU')"},
+                                                     {"Termene", "insert into Termene (Tip) values ('RCA')"}};
+        for (const auto& [table, insert] : newRows) {
+            const int largest = target.scalar("select max(id) from " + table).toInt();
+            target.exec(insert);
+            QCOMPARE(target.scalar("select max(id) from " + table).toInt(), largest + 1);
+        }
     }
 };
 
