@@ -76,6 +76,9 @@ public:
     // refusing a newer one), then adoFirma, adoSoferi, adoCar, adoIstoric, adoFisaMasina,
     // then write the car count. A failure stops it there (the error goes on to the caller).
     void DataModuleCreate();
+    // Creation's first step alone: opens the connection (the same upgrade check); the datasets
+    // stay closed.
+    void openConnection();
 
     // Record rules, each run by the dataset event it is named after.
     void adoCarNewRecord(ds::Dataset& DataSet);
@@ -109,8 +112,6 @@ private:
     static void requeryKeepingRow(ds::Dataset& dataset);
     // Runs a count statement of data/statements.h with `id` bound to its one parameter.
     int countById(const QString& statement, int id) const;
-
-    void openConnection();
 
     QString m_baseDirectory;
     std::optional<DatabaseLocation> m_location;

@@ -129,7 +129,9 @@ void resetKeySequences(ds::Connection& connection)
 {
     if (connection.dialect() != ds::Dialect::PostgreSQL)
         return;
-    for (const QString& table : tableNames()) {
+    // The deadlines' table as well: it came with a later schema version and is not one of the six.
+    const QStringList tables = tableNames() << QStringLiteral("Termene");
+    for (const QString& table : tables) {
         const QString key = connection.rowIdColumn(table);
         connection.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
                                           "coalesce(max(%3), 0) + 1, false) FROM %1")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The SQL texts that the data module sends, exactly as the program has always sent them:
 // lines joined by carriage return + line feed.
@@ -51,6 +52,25 @@ inline QString countDriversWithId() { return QStringLiteral("select count(*) fro
 // Counts behind the rule that keeps a company while drivers or cars still belong to it.
 inline QString countDriversOfCompany() { return QStringLiteral("select count(*) from Soferi where Id_firma = ?"); }
 inline QString countCarsOfCompany() { return QStringLiteral("select count(*) from Masini where Id_firma = ?"); }
+
+// Whole tables for the import and export of the records. Table and column names come from the
+// program's own description of the tables (data/fleettables.h), never from a file read.
+inline QString selectTable(const QString& table, const QStringList& columns, const QString& orderBy)
+{
+    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table
+        + (orderBy.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy);
+}
+inline QString insertRow(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+        + QStringLiteral(") values (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+        + QStringLiteral(")");
+}
+inline QString countRows(const QString& table) { return QStringLiteral("select count(*) from ") + table; }
+inline QString largestKey(const QString& table, const QString& key)
+{
+    return QStringLiteral("select coalesce(max(") + key + QStringLiteral("), 0) from ") + table;
+}
 
 // The recalculation, inside its transaction: lock the car's row (the dialect adds what locks
 // it), then read the car's running totals from all its refuellings whose distance is worked out.

@@ -2,6 +2,7 @@
 
 #include "appexit.h"
 #include "despre.h"
+#include "exportcsv.h"
 #include "firma.h"
 #include "frmanomalii.h"
 #include "frmgrafice.h"
@@ -72,6 +73,8 @@ void TfrmMain::buildMenu()
     bar->addMenu(Program1);
     Iesire1 = addEntry(Program1, QStringLiteral("Iesire1"), QStringLiteral("Iesire"));
     connect(Iesire1, &QAction::triggered, this, &TfrmMain::Iesire1Click);
+    ExportCSV1 = addEntry(Program1, QStringLiteral("ExportCSV1"), QStringLiteral("Export tabele in fisiere CSV..."));
+    ExportCSV1->setEnabled(false);
 
     Editare1 = addSubmenu(bar, QStringLiteral("Editare1"), QStringLiteral("Editare"));
     bar->addMenu(Editare1);
@@ -202,6 +205,8 @@ void TfrmMain::bindDataModule(Tdm& dataModule)
 
     // The reports read the data module's datasets: their commands work from here on.
     Reports = new reports::ReportRunner(dataModule, this, executableDirectory());
+    connect(ExportCSV1, &QAction::triggered, this, [this, &dataModule] { exportTablesToFolder(this, dataModule); });
+    ExportCSV1->setEnabled(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmMain::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TfrmMain::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmMain::BitBtn2Click);

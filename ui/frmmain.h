@@ -47,6 +47,9 @@ public:
     // Main menu AdvMainMenu1.
     QMenu* Program1 = nullptr;
     QAction* Iesire1 = nullptr;
+    // Writes the six tables as CSV files into a folder the user picks (enabled once the data
+    // module is bound).
+    QAction* ExportCSV1 = nullptr;
     QMenu* Editare1 = nullptr;
     QMenu* Fisa1 = nullptr;
     // The four template entries open the report designers; the login enables them.

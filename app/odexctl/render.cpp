@@ -1,3 +1,4 @@
+#include "commands.h"
 #include "render.h"
 
 #include "report/codec.h"
@@ -6,6 +7,11 @@
 
 #include <QSet>
 #include <QTextStream>
+
+const char renderHelp[] =
+    "Folosire: odexctl render SABLON --pdf FISIER\n\n"
+    "Scrie in PDF un sablon de raport .prt sau .fr3, fara date (seturile de date pe care programul\n"
+    "nu le are raman goale). Problemele sablonului apar la iesirea de erori.\n";
 
 int renderCommand(const QStringList& args)
 {

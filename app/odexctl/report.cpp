@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <exception>
+#include <memory>
 
 // odexctl report <name> --pdf FILE [--car NR] [--from dd.mm.yyyy --to dd.mm.yyyy] [--db FILE]
 // [--templates DIR]: prepares one of the program's reports over the database, as the program
@@ -129,6 +130,13 @@ int run(const Arguments& a, QTextStream& out)
 }
 
 } // namespace
+
+QString reportHelp()
+{
+    return usage()
+        + QStringLiteral("\nPregateste unul din rapoartele programului peste baza de date, cum l-ar arata programul, si\n"
+                         "il scrie intr-un fisier PDF, fara fereastra.\n");
+}
 
 int reportCommand(const QStringList& arguments)
 {

@@ -42,6 +42,23 @@ private:
     QString m_reason;
 };
 
+// A value that does not fit a field: the text names the field; the reason and the limits let a
+// caller say the same in its own words.
+class FieldValueError : public Error {
+public:
+    enum class Reason { NotWholeNumber, OutOfRange, TooLong, NotBoolean, NotDate, NotAmount, NotNumber };
+    FieldValueError(const QString& text, Reason reason, qint64 low = 0, qint64 high = 0)
+        : Error(text), m_reason(reason), m_low(low), m_high(high) {}
+    Reason reason() const noexcept { return m_reason; }
+    // OutOfRange: the smallest and largest value allowed; TooLong: high is the most characters.
+    qint64 low() const noexcept { return m_low; }
+    qint64 high() const noexcept { return m_high; }
+
+private:
+    Reason m_reason;
+    qint64 m_low, m_high;
+};
+
 // A save or delete refused because the row no longer holds the values it was read with: another
 // user changed or deleted it in the meantime. The row stays as it was in the program.
 class RecordConflict : public Error {

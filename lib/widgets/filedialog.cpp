@@ -48,6 +48,17 @@ QString FileDialog::getSaveFileName(QWidget* parent, const Request& request)
     return run(parent, request, QFileDialog::AcceptSave);
 }
 
+QString FileDialog::getExistingDirectory(QWidget* parent, const Request& request)
+{
+    last() = request;
+    if (auto& answer = nextAnswer()) {
+        QString result = *answer;
+        answer.reset();
+        return result;
+    }
+    return QFileDialog::getExistingDirectory(parent, request.caption, request.directory);
+}
+
 void FileDialog::setNextAnswer(const QString& fileName) { nextAnswer() = fileName; }
 FileDialog::Request FileDialog::lastRequest() { return last(); }
 

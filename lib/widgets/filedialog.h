@@ -18,6 +18,8 @@ public:
     // Empty when cancelled.
     static QString getOpenFileName(QWidget* parent, const Request& request);
     static QString getSaveFileName(QWidget* parent, const Request& request);
+    // A directory (made in the dialog or existing); the filter and file name are not used.
+    static QString getExistingDirectory(QWidget* parent, const Request& request);
 
     // --- for tests: the next dialog is not shown and answers `fileName` (empty = cancel);
     // lastRequest() tells how it was prepared.
