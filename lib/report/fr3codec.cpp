@@ -1354,10 +1354,19 @@ QByteArray Fr3Codec::write(const Report& report) const
         codePage = 0;
         body = writeElement(root, 0, 0) + trailer;
     }
+    const QString head = text;
     text += body;
     if (report.source.crlf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return encoding::encode(text, codePage);
+    const QByteArray bytes = encoding::encode(text, codePage);
+    // The code page of a file is told from its bytes when it is read again: where the bytes
+    // written would be taken for another code page, the text goes out as UTF-8 instead.
+    if (codePage == 0 || (!encoding::isUtf8(bytes) && encoding::detectCodePage(bytes) == codePage))
+        return bytes;
+    QString utf8Text = head + writeElement(root, 0, 0) + trailer;
+    if (report.source.crlf)
+        utf8Text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return utf8Text.toUtf8();
 }
 
 } // namespace rpt
