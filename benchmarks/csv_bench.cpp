@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Cars = 1000;
@@ -30,15 +32,15 @@ void write(const QString& path, const QByteArray& bytes)
 
 void writeFleet(const QDir& dir)
 {
-    write(dir.filePath("Firme.csv"), "ID,Denumire,Adresa,CUI,J,Sediu\r\n1,\"Transport Nord SRL\",Cluj,RO111,J12/1/2000,Cluj\r\n");
-    write(dir.filePath("Soferi.csv"), "ID,Nume,Id_firma,CNP,Adresa,Telefon\r\n1,\"Popescu Ion\",1,1800101123456,Cluj,0740000001\r\n");
+    write(dir.filePath(u"Firme.csv"_s), "ID,Denumire,Adresa,CUI,J,Sediu\r\n1,\"Transport Nord SRL\",Cluj,RO111,J12/1/2000,Cluj\r\n");
+    write(dir.filePath(u"Soferi.csv"_s), "ID,Nume,Id_firma,CNP,Adresa,Telefon\r\n1,\"Popescu Ion\",1,1800101123456,Cluj,0740000001\r\n");
     QByteArray cars = "id,ProductName,Proprietar,CategoryID,SupplierID,SerialNumber,SoldKM,SoldLitri,KmParcursi,Combustibil,"
                       "Activa,Ultimaincarcare,Comentariu,An,Comentariu1,Telefon,KmParcursiTotal,Id_firma\r\n";
     for (int c = 1; c <= Cars; ++c)
         cars += QByteArray::number(c) + ",Dacia Logan,\"Transport Nord SRL\",,,CJ-" + QByteArray::number(c) +
                 "-ABC,100000,45000,500,45,1,2008-03-05 00:00:00,,2006,,0740000001,500000,1\r\n";
-    write(dir.filePath("Masini.csv"), cars);
-    QFile refuellings(dir.filePath("Istoric.csv"));
+    write(dir.filePath(u"Masini.csv"_s), cars);
+    QFile refuellings(dir.filePath(u"Istoric.csv"_s));
     if (!refuellings.open(QIODevice::WriteOnly))
         qFatal("cannot write Istoric.csv");
     refuellings.write("EventID,nrauto,DataAlimentarii,CantitateComb,KmTotal,KmParcursi,Prettotal,Pretpeunitate,Nrbon,"
@@ -49,7 +51,7 @@ void writeFleet(const QDir& dir)
         for (int r = 0; r < RefuellingsPerCar; ++r) {
             ++id;
             const QDate day = QDate(2004, 1, 1).addDays(r * 3);
-            chunk += QByteArray::number(id) + ',' + QByteArray::number(c) + ',' + day.toString("yyyy-MM-dd").toLatin1() +
+            chunk += QByteArray::number(id) + ',' + QByteArray::number(c) + ',' + day.toString(u"yyyy-MM-dd"_s).toLatin1() +
                      " 08:30:00,45," + QByteArray::number(10000 + r * 600) + ",600,306.4500,6.8100,BF " +
                      QByteArray::number(id) + ",7.5,51.0800,6.81,M\r\n";
         }
@@ -59,15 +61,15 @@ void writeFleet(const QDir& dir)
         }
     }
     refuellings.write(chunk);
-    write(dir.filePath("FisaMasina.csv"), "id,id_masina,Descriere,Datain,Dataout,Reparatii,Costuri,NumeService,Numetehnician,Asigurari\r\n");
-    write(dir.filePath("IstoricCurse.csv"), "id,Id_masina,Id_Sofer,Destinatia,Data,Inceputulactivitatii,Kmbordstart,"
+    write(dir.filePath(u"FisaMasina.csv"_s), "id,id_masina,Descriere,Datain,Dataout,Reparatii,Costuri,NumeService,Numetehnician,Asigurari\r\n");
+    write(dir.filePath(u"IstoricCurse.csv"_s), "id,Id_masina,Id_Sofer,Destinatia,Data,Inceputulactivitatii,Kmbordstart,"
                                             "Sfarsitulactivitatii,Kmbordsfarsit,Kminterespersonal\r\n");
 }
 
 // Runs odexctl with the arguments; prints its wall time and peak resident memory.
 void measure(const char* what, const QStringList& arguments)
 {
-    const QString program = QCoreApplication::applicationDirPath() + "/odexctl";
+    const QString program = QCoreApplication::applicationDirPath() + u"/odexctl"_s;
     QElapsedTimer timer;
     timer.start();
     std::fflush(stdout);
@@ -103,17 +105,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     const QDir dir(app.arguments().size() > 1 ? app.arguments()[1] : scratch.path());
-    dir.mkpath("csv");
-    const QDir csv(dir.filePath("csv"));
+    dir.mkpath(u"csv"_s);
+    const QDir csv(dir.filePath(u"csv"_s));
     QElapsedTimer timer;
     timer.start();
     writeFleet(csv);
     std::printf("%d cars, %d refuellings written as CSV in %.2f s (%.0f MB)\n", Cars, Cars * RefuellingsPerCar,
-                double(timer.nsecsElapsed()) / 1e9, double(QFileInfo(csv.filePath("Istoric.csv")).size()) / 1e6);
-    const QString db = dir.filePath("bench.sqlite");
+                double(timer.nsecsElapsed()) / 1e9, double(QFileInfo(csv.filePath(u"Istoric.csv"_s)).size()) / 1e6);
+    const QString db = dir.filePath(u"bench.sqlite"_s);
     QFile::remove(db);
-    measure("odexctl init-db", {"init-db", "--db", db});
-    measure("odexctl import (goal < 20 s, < 300 MB)", {"import", csv.path(), "--db", db});
-    measure("odexctl export (goal < 10 s)", {"export", dir.filePath("out"), "--db", db});
+    measure("odexctl init-db", {u"init-db"_s, u"--db"_s, db});
+    measure("odexctl import (goal < 20 s, < 300 MB)", {u"import"_s, csv.path(), u"--db"_s, db});
+    measure("odexctl export (goal < 10 s)", {u"export"_s, dir.filePath(u"out"_s), u"--db"_s, db});
     return 0;
 }

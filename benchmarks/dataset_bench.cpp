@@ -27,6 +27,8 @@
 #endif
 #include <libpq-fe.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Cars = 1000;
@@ -161,17 +163,17 @@ ds::FieldDef def(const QString& name, ds::FieldType type, int size = 0)
 QList<ds::FieldDef> refuellingFields()
 {
     using T = ds::FieldType;
-    return {def("DataAlimentarii", T::DateTime), def("CantitateComb", T::Integer), def("KmTotal", T::Integer),
-            def("KmParcursi", T::Integer), def("Prettotal", T::Currency), def("Pretpeunitate", T::Currency),
-            def("Nrbon", T::Text, 50), def("EventID", T::AutoInc), def("Consum100", T::Float),
-            def("Lei100", T::Currency), def("Raport", T::Float), def("nrauto", T::Integer), def("TipComb", T::Text, 1)};
+    return {def(u"DataAlimentarii"_s, T::DateTime), def(u"CantitateComb"_s, T::Integer), def(u"KmTotal"_s, T::Integer),
+            def(u"KmParcursi"_s, T::Integer), def(u"Prettotal"_s, T::Currency), def(u"Pretpeunitate"_s, T::Currency),
+            def(u"Nrbon"_s, T::Text, 50), def(u"EventID"_s, T::AutoInc), def(u"Consum100"_s, T::Float),
+            def(u"Lei100"_s, T::Currency), def(u"Raport"_s, T::Float), def(u"nrauto"_s, T::Integer), def(u"TipComb"_s, T::Text, 1)};
 }
 
 QList<ds::FieldDef> carFields()
 {
     using T = ds::FieldType;
-    return {def("id", T::AutoInc), def("ProductName", T::Text, 50), def("SerialNumber", T::Text, 15),
-            def("KmParcursi", T::Integer)};
+    return {def(u"id"_s, T::AutoInc), def(u"ProductName"_s, T::Text, 50), def(u"SerialNumber"_s, T::Text, 15),
+            def(u"KmParcursi"_s, T::Integer)};
 }
 
 const char* RefuellingColumns = "DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, Nrbon,"

@@ -25,6 +25,8 @@
 #include <mutex>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int SharedCars = 50;
@@ -41,8 +43,8 @@ void prepare(const QString& url)
     ds::Connection cnc;
     openDatabase(cnc, databaseFromArgument(url));
     cnc.transaction([&] {
-        cnc.execute("insert into Firme (Denumire) values ('Firma de test')");
-        cnc.execute("insert into Soferi (Nume, Id_firma) values ('Sofer de test', 1)");
+        cnc.execute(u"insert into Firme (Denumire) values ('Firma de test')"_s);
+        cnc.execute(u"insert into Soferi (Nume, Id_firma) values ('Sofer de test', 1)"_s);
         for (int c = 1; c <= SharedCars; ++c) {
             cnc.execute(QStringLiteral("insert into Masini (SerialNumber, SoldKM, SoldLitri, KmParcursi, KmParcursiTotal, Id_firma) "
                                        "values ('B-%1-LOD', 10000, 0, 0, 0, 1)").arg(c));
@@ -64,21 +66,21 @@ void client(const QString& baseDirectory, int seconds, quint32 seed, Tally& tall
         const int what = int(random.bounded(4));
         try {
             dm.adoCar->refresh();
-            if (!dm.adoCar->locate("id", car))
-                throw ds::Error("car missing");
+            if (!dm.adoCar->locate(u"id"_s, car))
+                throw ds::Error(u"car missing"_s);
             if (what == 0) {   // a new refuelling, recalculated
                 dm.adoIstoric->refresh();
                 dm.adoIstoric->last();
-                const int odometer = dm.field("adoIstoricKmTotal").asInteger() + 300 + int(random.bounded(200));
+                const int odometer = dm.field(u"adoIstoricKmTotal"_s).asInteger() + 300 + int(random.bounded(200));
                 dm.adoIstoric->append();
-                dm.field("adoIstoricDataAlimentarii").setValue(QDateTime(QDate(2008, 2, 1), QTime(0, 0)));
-                dm.field("adoIstoricCantitateComb").setValue(30 + int(random.bounded(20)));
-                dm.field("adoIstoricKmTotal").setValue(odometer);
-                dm.field("adoIstoricPrettotal").setValue(QStringLiteral("%1.25").arg(150 + random.bounded(100)));
+                dm.field(u"adoIstoricDataAlimentarii"_s).setValue(QDateTime(QDate(2008, 2, 1), QTime(0, 0)));
+                dm.field(u"adoIstoricCantitateComb"_s).setValue(30 + int(random.bounded(20)));
+                dm.field(u"adoIstoricKmTotal"_s).setValue(odometer);
+                dm.field(u"adoIstoricPrettotal"_s).setValue(QStringLiteral("%1.25").arg(150 + random.bounded(100)));
                 dm.adoIstoric->post();
                 {
                     std::lock_guard guard(tally.lock);
-                    tally.saved.push_back({QStringLiteral("Istoric"), dm.field("adoIstoricEventID").asInteger()});
+                    tally.saved.push_back({QStringLiteral("Istoric"), dm.field(u"adoIstoricEventID"_s).asInteger()});
                 }
                 ++tally.saves;
                 consum::recalculeaza(dm);
@@ -86,24 +88,24 @@ void client(const QString& baseDirectory, int seconds, quint32 seed, Tally& tall
             } else if (what == 1) {   // a change to a refuelling already there
                 dm.adoIstoric->moveBy(int(random.bounded(dm.adoIstoric->recordCount())));
                 dm.adoIstoric->edit();
-                dm.field("adoIstoricNrbon").setValue(QStringLiteral("N%1").arg(random.bounded(100000)));
+                dm.field(u"adoIstoricNrbon"_s).setValue(QStringLiteral("N%1").arg(random.bounded(100000)));
                 dm.adoIstoric->post();
                 ++tally.saves;
             } else if (what == 2) {   // a new trip
                 dm.adoCurse->append();
-                dm.field("adoCurseDestinatia").setValue(QStringLiteral("Oras %1").arg(random.bounded(20)));
-                dm.field("adoCurseId_Sofer").setValue(1);
-                dm.field("adoCurseKmbordsfarsit").setValue(int(random.bounded(100000)));
+                dm.field(u"adoCurseDestinatia"_s).setValue(QStringLiteral("Oras %1").arg(random.bounded(20)));
+                dm.field(u"adoCurseId_Sofer"_s).setValue(1);
+                dm.field(u"adoCurseKmbordsfarsit"_s).setValue(int(random.bounded(100000)));
                 dm.adoCurse->post();
                 {
                     std::lock_guard guard(tally.lock);
-                    tally.saved.push_back({QStringLiteral("IstoricCurse"), dm.field("adoCurseid").asInteger()});
+                    tally.saved.push_back({QStringLiteral("IstoricCurse"), dm.field(u"adoCurseid"_s).asInteger()});
                 }
                 ++tally.saves;
             } else if (!dm.adoCurse->isEmpty()) {   // a change to a trip
                 dm.adoCurse->moveBy(int(random.bounded(dm.adoCurse->recordCount())));
                 dm.adoCurse->edit();
-                dm.field("adoCurseKminterespersonal").setValue(int(random.bounded(50)));
+                dm.field(u"adoCurseKminterespersonal"_s).setValue(int(random.bounded(50)));
                 dm.adoCurse->post();
                 ++tally.saves;
             }
@@ -136,8 +138,8 @@ int main(int argc, char** argv)
         return i > 0 && i + 1 < args.size() ? args[i + 1] : fallback;
     };
     const QString url = option("--db", QString());
-    const int clients = option("--clients", "20").toInt();
-    const int seconds = option("--seconds", "60").toInt();
+    const int clients = option("--clients", u"20"_s).toInt();
+    const int seconds = option("--seconds", u"60"_s).toInt();
     if (url.isEmpty()) {
         std::fprintf(stderr, "usage: load_bench --db URL [--clients N] [--seconds S]\n");
         return 2;
@@ -146,10 +148,10 @@ int main(int argc, char** argv)
         initDatabase(databaseFromArgument(url));
         prepare(url);
         QTemporaryDir base;
-        QDir(base.path()).mkpath("db");
-        QFile conf(base.path() + "/db/conexiune.conf");
+        QDir(base.path()).mkpath(u"db"_s);
+        QFile conf(base.path() + u"/db/conexiune.conf"_s);
         if (!conf.open(QIODevice::WriteOnly))
-            throw ds::Error("cannot write the connection file");
+            throw ds::Error(u"cannot write the connection file"_s);
         conf.write(url.toUtf8() + "\n");
         conf.close();
 
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
         std::vector<QThread*> threads;
         const auto start = std::chrono::steady_clock::now();
         for (int c = 0; c < clients; ++c) {
-            threads.push_back(QThread::create([&, c] { client(base.path() + "/", seconds, quint32(1000 + c), tally); }));
+            threads.push_back(QThread::create([&, c] { client(base.path() + u"/"_s, seconds, quint32(1000 + c), tally); }));
             threads.back()->start();
         }
         for (QThread* t : threads) {
@@ -176,9 +178,9 @@ int main(int argc, char** argv)
         ds::Connection cnc;
         openDatabase(cnc, databaseFromArgument(url));
         QSqlQuery q(cnc.database());
-        ds::sql::prepare(q, "select count(*) from Masini m where SoldLitri <> (select coalesce(sum(CantitateComb), 0) "
+        ds::sql::prepare(q, u"select count(*) from Masini m where SoldLitri <> (select coalesce(sum(CantitateComb), 0) "
                             "from Istoric i where i.nrauto = m.id and i.KmParcursi is not null) or KmParcursiTotal <> "
-                            "(select coalesce(sum(KmParcursi), 0) from Istoric i where i.nrauto = m.id)");
+                            "(select coalesce(sum(KmParcursi), 0) from Istoric i where i.nrauto = m.id)"_s);
         ds::sql::exec(q);
         q.next();
         const int wrongTotals = q.value(0).toInt();

@@ -100,8 +100,8 @@ QString text(const char* latin) { return QString::fromLatin1(latin); }
 
 class Builder {
 public:
-    Builder(Tdm& dm, quint32 seed, const QDate& lastDay)
-        : m_dm(dm), m_random(seed), m_first(lastDay.addYears(-2).addDays(1)), m_last(lastDay)
+    Builder(Tdm& dataModule, quint32 seed, const QDate& lastDay)
+        : m_dm(dataModule), m_random(seed), m_first(lastDay.addYears(-2).addDays(1)), m_last(lastDay)
     {
     }
 

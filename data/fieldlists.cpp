@@ -1,5 +1,7 @@
 #include "fieldlists.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fieldlists {
 namespace {
 
@@ -31,31 +33,31 @@ Def memo(const QString& n) { return Def(n, FieldType::Memo); }
 
 QList<ds::FieldDef> cars()
 {
-    return {autoInc("id"), text("ProductName", 50), text("Proprietar", 100), integer("CategoryID"),
-            integer("SupplierID"), text("SerialNumber", 15), integer("SoldKM"), integer("SoldLitri"),
-            integer("KmParcursi"), text("Combustibil", 50), boolean("Activa"), dateTime("Ultimaincarcare"),
-            text("Comentariu", 255), smallInt("An"), text("Comentariu1", 50), text("Telefon", 50),
-            integer("KmParcursiTotal"), smallInt("Id_firma")};
+    return {autoInc(u"id"_s), text(u"ProductName"_s, 50), text(u"Proprietar"_s, 100), integer(u"CategoryID"_s),
+            integer(u"SupplierID"_s), text(u"SerialNumber"_s, 15), integer(u"SoldKM"_s), integer(u"SoldLitri"_s),
+            integer(u"KmParcursi"_s), text(u"Combustibil"_s, 50), boolean(u"Activa"_s), dateTime(u"Ultimaincarcare"_s),
+            text(u"Comentariu"_s, 255), smallInt(u"An"_s), text(u"Comentariu1"_s, 50), text(u"Telefon"_s, 50),
+            integer(u"KmParcursiTotal"_s), smallInt(u"Id_firma"_s)};
 }
 
 QList<ds::FieldDef> refuellings()
 {
-    return {dateTime("DataAlimentarii").label("Data Alimentarii").width(12),
-            integer("CantitateComb").label("Cantitate Combustibil").width(10),
-            integer("KmTotal").label("Km la bord").width(10),
-            integer("KmParcursi").label("Km parcursi").width(10),
-            currency("Prettotal").label("Suma platita pe alimentare").width(10),
-            currency("Pretpeunitate").label("Pret/unitate").width(10),
-            text("Nrbon", 50).width(10),
-            autoInc("EventID").width(10).hidden(),
-            real("Consum100"), currency("Lei100"), real("Raport"), integer("nrauto"), text("TipComb", 1)};
+    return {dateTime(u"DataAlimentarii"_s).label(u"Data Alimentarii"_s).width(12),
+            integer(u"CantitateComb"_s).label(u"Cantitate Combustibil"_s).width(10),
+            integer(u"KmTotal"_s).label(u"Km la bord"_s).width(10),
+            integer(u"KmParcursi"_s).label(u"Km parcursi"_s).width(10),
+            currency(u"Prettotal"_s).label(u"Suma platita pe alimentare"_s).width(10),
+            currency(u"Pretpeunitate"_s).label(u"Pret/unitate"_s).width(10),
+            text(u"Nrbon"_s, 50).width(10),
+            autoInc(u"EventID"_s).width(10).hidden(),
+            real(u"Consum100"_s), currency(u"Lei100"_s), real(u"Raport"_s), integer(u"nrauto"_s), text(u"TipComb"_s, 1)};
 }
 
 QList<ds::FieldDef> serviceRecords()
 {
-    return {integer("id"), integer("id_masina"), text("Descriere", 255), dateTime("Datain"),
-            dateTime("Dataout"), memo("Reparatii"), currency("Costuri"), text("NumeService", 100),
-            text("Numetehnician", 80), text("Asigurari", 50)};
+    return {integer(u"id"_s), integer(u"id_masina"_s), text(u"Descriere"_s, 255), dateTime(u"Datain"_s),
+            dateTime(u"Dataout"_s), memo(u"Reparatii"_s), currency(u"Costuri"_s), text(u"NumeService"_s, 100),
+            text(u"Numetehnician"_s, 80), text(u"Asigurari"_s, 50)};
 }
 
 QList<ds::FieldDef> refuellingsInPeriod()
@@ -63,58 +65,58 @@ QList<ds::FieldDef> refuellingsInPeriod()
     // "KmParcursi" occurs three times in the result: the refuelling's column (Istoric.*), the
     // car's column (MAsini.*) and the alias. The car's is exposed as "MAsini.KmParcursi", the
     // alias (the refuelling's distance) as "KmParcursi".
-    return {autoInc("EventID"), integer("nrauto"), dateTime("DataAlimentarii"), integer("CantitateComb"),
-            currency("Prettotal"), currency("Pretpeunitate"), integer("KmTotal"), text("Nrbon", 50),
-            real("Consum100"), currency("Lei100"), real("Raport"), text("TipComb", 1),
-            autoInc("id"), text("ProductName", 50), text("Proprietar", 100), integer("CategoryID"),
-            integer("SupplierID"), text("SerialNumber", 15), integer("SoldKM"), integer("SoldLitri"),
-            integer("MAsini.KmParcursi").from("KmParcursi", 1), text("Combustibil", 50), boolean("Activa"),
-            dateTime("Ultimaincarcare"), text("Comentariu", 255), smallInt("An"), text("Comentariu1", 50),
-            text("Telefon", 50), integer("KmParcursiTotal"),
-            integer("KmParcursi").from("KmParcursi", 2)};
+    return {autoInc(u"EventID"_s), integer(u"nrauto"_s), dateTime(u"DataAlimentarii"_s), integer(u"CantitateComb"_s),
+            currency(u"Prettotal"_s), currency(u"Pretpeunitate"_s), integer(u"KmTotal"_s), text(u"Nrbon"_s, 50),
+            real(u"Consum100"_s), currency(u"Lei100"_s), real(u"Raport"_s), text(u"TipComb"_s, 1),
+            autoInc(u"id"_s), text(u"ProductName"_s, 50), text(u"Proprietar"_s, 100), integer(u"CategoryID"_s),
+            integer(u"SupplierID"_s), text(u"SerialNumber"_s, 15), integer(u"SoldKM"_s), integer(u"SoldLitri"_s),
+            integer(u"MAsini.KmParcursi"_s).from(u"KmParcursi"_s, 1), text(u"Combustibil"_s, 50), boolean(u"Activa"_s),
+            dateTime(u"Ultimaincarcare"_s), text(u"Comentariu"_s, 255), smallInt(u"An"_s), text(u"Comentariu1"_s, 50),
+            text(u"Telefon"_s, 50), integer(u"KmParcursiTotal"_s),
+            integer(u"KmParcursi"_s).from(u"KmParcursi"_s, 2)};
 }
 
 QList<ds::FieldDef> trips()
 {
     // The driver's name comes twice: "nume" and "Expr1003" (the second copy).
-    return {text("Destinatia", 255).width(35),
-            dateTime("Data").width(12),
-            text("Inceputulactivitatii", 10).label("Ora start").width(10),
-            integer("Kmbordstart").label("Km bord").width(10),
-            text("Sfarsitulactivitatii", 10).label("Ora sfarsit").width(10),
-            integer("Kmbordsfarsit").label("Km bord").width(10),
-            integer("Kminterespersonal").label("Km interes personal").width(10),
-            integer("Id_Sofer").label("Sofer").width(10),
-            text("nume", 100).width(100).hidden().joined(),
-            text("serialnumber", 15).label("Numar masina").width(15).hidden().joined(),
-            integer("Id_masina").width(5).hidden(),
-            autoInc("id"),
-            text("Expr1003", 100).width(100).from("nume", 1).joined()};
+    return {text(u"Destinatia"_s, 255).width(35),
+            dateTime(u"Data"_s).width(12),
+            text(u"Inceputulactivitatii"_s, 10).label(u"Ora start"_s).width(10),
+            integer(u"Kmbordstart"_s).label(u"Km bord"_s).width(10),
+            text(u"Sfarsitulactivitatii"_s, 10).label(u"Ora sfarsit"_s).width(10),
+            integer(u"Kmbordsfarsit"_s).label(u"Km bord"_s).width(10),
+            integer(u"Kminterespersonal"_s).label(u"Km interes personal"_s).width(10),
+            integer(u"Id_Sofer"_s).label(u"Sofer"_s).width(10),
+            text(u"nume"_s, 100).width(100).hidden().joined(),
+            text(u"serialnumber"_s, 15).label(u"Numar masina"_s).width(15).hidden().joined(),
+            integer(u"Id_masina"_s).width(5).hidden(),
+            autoInc(u"id"_s),
+            text(u"Expr1003"_s, 100).width(100).from(u"nume"_s, 1).joined()};
 }
 
 QList<ds::FieldDef> destinations()
 {
-    return {text("destinatia", 255).label("Destinatia").width(30)};
+    return {text(u"destinatia"_s, 255).label(u"Destinatia"_s).width(30)};
 }
 
 QList<ds::FieldDef> companies()
 {
-    return {autoInc("ID"), text("Denumire", 255), text("Adresa", 255), text("CUI", 20), text("J", 20),
-            text("Sediu", 255)};
+    return {autoInc(u"ID"_s), text(u"Denumire"_s, 255), text(u"Adresa"_s, 255), text(u"CUI"_s, 20), text(u"J"_s, 20),
+            text(u"Sediu"_s, 255)};
 }
 
 QList<ds::FieldDef> drivers()
 {
-    return {text("Nume", 100).width(20), autoInc("ID").hidden(), smallInt("Id_firma").hidden(),
-            text("CNP", 20).hidden(), text("Adresa", 255).hidden(), text("Telefon", 20).hidden()};
+    return {text(u"Nume"_s, 100).width(20), autoInc(u"ID"_s).hidden(), smallInt(u"Id_firma"_s).hidden(),
+            text(u"CNP"_s, 20).hidden(), text(u"Adresa"_s, 255).hidden(), text(u"Telefon"_s, 20).hidden()};
 }
 
 QList<ds::FieldDef> deadlines()
 {
-    return {autoInc("id").hidden(), integer("id_masina").hidden(), text("Tip", 20).label("Tip").width(12),
-            dateTime("DataScadenta").label("Scadenta").width(12), integer("KmScadenta").label("Km scadenta").width(10),
-            text("Emitent", 100).label("Emitent / nr. polita").width(20), currency("Cost").label("Cost").width(10),
-            text("Nota", 255).label("Nota").width(24), boolean("Efectuat").label("Efectuat").width(8)};
+    return {autoInc(u"id"_s).hidden(), integer(u"id_masina"_s).hidden(), text(u"Tip"_s, 20).label(u"Tip"_s).width(12),
+            dateTime(u"DataScadenta"_s).label(u"Scadenta"_s).width(12), integer(u"KmScadenta"_s).label(u"Km scadenta"_s).width(10),
+            text(u"Emitent"_s, 100).label(u"Emitent / nr. polita"_s).width(20), currency(u"Cost"_s).label(u"Cost"_s).width(10),
+            text(u"Nota"_s, 255).label(u"Nota"_s).width(24), boolean(u"Efectuat"_s).label(u"Efectuat"_s).width(8)};
 }
 
 } // namespace fieldlists

@@ -2,6 +2,8 @@
 
 #include "fieldlists.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fleettables {
 
 namespace {
@@ -29,18 +31,18 @@ QList<ds::FieldDef> columns(const QList<ds::FieldDef>& fields, const QStringList
 
 QList<Table> describe()
 {
-    const QStringList cars{"id", "ProductName", "Proprietar", "CategoryID", "SupplierID", "SerialNumber", "SoldKM",
-                           "SoldLitri", "KmParcursi", "Combustibil", "Activa", "Ultimaincarcare", "Comentariu", "An",
-                           "Comentariu1", "Telefon", "KmParcursiTotal", "Id_firma"};
-    const QStringList refuellings{"EventID", "nrauto", "DataAlimentarii", "CantitateComb", "KmTotal", "KmParcursi",
-                                  "Prettotal", "Pretpeunitate", "Nrbon", "Consum100", "Lei100", "Raport", "TipComb"};
-    const QStringList serviceRecords{"id", "id_masina", "Descriere", "Datain", "Dataout", "Reparatii", "Costuri",
-                                     "NumeService", "Numetehnician", "Asigurari"};
-    const QStringList trips{"id", "Id_masina", "Id_Sofer", "Destinatia", "Data", "Inceputulactivitatii",
-                            "Kmbordstart", "Sfarsitulactivitatii", "Kmbordsfarsit", "Kminterespersonal"};
-    const QStringList drivers{"ID", "Nume", "Id_firma", "CNP", "Adresa", "Telefon"};
-    const QStringList companies{"ID", "Denumire", "Adresa", "CUI", "J", "Sediu"};
-    const QStringList deadlines{"id", "id_masina", "Tip", "DataScadenta", "KmScadenta", "Emitent", "Cost", "Nota", "Efectuat"};
+    const QStringList cars{u"id"_s, u"ProductName"_s, u"Proprietar"_s, u"CategoryID"_s, u"SupplierID"_s, u"SerialNumber"_s, u"SoldKM"_s,
+                           u"SoldLitri"_s, u"KmParcursi"_s, u"Combustibil"_s, u"Activa"_s, u"Ultimaincarcare"_s, u"Comentariu"_s, u"An"_s,
+                           u"Comentariu1"_s, u"Telefon"_s, u"KmParcursiTotal"_s, u"Id_firma"_s};
+    const QStringList refuellings{u"EventID"_s, u"nrauto"_s, u"DataAlimentarii"_s, u"CantitateComb"_s, u"KmTotal"_s, u"KmParcursi"_s,
+                                  u"Prettotal"_s, u"Pretpeunitate"_s, u"Nrbon"_s, u"Consum100"_s, u"Lei100"_s, u"Raport"_s, u"TipComb"_s};
+    const QStringList serviceRecords{u"id"_s, u"id_masina"_s, u"Descriere"_s, u"Datain"_s, u"Dataout"_s, u"Reparatii"_s, u"Costuri"_s,
+                                     u"NumeService"_s, u"Numetehnician"_s, u"Asigurari"_s};
+    const QStringList trips{u"id"_s, u"Id_masina"_s, u"Id_Sofer"_s, u"Destinatia"_s, u"Data"_s, u"Inceputulactivitatii"_s,
+                            u"Kmbordstart"_s, u"Sfarsitulactivitatii"_s, u"Kmbordsfarsit"_s, u"Kminterespersonal"_s};
+    const QStringList drivers{u"ID"_s, u"Nume"_s, u"Id_firma"_s, u"CNP"_s, u"Adresa"_s, u"Telefon"_s};
+    const QStringList companies{u"ID"_s, u"Denumire"_s, u"Adresa"_s, u"CUI"_s, u"J"_s, u"Sediu"_s};
+    const QStringList deadlines{u"id"_s, u"id_masina"_s, u"Tip"_s, u"DataScadenta"_s, u"KmScadenta"_s, u"Emitent"_s, u"Cost"_s, u"Nota"_s, u"Efectuat"_s};
     return {
         {QStringLiteral("Firme"), columns(fieldlists::companies(), companies), QStringLiteral("ID"), {}},
         {QStringLiteral("Soferi"), columns(fieldlists::drivers(), drivers), QStringLiteral("ID"),

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace fuzz {
 
 namespace {
@@ -78,7 +80,7 @@ void roundTrip(rpt::TemplateFormat format, const std::uint8_t* data, std::size_t
 class Scope : public rpt::EvalScope {
 public:
     Scope()
-        : m_data(QStringList{"Text", "Number", "Money", "Date", "Empty", "Huge"},
+        : m_data(QStringList{u"Text"_s, u"Number"_s, u"Money"_s, u"Date"_s, u"Empty"_s, u"Huge"_s},
                  QList<QVariantList>{{QStringLiteral("Cluj"), 412, QStringLiteral("185.5"),
                                       QDateTime(QDate(2008, 3, 5), QTime(7, 30)), QVariant(), 1e300}})
     {

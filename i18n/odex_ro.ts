@@ -909,6 +909,19 @@
         <source>The file %1 is not a picture.</source>
         <translation>Fisierul %1 nu este o imagine.</translation>
     </message>
+    <message>
+        <source>Top</source>
+        <translation>Sus</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Jos</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <comment>an object not yet saved</comment>
+        <translation>nou</translation>
+    </message>
 </context>
 <context>
     <name>rpt::DesignerWindow</name>

@@ -34,7 +34,7 @@ void openFleetConsumption(Tdm& dm, const QDate& from, const QDate& to)
     dm.adoIstoricParc->open();
 }
 
-TripFilter::TripFilter(Tdm& dm, const QDate& from, const QDate& to) : m_dm(dm)
+TripFilter::TripFilter(Tdm& dataModule, const QDate& from, const QDate& to) : m_dm(dataModule)
 {
     m_dm.adoCurse->setFiltered(false);
     m_dm.adoCurse->setFilter(tripFilter(from, to));

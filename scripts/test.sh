@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
+# The layout check first: it takes seconds.
+scripts/format-check.sh
 scripts/setup.sh ci
 # The PostgreSQL tests run against a server of their own, stopped at the end whatever happens.
 pgdir=$(scripts/pg-test-server.sh start)
@@ -11,6 +13,8 @@ trap 'scripts/pg-test-server.sh stop "$pgdir"' EXIT
 ODEX_TEST_PG_URL=$(scripts/pg-test-server.sh url "$pgdir")
 export ODEX_TEST_PG_URL
 ctest --preset ci -j2
+# Static analysis of the project's own sources, with the compile commands of the ci build.
+scripts/tidy.sh build
 # Every fuzz target for a short while (about 3 minutes for the set).
 scripts/fuzz.sh 40
 if [ "${1:-}" = "--asan" ]; then

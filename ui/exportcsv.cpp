@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QProgressDialog>
 
-void exportTablesToFolder(QWidget* parent, Tdm& dm)
+void exportTablesToFolder(QWidget* parent, Tdm& dataModule)
 {
     const QString directory = dw::FileDialog::getExistingDirectory(
         parent, {QStringLiteral("Alegeti directorul in care se scriu tabelele"), QDir::homePath(), {}, {}});
@@ -22,7 +22,7 @@ void exportTablesToFolder(QWidget* parent, Tdm& dm)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     try {
-        const auto written = fleetexport::write(dm.cnc.database(), directory, [&progress](qint64 done, qint64 total) {
+        const auto written = fleetexport::write(dataModule.cnc.database(), directory, [&progress](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
             QCoreApplication::processEvents();
             return !progress.wasCanceled();

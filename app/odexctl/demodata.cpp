@@ -41,12 +41,12 @@ int demoDataCommand(const QStringList& arguments)
         createDatabase(database.where);
         err << "Baza de date nu exista; a fost creata: " << database.where << "\n";
     }
-    const std::unique_ptr<Tdm> dm = openDataModule(database, Datasets::Open);
-    demofleet::fill(*dm, seed, until);
-    dm->adoCar->refresh();
-    dm->adoFirma->refresh();
+    const std::unique_ptr<Tdm> dataModule = openDataModule(database, Datasets::Open);
+    demofleet::fill(*dataModule, seed, until);
+    dataModule->adoCar->refresh();
+    dataModule->adoFirma->refresh();
     QTextStream(stdout) << "Flota demonstrativa (samanta " << seed << ", pana la " << until.toString(Qt::ISODate)
-                        << ") a fost scrisa in " << database.where << ": " << dm->adoCar->recordCount()
-                        << " masini, " << dm->adoFirma->recordCount() << " firme.\n";
+                        << ") a fost scrisa in " << database.where << ": " << dataModule->adoCar->recordCount()
+                        << " masini, " << dataModule->adoFirma->recordCount() << " firme.\n";
     return 0;
 }

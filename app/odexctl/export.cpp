@@ -20,8 +20,8 @@ int exportCommand(const QStringList& arguments)
 {
     const Arguments a = parseArguments(arguments, {QStringLiteral("--db")}, {}, 1, 1);
     const QString directory = a.positional.first();
-    const std::unique_ptr<Tdm> dm = openDataModule(odexctlDatabase(a.value(QStringLiteral("--db"))), Datasets::Closed);
-    const auto written = fleetexport::write(dm->cnc.database(), directory);
+    const std::unique_ptr<Tdm> dataModule = openDataModule(odexctlDatabase(a.value(QStringLiteral("--db"))), Datasets::Closed);
+    const auto written = fleetexport::write(dataModule->cnc.database(), directory);
     QTextStream out(stdout);
     for (const auto& table : written)
         out << QDir(directory).filePath(table.first + QStringLiteral(".csv")) << ": " << table.second << " randuri\n";

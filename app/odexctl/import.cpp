@@ -39,8 +39,8 @@ int importCommand(const QStringList& arguments)
                                  .arg(a.value(QStringLiteral("--encoding")))};
     }
     const DatabaseLocation database = odexctlDatabase(a.value(QStringLiteral("--db")));
-    const std::unique_ptr<Tdm> dm = openDataModule(database, Datasets::Closed);
-    const fleetimport::Result result = fleetimport::read(dm->cnc, a.positional.first(), options);
+    const std::unique_ptr<Tdm> dataModule = openDataModule(database, Datasets::Closed);
+    const fleetimport::Result result = fleetimport::read(dataModule->cnc, a.positional.first(), options);
 
     QTextStream err(stderr);
     for (const fleetimport::Problem& problem : result.problems)

@@ -1,6 +1,7 @@
 #include "report/delphistream.h"
 
 #include "report/codec.h"
+#include "report/sourceindent.h"
 
 #include <QCoreApplication>
 
@@ -22,19 +23,6 @@ constexpr int MaxLevels = 256;
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
-// Removes up to `indent` leading blanks from every line after the first.
-QString dedent(const QString& text, int indent)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 1; i < lines.size(); ++i) {
-        int n = 0;
-        while (n < indent && n < lines[i].size() && lines[i][n] == QLatin1Char(' '))
-            ++n;
-        lines[i].remove(0, n);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 class Parser {
 public:
@@ -702,17 +690,6 @@ Value parseValue(const QString& source)
 }
 
 // ---- writing -----------------------------------------------------------------
-
-QString reindent(const QString& source, int indent)
-{
-    if (!source.contains(QLatin1Char('\n')))
-        return source;
-    QStringList lines = source.split(QLatin1Char('\n'));
-    const QString pad = indentText(indent);
-    for (int i = 1; i < lines.size(); ++i)
-        lines[i].prepend(pad);
-    return lines.join(QLatin1Char('\n'));
-}
 
 QString formatString(const QString& s, int indent)
 {

@@ -95,7 +95,4 @@ QString formatValue(const Value& value, int indent);
 // strings broken into pieces of 64 characters joined with " +".
 QString formatString(const QString& s, int indent);
 
-// Indents every line of `source` after the first by `indent` blanks.
-QString reindent(const QString& source, int indent);
-
 } // namespace rpt::delphi

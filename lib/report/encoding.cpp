@@ -303,7 +303,7 @@ QString decode(const QByteArray& bytes, int codePage)
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = quint8(bytes[i]);
-        out[i] = b < 0x80 ? QChar(b) : QChar(cp->high[b - 0x80]);
+        out[i] = b < 0x80 ? QChar(char16_t(b)) : QChar(cp->high[b - 0x80]);
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "report/encoding.h"
 #include "report/enumnames.h"
 #include "report/picturedata.h"
+#include "report/sourceindent.h"
 #include "report/units.h"
 
 #include <QCoreApplication>
@@ -45,26 +46,6 @@ struct Element {
         return nullptr;
     }
 };
-
-QString dedent(const QString& text, int indent)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 1; i < lines.size(); ++i) {
-        int n = 0;
-        while (n < indent && n < lines[i].size() && lines[i][n] == QLatin1Char(' '))
-            ++n;
-        lines[i].remove(0, n);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString reindent(const QString& text, int indent)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 1; i < lines.size(); ++i)
-        lines[i].prepend(QString(indent, QLatin1Char(' ')));
-    return lines.join(QLatin1Char('\n'));
-}
 
 class XmlParser {
 public:

@@ -167,9 +167,9 @@ void DesignerWindow::buildMenus()
     report->addSeparator();
     addAction(report, QStringLiteral("actAddPage"), tr("New page"), QKeySequence(), [this] {
         Report changed = m_document.report();
-        const int page = designeredits::addPage(changed);
+        const int added = designeredits::addPage(changed);
         m_document.change(tr("New page"), changed);
-        m_canvas->setPage(page);
+        m_canvas->setPage(added);
         updatePages();
     });
     addAction(report, QStringLiteral("actDeletePage"), tr("Delete page"), QKeySequence(), [this] {

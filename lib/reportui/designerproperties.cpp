@@ -71,8 +71,20 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     outer->addStretch();
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buildGeneral());
+    layout->addWidget(buildTextGroup());
+    layout->addWidget(buildFrameGroup());
+    layout->addWidget(buildPictureGroup());
+    layout->addWidget(buildPenGroup());
+    connect(&m_document, &DesignerDocument::reportChanged, this, &DesignerProperties::refresh);
+    refresh();
+}
 
-    // Name, place and size.
+// Every control below writes its value into the selected object.
+
+// Name, place and size.
+QLayout* DesignerProperties::buildGeneral()
+{
     auto* general = new QFormLayout;
     m_kind = new QLabel;
     QFont bold = m_kind->font();
@@ -94,9 +106,27 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     size->addWidget(m_width);
     size->addWidget(m_height);
     general->addRow(tr("Width, height"), size);
-    layout->addLayout(general);
 
-    // Text, font and layout of the text.
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        const QString name = m_name->text().trimmed();
+        if (!name.isEmpty())
+            edit(tr("Name"), [&](Object& o) { o.name = name; });
+    });
+    auto rectEdit = [this](QDoubleSpinBox* box, auto apply) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, apply](double v) {
+            edit(tr("Position and size"), [&](Object& o) { apply(o.rect, v); });
+        });
+    };
+    rectEdit(m_left, [](QRectF& r, double v) { r.moveLeft(v); });
+    rectEdit(m_top, [](QRectF& r, double v) { r.moveTop(v); });
+    rectEdit(m_width, [](QRectF& r, double v) { r.setWidth(v); });
+    rectEdit(m_height, [](QRectF& r, double v) { r.setHeight(v); });
+    return general;
+}
+
+// Text, font and layout of the text.
+QGroupBox* DesignerProperties::buildTextGroup()
+{
     m_textGroup = new QGroupBox(tr("Text"));
     auto* text = new QFormLayout(m_textGroup);
     m_text = new QPlainTextEdit;
@@ -106,6 +136,19 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     m_pick = new QPushButton(tr("Field or variable..."));
     m_pick->setObjectName(QStringLiteral("propPickField"));
     text->addRow(m_pick);
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString plain = m_text->toPlainText();
+        edit(tr("Text"), [&](Object& o) { o.text = plain; }, QStringLiteral("text"));
+    });
+    connect(m_pick, &QPushButton::clicked, this, &DesignerProperties::showFieldMenu);
+    buildFontRows(text);
+    buildAlignmentRows(text);
+    buildFormatRow(text);
+    return m_textGroup;
+}
+
+void DesignerProperties::buildFontRows(QFormLayout* form)
+{
     // The families as templates name them first (they are drawn with metric-compatible faces),
     // then the faces of this system.
     m_family = new QComboBox;
@@ -116,7 +159,7 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
                         QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("MS Sans Serif")});
     m_family->insertSeparator(m_family->count());
     m_family->addItems(QFontDatabase::families());
-    text->addRow(tr("Font"), m_family);
+    form->addRow(tr("Font"), m_family);
     auto* style = new QHBoxLayout;
     m_size = spin(1, 200, 2, QStringLiteral("propFontSize"));
     m_size->setSuffix(QStringLiteral(" pt"));
@@ -135,105 +178,8 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     m_colour = new QPushButton(tr("Colour"));
     m_colour->setObjectName(QStringLiteral("propFontColour"));
     style->addWidget(m_colour);
-    text->addRow(tr("Size"), style);
-    auto* align = new QHBoxLayout;
-    m_hAlign = new QComboBox;
-    m_hAlign->setObjectName(QStringLiteral("propHAlign"));
-    m_hAlign->addItems({tr("Left"), tr("Centre"), tr("Right"), tr("Justified")});
-    m_vAlign = new QComboBox;
-    m_vAlign->setObjectName(QStringLiteral("propVAlign"));
-    m_vAlign->addItems({tr("Up"), tr("Middle"), tr("Down")});
-    align->addWidget(m_hAlign);
-    align->addWidget(m_vAlign);
-    text->addRow(tr("Alignment"), align);
-    m_wordWrap = new QCheckBox(tr("Wrap words onto the next line"));
-    m_wordWrap->setObjectName(QStringLiteral("propWordWrap"));
-    text->addRow(m_wordWrap);
-    auto* format = new QHBoxLayout;
-    m_formatKind = new QComboBox;
-    m_formatKind->setObjectName(QStringLiteral("propFormatKind"));
-    m_formatKind->addItem(tr("None"), QString());
-    m_formatKind->addItem(tr("Number"), QStringLiteral("fkNumeric"));
-    m_formatKind->addItem(tr("Date/time"), QStringLiteral("fkDateTime"));
-    m_formatKind->addItem(tr("Text"), QStringLiteral("fkText"));
-    m_formatKind->addItem(tr("Boolean"), QStringLiteral("fkBoolean"));
-    m_format = new QLineEdit;
-    m_format->setObjectName(QStringLiteral("propFormat"));
-    m_format->setPlaceholderText(QStringLiteral("dd.mm.yyyy, %2.2f..."));
-    format->addWidget(m_formatKind);
-    format->addWidget(m_format);
-    text->addRow(tr("Display format"), format);
-    layout->addWidget(m_textGroup);
+    form->addRow(tr("Size"), style);
 
-    // Frame lines and fill.
-    m_frameGroup = new QGroupBox(tr("Frame and fill"));
-    auto* frame = new QFormLayout(m_frameGroup);
-    auto* sides = new QHBoxLayout;
-    const char* names[4] = {"propFrameLeft", "propFrameTop", "propFrameRight", "propFrameBottom"};
-    const char* captions[4] = {"Stanga", "Sus", "Dreapta", "Jos"};
-    for (int i = 0; i < 4; ++i) {
-        m_frame[i] = new QCheckBox(QString::fromLatin1(captions[i]));
-        m_frame[i]->setObjectName(QString::fromLatin1(names[i]));
-        sides->addWidget(m_frame[i]);
-    }
-    frame->addRow(tr("Lines"), sides);
-    m_frameWidth = spin(0.1, 20, 1, QStringLiteral("propFrameWidth"));
-    frame->addRow(tr("Thickness"), m_frameWidth);
-    auto* fill = new QHBoxLayout;
-    m_filled = new QCheckBox(tr("Fill"));
-    m_filled->setObjectName(QStringLiteral("propFilled"));
-    m_fill = new QPushButton(tr("Fill colour"));
-    m_fill->setObjectName(QStringLiteral("propFillColour"));
-    fill->addWidget(m_filled);
-    fill->addWidget(m_fill);
-    frame->addRow(fill);
-    layout->addWidget(m_frameGroup);
-
-    // Picture.
-    m_pictureGroup = new QGroupBox(tr("Picture"));
-    auto* picture = new QFormLayout(m_pictureGroup);
-    m_loadPicture = new QPushButton(tr("Load from file..."));
-    m_loadPicture->setObjectName(QStringLiteral("propLoadPicture"));
-    picture->addRow(m_loadPicture);
-    m_pictureMode = new QComboBox;
-    m_pictureMode->setObjectName(QStringLiteral("propPictureMode"));
-    m_pictureMode->addItems({tr("Own size"), tr("Stretched"), tr("Fitted")});
-    picture->addRow(tr("Display"), m_pictureMode);
-    layout->addWidget(m_pictureGroup);
-
-    // Pen and shape.
-    m_penGroup = new QGroupBox(tr("Line"));
-    auto* pen = new QFormLayout(m_penGroup);
-    m_penWidth = spin(0.1, 20, 1, QStringLiteral("propPenWidth"));
-    pen->addRow(tr("Thickness"), m_penWidth);
-    m_shape = new QComboBox;
-    m_shape->setObjectName(QStringLiteral("propShape"));
-    m_shape->addItems({tr("Rectangle"), tr("Rounded rectangle"), tr("Ellipse"),
-                       tr("Triangle"), tr("Diamond"), tr("Horizontal line"),
-                       tr("Vertical line")});
-    pen->addRow(tr("Shape"), m_shape);
-    layout->addWidget(m_penGroup);
-
-    // Every control writes its value into the selected object.
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        const QString name = m_name->text().trimmed();
-        if (!name.isEmpty())
-            edit(tr("Name"), [&](Object& o) { o.name = name; });
-    });
-    auto rectEdit = [this](QDoubleSpinBox* box, auto apply) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this, apply](double v) {
-            edit(tr("Position and size"), [&](Object& o) { apply(o.rect, v); });
-        });
-    };
-    rectEdit(m_left, [](QRectF& r, double v) { r.moveLeft(v); });
-    rectEdit(m_top, [](QRectF& r, double v) { r.moveTop(v); });
-    rectEdit(m_width, [](QRectF& r, double v) { r.setWidth(v); });
-    rectEdit(m_height, [](QRectF& r, double v) { r.setHeight(v); });
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_text->toPlainText();
-        edit(tr("Text"), [&](Object& o) { o.text = text; }, QStringLiteral("text"));
-    });
-    connect(m_pick, &QPushButton::clicked, this, &DesignerProperties::showFieldMenu);
     auto setFamily = [this] {
         const QString family = m_family->currentText().trimmed();
         if (!family.isEmpty())
@@ -253,6 +199,24 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
     connect(m_italic, &QToolButton::toggled, this, [this](bool on) { edit(tr("Italic"), [&](Object& o) { o.font.italic = on; }); });
     connect(m_underline, &QToolButton::toggled, this, [this](bool on) { edit(tr("Underline"), [&](Object& o) { o.font.underline = on; }); });
     connect(m_colour, &QPushButton::clicked, this, [this] { chooseColour(false); });
+}
+
+void DesignerProperties::buildAlignmentRows(QFormLayout* form)
+{
+    auto* align = new QHBoxLayout;
+    m_hAlign = new QComboBox;
+    m_hAlign->setObjectName(QStringLiteral("propHAlign"));
+    m_hAlign->addItems({tr("Left"), tr("Centre"), tr("Right"), tr("Justified")});
+    m_vAlign = new QComboBox;
+    m_vAlign->setObjectName(QStringLiteral("propVAlign"));
+    m_vAlign->addItems({tr("Up"), tr("Middle"), tr("Down")});
+    align->addWidget(m_hAlign);
+    align->addWidget(m_vAlign);
+    form->addRow(tr("Alignment"), align);
+    m_wordWrap = new QCheckBox(tr("Wrap words onto the next line"));
+    m_wordWrap->setObjectName(QStringLiteral("propWordWrap"));
+    form->addRow(m_wordWrap);
+
     connect(m_hAlign, &QComboBox::currentIndexChanged, this, [this](int i) {
         edit(tr("Alignment"), [&](Object& o) { o.hAlign = HAlign(i); });
     });
@@ -260,19 +224,65 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
         edit(tr("Alignment"), [&](Object& o) { o.vAlign = VAlign(i); });
     });
     connect(m_wordWrap, &QCheckBox::toggled, this, [this](bool on) { edit(tr("Word wrap"), [&](Object& o) { o.wordWrap = on; }); });
+}
+
+void DesignerProperties::buildFormatRow(QFormLayout* form)
+{
+    auto* format = new QHBoxLayout;
+    m_formatKind = new QComboBox;
+    m_formatKind->setObjectName(QStringLiteral("propFormatKind"));
+    m_formatKind->addItem(tr("None"), QString());
+    m_formatKind->addItem(tr("Number"), QStringLiteral("fkNumeric"));
+    m_formatKind->addItem(tr("Date/time"), QStringLiteral("fkDateTime"));
+    m_formatKind->addItem(tr("Text"), QStringLiteral("fkText"));
+    m_formatKind->addItem(tr("Boolean"), QStringLiteral("fkBoolean"));
+    m_format = new QLineEdit;
+    m_format->setObjectName(QStringLiteral("propFormat"));
+    m_format->setPlaceholderText(QStringLiteral("dd.mm.yyyy, %2.2f..."));
+    format->addWidget(m_formatKind);
+    format->addWidget(m_format);
+    form->addRow(tr("Display format"), format);
+
     connect(m_formatKind, &QComboBox::currentIndexChanged, this, [this] {
         const QString kind = m_formatKind->currentData().toString();
         edit(tr("Display format"), [&](Object& o) { o.displayFormat.kind = kind; });
     });
     connect(m_format, &QLineEdit::editingFinished, this, [this] {
-        const QString format = m_format->text();
-        edit(tr("Display format"), [&](Object& o) { o.displayFormat.format = format; });
+        const QString text = m_format->text();
+        edit(tr("Display format"), [&](Object& o) { o.displayFormat.format = text; });
     });
+}
+
+// Frame lines and fill.
+QGroupBox* DesignerProperties::buildFrameGroup()
+{
+    m_frameGroup = new QGroupBox(tr("Frame and fill"));
+    auto* frame = new QFormLayout(m_frameGroup);
+    auto* sides = new QHBoxLayout;
+    const char* names[4] = {"propFrameLeft", "propFrameTop", "propFrameRight", "propFrameBottom"};
+    const QString captions[4] = {tr("Left"), tr("Top"), tr("Right"), tr("Bottom")};
+    for (int i = 0; i < 4; ++i) {
+        m_frame[i] = new QCheckBox(captions[i]);
+        m_frame[i]->setObjectName(QString::fromLatin1(names[i]));
+        sides->addWidget(m_frame[i]);
+    }
+    frame->addRow(tr("Lines"), sides);
+    m_frameWidth = spin(0.1, 20, 1, QStringLiteral("propFrameWidth"));
+    frame->addRow(tr("Thickness"), m_frameWidth);
+    auto* fill = new QHBoxLayout;
+    m_filled = new QCheckBox(tr("Fill"));
+    m_filled->setObjectName(QStringLiteral("propFilled"));
+    m_fill = new QPushButton(tr("Fill colour"));
+    m_fill->setObjectName(QStringLiteral("propFillColour"));
+    fill->addWidget(m_filled);
+    fill->addWidget(m_fill);
+    frame->addRow(fill);
+
     for (int i = 0; i < 4; ++i)
         connect(m_frame[i], &QCheckBox::toggled, this, [this, i](bool on) {
             edit(tr("Frame"), [&](Object& o) {
-                LineStyle* sides[4] = {&o.frame.left, &o.frame.top, &o.frame.right, &o.frame.bottom};
-                sides[i]->show = on;
+                LineStyle* objectSides[4] = {&o.frame.left, &o.frame.top, &o.frame.right, &o.frame.bottom};
+                objectSides[i]->show = on;
             });
         });
     connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this, [this](double w) {
@@ -285,20 +295,52 @@ DesignerProperties::DesignerProperties(DesignerDocument& document, DesignerPromp
         edit(tr("Fill"), [&](Object& o) { o.fill = on ? QColor(Qt::white) : QColor(); });
     });
     connect(m_fill, &QPushButton::clicked, this, [this] { chooseColour(true); });
+    return m_frameGroup;
+}
+
+// Picture.
+QGroupBox* DesignerProperties::buildPictureGroup()
+{
+    m_pictureGroup = new QGroupBox(tr("Picture"));
+    auto* picture = new QFormLayout(m_pictureGroup);
+    m_loadPicture = new QPushButton(tr("Load from file..."));
+    m_loadPicture->setObjectName(QStringLiteral("propLoadPicture"));
+    picture->addRow(m_loadPicture);
+    m_pictureMode = new QComboBox;
+    m_pictureMode->setObjectName(QStringLiteral("propPictureMode"));
+    m_pictureMode->addItems({tr("Own size"), tr("Stretched"), tr("Fitted")});
+    picture->addRow(tr("Display"), m_pictureMode);
+
     connect(m_loadPicture, &QPushButton::clicked, this, &DesignerProperties::loadPicture);
     connect(m_pictureMode, &QComboBox::currentIndexChanged, this, [this](int i) {
         edit(tr("Picture display"), [&](Object& o) {
             o.pictureMode = i == 0 ? PictureMode::OwnSize : i == 1 ? PictureMode::Stretch : PictureMode::Fit;
         });
     });
+    return m_pictureGroup;
+}
+
+// Pen and shape.
+QGroupBox* DesignerProperties::buildPenGroup()
+{
+    m_penGroup = new QGroupBox(tr("Line"));
+    auto* pen = new QFormLayout(m_penGroup);
+    m_penWidth = spin(0.1, 20, 1, QStringLiteral("propPenWidth"));
+    pen->addRow(tr("Thickness"), m_penWidth);
+    m_shape = new QComboBox;
+    m_shape->setObjectName(QStringLiteral("propShape"));
+    m_shape->addItems({tr("Rectangle"), tr("Rounded rectangle"), tr("Ellipse"),
+                       tr("Triangle"), tr("Diamond"), tr("Horizontal line"),
+                       tr("Vertical line")});
+    pen->addRow(tr("Shape"), m_shape);
+
     connect(m_penWidth, &QDoubleSpinBox::valueChanged, this, [this](double w) {
         edit(tr("Line thickness"), [&](Object& o) { o.pen.width = w; o.pen.show = true; });
     });
     connect(m_shape, &QComboBox::currentIndexChanged, this, [this](int i) {
         edit(tr("Shape"), [&](Object& o) { o.shape = ShapeType(i); });
     });
-    connect(&m_document, &DesignerDocument::reportChanged, this, &DesignerProperties::refresh);
-    refresh();
+    return m_penGroup;
 }
 
 void DesignerProperties::setSelection(const DesignerRef& ref)
@@ -344,7 +386,7 @@ void DesignerProperties::refresh()
         blockers.emplace_back(c);
 
     m_kind->setText(designeredits::objectKindCaption(o->kind) + QStringLiteral(" (") +
-                    (o->className.isEmpty() ? QStringLiteral("nou") : o->className) + u')');
+                    (o->className.isEmpty() ? tr("new", "an object not yet saved") : o->className) + u')');
     if (m_name->text() != o->name)
         m_name->setText(o->name);
     setSpin(m_left, o->rect.left());
@@ -448,16 +490,16 @@ void DesignerProperties::loadPicture()
     if (path.isEmpty())
         return;
     QFile file(path);
-    QByteArray data;
+    QByteArray picture;
     if (file.open(QIODevice::ReadOnly))
-        data = file.readAll();
-    if (data.isEmpty() || QImage::fromData(data).isNull()) {
+        picture = file.readAll();
+    if (picture.isEmpty() || QImage::fromData(picture).isNull()) {
         m_prompts.showError(this, tr("The file %1 is not a picture.").arg(path));
         return;
     }
     edit(tr("Picture"), [&](Object& o) {
-        o.image = data;
-        o.imageClass = picturedata::classFor(data);
+        o.image = picture;
+        o.imageClass = picturedata::classFor(picture);
     });
 }
 

@@ -15,8 +15,10 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,6 +46,16 @@ public:
     void focusText();
 
 private:
+    // One function per group of properties: each makes its controls and connects them.
+    QLayout* buildGeneral();
+    QGroupBox* buildTextGroup();
+    void buildFontRows(QFormLayout* form);
+    void buildAlignmentRows(QFormLayout* form);
+    void buildFormatRow(QFormLayout* form);
+    QGroupBox* buildFrameGroup();
+    QGroupBox* buildPictureGroup();
+    QGroupBox* buildPenGroup();
+
     void refresh();
     void edit(const QString& text, const std::function<void(Object&)>& change, const QString& mergeKey = QString());
     void showFieldMenu();

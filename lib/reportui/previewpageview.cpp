@@ -167,13 +167,13 @@ void PreviewPageView::mouseMoveEvent(QMouseEvent* e)
         return;
     }
     const int index = objectAt(e->position().toPoint());
-    std::optional<qint32> data;
+    std::optional<qint32> userData;
     if (index >= 0)
-        data = m_report.pages[std::size_t(m_page)].objects[std::size_t(index)].userData;
+        userData = m_report.pages[std::size_t(m_page)].objects[std::size_t(index)].userData;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     bool highlight = false;
     if (m_moveHandler)
-        m_moveHandler(data, cursor, highlight);
+        m_moveHandler(userData, cursor, highlight);
     setCursor(cursor);
     const int wanted = highlight ? index : -1;
     if (wanted != m_highlight) {
@@ -204,11 +204,11 @@ void PreviewPageView::mousePressEvent(QMouseEvent* e)
         }
         return;
     }
-    std::optional<qint32> data;
+    std::optional<qint32> userData;
     if (index >= 0)
-        data = m_report.pages[std::size_t(m_page)].objects[std::size_t(index)].userData;
+        userData = m_report.pages[std::size_t(m_page)].objects[std::size_t(index)].userData;
     if (m_pressHandler)
-        m_pressHandler(data, e->button(), e->modifiers(), false);
+        m_pressHandler(userData, e->button(), e->modifiers(), false);
 }
 
 void PreviewPageView::mouseReleaseEvent(QMouseEvent*)
@@ -222,11 +222,11 @@ void PreviewPageView::mouseDoubleClickEvent(QMouseEvent* e)
         return;
     const int index = objectAt(e->position().toPoint());
     if (!m_editing) {
-        std::optional<qint32> data;
+        std::optional<qint32> userData;
         if (index >= 0)
-            data = m_report.pages[std::size_t(m_page)].objects[std::size_t(index)].userData;
+            userData = m_report.pages[std::size_t(m_page)].objects[std::size_t(index)].userData;
         if (m_pressHandler)
-            m_pressHandler(data, e->button(), e->modifiers(), true);
+            m_pressHandler(userData, e->button(), e->modifiers(), true);
         return;
     }
     if (index < 0 || !m_textEditor)

@@ -15,6 +15,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -27,7 +29,7 @@ QImage drawSvg(const QString& file, int width, int height)
 {
     QSvgRenderer svg(file);
     if (!svg.isValid())
-        throw std::runtime_error(("Cannot read " + file).toStdString());
+        throw std::runtime_error((u"Cannot read "_s + file).toStdString());
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(Qt::white);
     QPainter painter(&image);

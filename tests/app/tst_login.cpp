@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Setting { Absent, WithoutValue, Value };
@@ -145,7 +147,7 @@ private slots:
         const QString def = defaultPassword();
         QTest::newRow("first start, default password") << Setting::Absent << QString() << def << true << false;
         QTest::newRow("first start, wrong password") << Setting::Absent << QString() << "0000" << false << false;
-        QTest::newRow("first start, default with a blank") << Setting::Absent << QString() << def + " " << false << false;
+        QTest::newRow("first start, default with a blank") << Setting::Absent << QString() << def + u" "_s << false << false;
         QTest::newRow("first start, empty field") << Setting::Absent << QString() << QString() << false << false;
         QTest::newRow("Enter in the field") << Setting::Absent << QString() << def << true << true;
         QTest::newRow("wrong password with Enter") << Setting::Absent << QString() << "1" << false << true;

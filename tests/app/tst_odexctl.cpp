@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
@@ -28,7 +30,7 @@ Run odexctl(const QStringList& arguments, const QString& workingDirectory = QStr
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-const QStringList commands{"init-db", "demo-data", "export", "import", "render", "report"};
+const QStringList commands{u"init-db"_s, u"demo-data"_s, u"export"_s, u"import"_s, u"render"_s, u"report"_s};
 
 } // namespace
 
@@ -40,21 +42,21 @@ class TestOdexctl : public QObject {
 private slots:
     void helpAndVersion()
     {
-        const Run help = odexctl({"--help"});
+        const Run help = odexctl({u"--help"_s});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.errors.isEmpty());
         for (const QString& command : commands)
-            QVERIFY2(help.output.contains("  " + command + " "), qPrintable(help.output));
+            QVERIFY2(help.output.contains(u"  "_s + command + u" "_s), qPrintable(help.output));
         for (const char* code : {"  0  ", "  1  ", "  2  "})
-            QVERIFY(help.output.contains(code));
+            QVERIFY(help.output.contains(QString::fromUtf8(code)));
         for (const QString& command : commands) {
-            const Run commandHelp = odexctl({command, "--help"});
+            const Run commandHelp = odexctl({command, u"--help"_s});
             QCOMPARE(commandHelp.exitCode, 0);
-            QVERIFY2(commandHelp.output.startsWith("Folosire: odexctl " + command), qPrintable(commandHelp.output));
+            QVERIFY2(commandHelp.output.startsWith(u"Folosire: odexctl "_s + command), qPrintable(commandHelp.output));
         }
-        const Run version = odexctl({"--version"});
+        const Run version = odexctl({u"--version"_s});
         QCOMPARE(version.exitCode, 0);
-        QVERIFY(version.output.startsWith("odexctl (Odex) "));
+        QVERIFY(version.output.startsWith(u"odexctl (Odex) "_s));
     }
 
     void badCommandLinesExitWithTwo_data()
@@ -62,12 +64,12 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing") << QStringList{} << "lipseste comanda";
-        QTest::newRow("unknown command") << QStringList{"exporta"} << "comanda necunoscuta: exporta";
-        QTest::newRow("unknown option") << QStringList{"export", "d", "--bogus"} << "optiune necunoscuta: --bogus";
-        QTest::newRow("missing directory") << QStringList{"import"} << "lipseste un argument";
-        QTest::newRow("option without value") << QStringList{"init-db", "--db"} << "lipseste valoarea pentru --db";
-        QTest::newRow("unknown encoding") << QStringList{"import", "d", "--encoding", "ebcdic"} << "codificare necunoscuta";
-        QTest::newRow("bad seed") << QStringList{"demo-data", "--seed", "x"} << "--seed";
+        QTest::newRow("unknown command") << QStringList{u"exporta"_s} << "comanda necunoscuta: exporta";
+        QTest::newRow("unknown option") << QStringList{u"export"_s, u"d"_s, u"--bogus"_s} << "optiune necunoscuta: --bogus";
+        QTest::newRow("missing directory") << QStringList{u"import"_s} << "lipseste un argument";
+        QTest::newRow("option without value") << QStringList{u"init-db"_s, u"--db"_s} << "lipseste valoarea pentru --db";
+        QTest::newRow("unknown encoding") << QStringList{u"import"_s, u"d"_s, u"--encoding"_s, u"ebcdic"_s} << "codificare necunoscuta";
+        QTest::newRow("bad seed") << QStringList{u"demo-data"_s, u"--seed"_s, u"x"_s} << "--seed";
     }
     void badCommandLinesExitWithTwo()
     {
@@ -81,18 +83,18 @@ private slots:
 
     void errorsNameThePathGiven()
     {
-        QFile bad(m_dir.filePath("stricat.sqlite"));
+        QFile bad(m_dir.filePath(u"stricat.sqlite"_s));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray(4096, 'x'));
         bad.close();
-        for (const QStringList& arguments : {QStringList{"report", "masini", "--db", "stricat.sqlite", "--pdf", "r.pdf"},
-                                             QStringList{"export", "out", "--db", "stricat.sqlite"},
-                                             QStringList{"import", "out", "--db", "lipsa.sqlite"}}) {
+        for (const QStringList& arguments : {QStringList{u"report"_s, u"masini"_s, u"--db"_s, u"stricat.sqlite"_s, u"--pdf"_s, u"r.pdf"_s},
+                                             QStringList{u"export"_s, u"out"_s, u"--db"_s, u"stricat.sqlite"_s},
+                                             QStringList{u"import"_s, u"out"_s, u"--db"_s, u"lipsa.sqlite"_s}}) {
             const Run run = odexctl(arguments, m_dir.path());
             QCOMPARE(run.exitCode, 1);
             QVERIFY(run.output.isEmpty());
             QVERIFY2(run.errors.contains(arguments[arguments.indexOf("--db") + 1]), qPrintable(run.errors));
-            QVERIFY2(!run.errors.contains("/odexctl-"), qPrintable(run.errors));
+            QVERIFY2(!run.errors.contains(u"/odexctl-"_s), qPrintable(run.errors));
         }
     }
 
@@ -100,43 +102,43 @@ private slots:
     {
         TestDatabase source;
         fleet::load(source);
-        const QString dir = m_dir.filePath("tabele");
-        const Run exported = odexctl({"export", dir, "--db", source.location()});
+        const QString dir = m_dir.filePath(u"tabele"_s);
+        const Run exported = odexctl({u"export"_s, dir, u"--db"_s, source.location()});
         QCOMPARE(exported.exitCode, 0);
-        QVERIFY2(exported.output.contains(dir + "/Istoric.csv: 4 randuri"), qPrintable(exported.output));
+        QVERIFY2(exported.output.contains(dir + u"/Istoric.csv: 4 randuri"_s), qPrintable(exported.output));
 
-        const QString target = m_dir.filePath("tinta.sqlite");
-        QCOMPARE(odexctl({"init-db", "--db", target}).exitCode, 0);
-        const Run dryRun = odexctl({"import", dir, "--db", target, "--dry-run"});
+        const QString target = m_dir.filePath(u"tinta.sqlite"_s);
+        QCOMPARE(odexctl({u"init-db"_s, u"--db"_s, target}).exitCode, 0);
+        const Run dryRun = odexctl({u"import"_s, dir, u"--db"_s, target, u"--dry-run"_s});
         QCOMPARE(dryRun.exitCode, 0);
-        QVERIFY(dryRun.output.contains("nu s-a scris nimic"));
-        const Run imported = odexctl({"import", dir, "--db", target});
+        QVERIFY(dryRun.output.contains(u"nu s-a scris nimic"_s));
+        const Run imported = odexctl({u"import"_s, dir, u"--db"_s, target});
         QCOMPARE(imported.exitCode, 0);
-        QVERIFY2(imported.output.contains("Masini: 3 randuri"), qPrintable(imported.output));
+        QVERIFY2(imported.output.contains(u"Masini: 3 randuri"_s), qPrintable(imported.output));
         // Again: the database has cars now.
-        const Run refused = odexctl({"import", dir, "--db", target});
+        const Run refused = odexctl({u"import"_s, dir, u"--db"_s, target});
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.errors.contains("--append"), qPrintable(refused.errors));
-        QCOMPARE(odexctl({"import", dir, "--db", target, "--append"}).exitCode, 0);
-        const Run demo = odexctl({"demo-data", "--db", target});
+        QVERIFY2(refused.errors.contains(u"--append"_s), qPrintable(refused.errors));
+        QCOMPARE(odexctl({u"import"_s, dir, u"--db"_s, target, u"--append"_s}).exitCode, 0);
+        const Run demo = odexctl({u"demo-data"_s, u"--db"_s, target});
         QCOMPARE(demo.exitCode, 1);
-        QVERIFY2(demo.errors.contains("6 masini"), qPrintable(demo.errors));
+        QVERIFY2(demo.errors.contains(u"6 masini"_s), qPrintable(demo.errors));
 
         // A bad value: reported at its place on standard error, nothing stored.
-        QFile trips(dir + "/IstoricCurse.csv");
+        QFile trips(dir + u"/IstoricCurse.csv"_s);
         QVERIFY(trips.open(QIODevice::ReadOnly));
         QByteArray bytes = trips.readAll();
         trips.close();
         QVERIFY(trips.open(QIODevice::WriteOnly | QIODevice::Truncate));
         trips.write(bytes.replace("Ploiesti", "Ploiesti\",x"));
         trips.close();
-        const QString empty = m_dir.filePath("goala.sqlite");
-        QCOMPARE(odexctl({"init-db", "--db", empty}).exitCode, 0);
-        const Run broken = odexctl({"import", dir, "--db", empty});
+        const QString empty = m_dir.filePath(u"goala.sqlite"_s);
+        QCOMPARE(odexctl({u"init-db"_s, u"--db"_s, empty}).exitCode, 0);
+        const Run broken = odexctl({u"import"_s, dir, u"--db"_s, empty});
         QCOMPARE(broken.exitCode, 1);
         QVERIFY(broken.output.isEmpty());
-        QVERIFY2(broken.errors.contains(dir + "/IstoricCurse.csv:5:"), qPrintable(broken.errors));
-        QVERIFY2(broken.errors.contains("nu a fost modificata"), qPrintable(broken.errors));
+        QVERIFY2(broken.errors.contains(dir + u"/IstoricCurse.csv:5:"_s), qPrintable(broken.errors));
+        QVERIFY2(broken.errors.contains(u"nu a fost modificata"_s), qPrintable(broken.errors));
     }
 
     // On the test backend (an SQLite file, or a PostgreSQL URL): export, import into an empty
@@ -146,31 +148,31 @@ private slots:
     {
         TestDatabase source;
         fleet::load(source);
-        source.exec("insert into Termene (id, id_masina, Tip, DataScadenta, Cost, Nota, Efectuat) "
-                    "values (4, 1, 'ITP', '2009-05-01 00:00:00', 185.5, 'statia \"Nord\"', true)");
+        source.exec(u"insert into Termene (id, id_masina, Tip, DataScadenta, Cost, Nota, Efectuat) "
+                    "values (4, 1, 'ITP', '2009-05-01 00:00:00', 185.5, 'statia \"Nord\"', true)"_s);
         source.keysInserted();
-        const QString first = m_dir.filePath("prima");
-        QCOMPARE(odexctl({"export", first, "--db", source.location()}).exitCode, 0);
+        const QString first = m_dir.filePath(u"prima"_s);
+        QCOMPARE(odexctl({u"export"_s, first, u"--db"_s, source.location()}).exitCode, 0);
 
         TestDatabase target;
-        const Run imported = odexctl({"import", first, "--db", target.location()});
+        const Run imported = odexctl({u"import"_s, first, u"--db"_s, target.location()});
         QCOMPARE(imported.exitCode, 0);
-        QVERIFY2(imported.output.contains("Termene: 1 randuri"), qPrintable(imported.output + imported.errors));
-        const QString second = m_dir.filePath("a-doua");
-        QCOMPARE(odexctl({"export", second, "--db", target.location()}).exitCode, 0);
-        for (const QString table : {"Firme", "Soferi", "Masini", "Istoric", "FisaMasina", "IstoricCurse", "Termene"}) {
-            QFile a(first + "/" + table + ".csv"), b(second + "/" + table + ".csv");
+        QVERIFY2(imported.output.contains(u"Termene: 1 randuri"_s), qPrintable(imported.output + imported.errors));
+        const QString second = m_dir.filePath(u"a-doua"_s);
+        QCOMPARE(odexctl({u"export"_s, second, u"--db"_s, target.location()}).exitCode, 0);
+        for (const QString table : {u"Firme"_s, u"Soferi"_s, u"Masini"_s, u"Istoric"_s, u"FisaMasina"_s, u"IstoricCurse"_s, u"Termene"_s}) {
+            QFile a(first + u"/"_s + table + u".csv"_s), b(second + u"/"_s + table + u".csv"_s);
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(b.readAll(), a.readAll());
         }
 
-        QCOMPARE(odexctl({"import", first, "--db", target.location(), "--append"}).exitCode, 0);
-        const QList<QPair<QString, QString>> newRows{{"Masini", "insert into Masini (SerialNumber) values ('NOU')"},
-                                                     {"Termene", "insert into Termene (Tip) values ('RCA')"}};
+        QCOMPARE(odexctl({u"import"_s, first, u"--db"_s, target.location(), u"--append"_s}).exitCode, 0);
+        const QList<QPair<QString, QString>> newRows{{u"Masini"_s, u"insert into Masini (SerialNumber) values ('NOU')"_s},
+                                                     {u"Termene"_s, u"insert into Termene (Tip) values ('RCA')"_s}};
         for (const auto& [table, insert] : newRows) {
-            const int largest = target.scalar("select max(id) from " + table).toInt();
+            const int largest = target.scalar(u"select max(id) from "_s + table).toInt();
             target.exec(insert);
-            QCOMPARE(target.scalar("select max(id) from " + table).toInt(), largest + 1);
+            QCOMPARE(target.scalar(u"select max(id) from "_s + table).toInt(), largest + 1);
         }
     }
 };

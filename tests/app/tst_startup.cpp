@@ -25,6 +25,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Throws from its event handler, like a window handler whose operation fails.
@@ -110,7 +112,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2008, 3, 5), QTime(9, 30)));
         createApplicationObjects(db.baseDirectory());
 
-        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
+        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
         QVERIFY(frmMain->isHidden());
         QCOMPARE(frmMain->statusPanelText(0), QStringLiteral("Masini inregistrate: 3"));
         for (ds::Dataset* dataset : allDatasets()) {

@@ -24,6 +24,8 @@
 
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const chartdata::Period Year2025{QDate(2025, 1, 1), QDate(2025, 12, 31)};
@@ -149,7 +151,7 @@ private slots:
         QCOMPARE(axis->categories().first(), QStringLiteral("01.2025"));
         QCOMPARE(axis->categories().last(), QStringLiteral("12.2025"));
         QCOMPARE(setSum(bars.first()->barSets().first()),
-                 db.scalar("select sum(Prettotal) from Istoric where nrauto = 3").toDouble());
+                 db.scalar(u"select sum(Prettotal) from Istoric where nrauto = 3"_s).toDouble());
     }
 
     void fleetCostStackedByCar()
@@ -165,8 +167,8 @@ private slots:
             QCOMPARE(built.pointTexts.value(set).size(), 12);
             total += setSum(set);
         }
-        QCOMPARE(qRound64(total * 100), qRound64(db.scalar("select sum(Prettotal) from Istoric where DataAlimentarii "
-                                                           "between '2025-01-01' and '2025-12-31 23:59:59'").toDouble() * 100));
+        QCOMPARE(qRound64(total * 100), qRound64(db.scalar(u"select sum(Prettotal) from Istoric where DataAlimentarii "
+                                                           "between '2025-01-01' and '2025-12-31 23:59:59'"_s).toDouble() * 100));
         QCOMPARE(axisTitle(*built.chart, Qt::AlignLeft), QStringLiteral("Cost [lei]"));
 
         charts::BuiltChart km = build(charts::ChartKind::FleetMonthlyKm);
@@ -258,19 +260,19 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("written");
-        QTest::newRow("car consumption as PNG") << QStringList{"consumption", "--car", "CJ-01-AUT", "--png", "c.png"} << 0 << "c.png";
+        QTest::newRow("car consumption as PNG") << QStringList{u"consumption"_s, u"--car"_s, u"CJ-01-AUT"_s, u"--png"_s, u"c.png"_s} << 0 << "c.png";
         QTest::newRow("fleet cost as SVG, sized")
-            << QStringList{"fleet-cost", "--from", "01.01.2025", "--to", "30.06.2025", "--svg", "f.svg", "--size", "800x500"} << 0 << "f.svg";
-        QTest::newRow("fleet consumption as PDF") << QStringList{"fleet-consumption", "--from", "01.01.2025", "--to", "31.12.2025", "--pdf", "k.pdf"} << 0 << "k.pdf";
-        QTest::newRow("unknown chart") << QStringList{"speed", "--png", "x.png"} << 2 << "";
-        QTest::newRow("car chart without a car") << QStringList{"cost", "--png", "x.png"} << 2 << "";
-        QTest::newRow("fleet chart with a car") << QStringList{"fleet-km", "--car", "CJ-01-AUT", "--png", "x.png"} << 2 << "";
-        QTest::newRow("two files") << QStringList{"fleet-km", "--png", "x.png", "--pdf", "x.pdf"} << 2 << "";
-        QTest::newRow("no file") << QStringList{"fleet-km"} << 2 << "";
-        QTest::newRow("start without end") << QStringList{"fleet-km", "--from", "01.01.2025", "--png", "x.png"} << 2 << "";
-        QTest::newRow("start after end") << QStringList{"fleet-km", "--from", "01.02.2025", "--to", "01.01.2025", "--png", "x.png"} << 2 << "";
-        QTest::newRow("bad size") << QStringList{"fleet-km", "--png", "x.png", "--size", "80x20000"} << 2 << "";
-        QTest::newRow("unknown car") << QStringList{"consumption", "--car", "XX-99-ZZZ", "--png", "x.png"} << 1 << "";
+            << QStringList{u"fleet-cost"_s, u"--from"_s, u"01.01.2025"_s, u"--to"_s, u"30.06.2025"_s, u"--svg"_s, u"f.svg"_s, u"--size"_s, u"800x500"_s} << 0 << "f.svg";
+        QTest::newRow("fleet consumption as PDF") << QStringList{u"fleet-consumption"_s, u"--from"_s, u"01.01.2025"_s, u"--to"_s, u"31.12.2025"_s, u"--pdf"_s, u"k.pdf"_s} << 0 << "k.pdf";
+        QTest::newRow("unknown chart") << QStringList{u"speed"_s, u"--png"_s, u"x.png"_s} << 2 << "";
+        QTest::newRow("car chart without a car") << QStringList{u"cost"_s, u"--png"_s, u"x.png"_s} << 2 << "";
+        QTest::newRow("fleet chart with a car") << QStringList{u"fleet-km"_s, u"--car"_s, u"CJ-01-AUT"_s, u"--png"_s, u"x.png"_s} << 2 << "";
+        QTest::newRow("two files") << QStringList{u"fleet-km"_s, u"--png"_s, u"x.png"_s, u"--pdf"_s, u"x.pdf"_s} << 2 << "";
+        QTest::newRow("no file") << QStringList{u"fleet-km"_s} << 2 << "";
+        QTest::newRow("start without end") << QStringList{u"fleet-km"_s, u"--from"_s, u"01.01.2025"_s, u"--png"_s, u"x.png"_s} << 2 << "";
+        QTest::newRow("start after end") << QStringList{u"fleet-km"_s, u"--from"_s, u"01.02.2025"_s, u"--to"_s, u"01.01.2025"_s, u"--png"_s, u"x.png"_s} << 2 << "";
+        QTest::newRow("bad size") << QStringList{u"fleet-km"_s, u"--png"_s, u"x.png"_s, u"--size"_s, u"80x20000"_s} << 2 << "";
+        QTest::newRow("unknown car") << QStringList{u"consumption"_s, u"--car"_s, u"XX-99-ZZZ"_s, u"--png"_s, u"x.png"_s} << 1 << "";
     }
 
     void command()
@@ -281,7 +283,7 @@ private slots:
         for (QString& a : arguments)
             if (a.contains(u'.') && !a.contains(QLatin1String(".20")))
                 a = out.filePath(a);
-        QCOMPARE(chartCommand(arguments + QStringList{"--db", db.location()}), exitCode);
+        QCOMPARE(chartCommand(arguments + QStringList{u"--db"_s, db.location()}), exitCode);
         if (!written.isEmpty())
             QVERIFY(QFileInfo(out.filePath(written)).size() > 1000);
         else
@@ -295,7 +297,7 @@ private slots:
 
     void commandWithoutDatabase()
     {
-        QCOMPARE(chartCommand({"fleet-km", "--png", out.filePath(QStringLiteral("n.png")), "--db",
+        QCOMPARE(chartCommand({u"fleet-km"_s, u"--png"_s, out.filePath(QStringLiteral("n.png")), u"--db"_s,
                                out.filePath(QStringLiteral("none.sqlite"))}),
                  1);
     }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
@@ -39,17 +41,17 @@ private slots:
         chartfleet::load(db);
         // A fifth car whose third refuelling has both an odometer below the one before and a
         // price far above the fleet's in July 2025.
-        db.exec("insert into Masini (id, SerialNumber) values (5, 'CJ-05-AUT')");
-        db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
+        db.exec(u"insert into Masini (id, SerialNumber) values (5, 'CJ-05-AUT')"_s);
+        db.exec(u"insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
                 "(5, '2025-07-01 00:00:00', 40, 1000, 280), (5, '2025-07-08 00:00:00', 40, 1500, 280),"
-                "(5, '2025-07-15 00:00:00', 40, 1400, 800)");
+                "(5, '2025-07-15 00:00:00', 40, 1400, 800)"_s);
     }
 
     void chartWrittenThroughOdexchart()
     {
         const QString png = out.filePath(QStringLiteral("km.png"));
-        const Run run = odexctl({"chart", "fleet-km", "--from", "01.01.2025", "--to", "31.12.2025", "--png", png,
-                                 "--size", "640x480", "--db", db.location()});
+        const Run run = odexctl({u"chart"_s, u"fleet-km"_s, u"--from"_s, u"01.01.2025"_s, u"--to"_s, u"31.12.2025"_s, u"--png"_s, png,
+                                 u"--size"_s, u"640x480"_s, u"--db"_s, db.location()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.contains(png));
         QCOMPARE(QImage(png).size(), QSize(640, 480));
@@ -57,11 +59,11 @@ private slots:
 
     void chartErrorsComeBack()
     {
-        const Run usage = odexctl({"chart", "consumption", "--png", out.filePath(QStringLiteral("x.png")), "--db", db.location()});
+        const Run usage = odexctl({u"chart"_s, u"consumption"_s, u"--png"_s, out.filePath(QStringLiteral("x.png")), u"--db"_s, db.location()});
         QCOMPARE(usage.exitCode, 2);
         QVERIFY2(usage.err.contains(QLatin1String("cere --car NR")), qPrintable(usage.err));
-        const Run unknown = odexctl({"chart", "cost", "--car", "ZZ-00-ZZZ", "--pdf", out.filePath(QStringLiteral("x.pdf")),
-                                     "--db", db.location()});
+        const Run unknown = odexctl({u"chart"_s, u"cost"_s, u"--car"_s, u"ZZ-00-ZZZ"_s, u"--pdf"_s, out.filePath(QStringLiteral("x.pdf")),
+                                     u"--db"_s, db.location()});
         QCOMPARE(unknown.exitCode, 1);
         QVERIFY(unknown.err.contains(QLatin1String("Nu exista masina cu numarul ZZ-00-ZZZ.")));
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("x.pdf"))));
@@ -69,7 +71,7 @@ private slots:
 
     void anomaliesAsCsv()
     {
-        const Run run = odexctl({"anomalies", "--csv", "--db", db.location()});
+        const Run run = odexctl({u"anomalies"_s, u"--csv"_s, u"--db"_s, db.location()});
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
@@ -85,12 +87,12 @@ private slots:
 
     void anomaliesOfAPeriodAsATable()
     {
-        const Run run = odexctl({"anomalies", "--from", "01.07.2025", "--to", "31.07.2025", "--db", db.location()});
+        const Run run = odexctl({u"anomalies"_s, u"--from"_s, u"01.07.2025"_s, u"--to"_s, u"31.07.2025"_s, u"--db"_s, db.location()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QLatin1String("CJ-05-AUT")));
         QVERIFY(!run.out.contains(QLatin1String("CJ-01-AUT")));
         QVERIFY(run.out.endsWith(QLatin1String("Alimentari semnalate: 1\n")));
-        const Run bad = odexctl({"anomalies", "--from", "01.07.2025", "--db", db.location()});
+        const Run bad = odexctl({u"anomalies"_s, u"--from"_s, u"01.07.2025"_s, u"--db"_s, db.location()});
         QCOMPARE(bad.exitCode, 2);
     }
 };

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The records of `bytes` as "a|b|c" lines (a quoted value in brackets), or the error with its line
@@ -47,20 +49,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("plain, LF") << QByteArray("a,b\n1,2\n") << QStringList{"1:a|b", "2:1|2"};
-        QTest::newRow("CRLF, no final line end") << QByteArray("a,b\r\n1,2") << QStringList{"1:a|b", "2:1|2"};
-        QTest::newRow("lone CR") << QByteArray("a\r1\r") << QStringList{"1:a", "2:1"};
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFid,x\n1,2\n") << QStringList{"1:id|x", "2:1|2"};
+        QTest::newRow("plain, LF") << QByteArray("a,b\n1,2\n") << QStringList{u"1:a|b"_s, u"2:1|2"_s};
+        QTest::newRow("CRLF, no final line end") << QByteArray("a,b\r\n1,2") << QStringList{u"1:a|b"_s, u"2:1|2"_s};
+        QTest::newRow("lone CR") << QByteArray("a\r1\r") << QStringList{u"1:a"_s, u"2:1"_s};
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFid,x\n1,2\n") << QStringList{u"1:id|x"_s, u"2:1|2"_s};
         QTest::newRow("quotes, doubled quotes, comma inside")
-            << QByteArray("\"a,b\",\"say \"\"hi\"\"\",c\n") << QStringList{"1:[a,b]|[say \"hi\"]|c"};
+            << QByteArray("\"a,b\",\"say \"\"hi\"\"\",c\n") << QStringList{u"1:[a,b]|[say \"hi\"]|c"_s};
         QTest::newRow("line break inside quotes counts lines")
-            << QByteArray("\"x\r\ny\",1\n2,3\n") << QStringList{"1:[x\r\ny]|1", "3:2|3"};
+            << QByteArray("\"x\r\ny\",1\n2,3\n") << QStringList{u"1:[x\r\ny]|1"_s, u"3:2|3"_s};
         QTest::newRow("empty field, empty text, empty line")
-            << QByteArray("a,,\"\"\n\n\r\nb,c,d\n") << QStringList{"1:a||[]", "4:b|c|d"};
+            << QByteArray("a,,\"\"\n\n\r\nb,c,d\n") << QStringList{u"1:a||[]"_s, u"4:b|c|d"_s};
         QTest::newRow("unclosed quote at its line")
-            << QByteArray("a,b\n1,\"open\n2,3\n") << QStringList{"1:a|b", "unclosed@2:2"};
+            << QByteArray("a,b\n1,\"open\n2,3\n") << QStringList{u"1:a|b"_s, u"unclosed@2:2"_s};
         QTest::newRow("text after a closing quote, reading goes on")
-            << QByteArray("\"a\"x,b\n1,2\n") << QStringList{"after-quote@1:1", "2:1|2"};
+            << QByteArray("\"a\"x,b\n1,2\n") << QStringList{u"after-quote@1:1"_s, u"2:1|2"_s};
     }
     void readsRecords()
     {
@@ -112,7 +114,7 @@ private slots:
 
     void writesWhatItReads()
     {
-        const QStringList values{"plain", "with,comma", "say \"hi\"", "two\r\nlines", "", "\u0219i \u021B", " spaced "};
+        const QStringList values{u"plain"_s, u"with,comma"_s, u"say \"hi\""_s, u"two\r\nlines"_s, u""_s, u"\u0219i \u021B"_s, u" spaced "_s};
         QByteArray bytes;
         {
             QBuffer buffer(&bytes);

@@ -11,14 +11,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    Tdm dm(QString::fromLocal8Bit(argv[1]));
-    dm.DataModuleCreate();
+    Tdm dataModule(QString::fromLocal8Bit(argv[1]));
+    dataModule.DataModuleCreate();
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     for (int i = 0;; ++i) {
         const QString name = QStringLiteral("%1-%2").arg(prefix).arg(i);
-        dm.adoFirma->insert();
-        dm.field(QStringLiteral("adoFirmaDenumire")).setValue(name);
-        dm.adoFirma->post();
+        dataModule.adoFirma->insert();
+        dataModule.field(QStringLiteral("adoFirmaDenumire")).setValue(name);
+        dataModule.adoFirma->post();
         std::printf("%s\n", name.toUtf8().constData());
         std::fflush(stdout);
     }

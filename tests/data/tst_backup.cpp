@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QDateTime day(int d, int hour = 8) { return QDateTime(QDate(2026, 12, d), QTime(hour, 0)); }
@@ -69,7 +71,7 @@ private slots:
         for (int d = 2; d <= 5; ++d)
             QVERIFY(!backup::dailyCopy(db.path(), day(d), 3).isEmpty());
         QCOMPARE(names(backup::copies(db.path())),
-                 (QStringList{"baza-2026-12-05-080000.sqlite", "baza-2026-12-04-080000.sqlite", "baza-2026-12-03-080000.sqlite"}));
+                 (QStringList{u"baza-2026-12-05-080000.sqlite"_s, u"baza-2026-12-04-080000.sqlite"_s, u"baza-2026-12-03-080000.sqlite"_s}));
         for (const QString& copy : backup::copies(db.path())) {
             QCOMPARE(backup::damage(copy), QString());
             backup::requireOdexDatabase(copy);
@@ -80,11 +82,11 @@ private slots:
     {
         TestDatabase db;
         fleet::load(db);
-        db.exec("begin");
-        db.exec("insert into Firme (Denumire) values ('Neterminata')");
-        const QString copy = QDir(QFileInfo(db.path()).path()).filePath("copie.sqlite");
+        db.exec(u"begin"_s);
+        db.exec(u"insert into Firme (Denumire) values ('Neterminata')"_s);
+        const QString copy = QDir(QFileInfo(db.path()).path()).filePath(u"copie.sqlite"_s);
         backup::copyDatabase(db.path(), copy);
-        db.exec("commit");
+        db.exec(u"commit"_s);
         QCOMPARE(backup::damage(copy), QString());
         backup::requireOdexDatabase(copy);
     }
@@ -101,7 +103,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, why);
         QTemporaryDir dir;
-        const QString path = dir.filePath("alta.sqlite");
+        const QString path = dir.filePath(u"alta.sqlite"_s);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
@@ -139,8 +141,8 @@ private slots:
         TestDatabase db;
         fleet::load(db);
         const QString copy = backup::dailyCopy(db.path(), day(1), 14);
-        db.exec("delete from Firme");
-        QCOMPARE(db.count("Firme"), 0);
+        db.exec(u"delete from Firme"_s);
+        QCOMPARE(db.count(u"Firme"_s), 0);
         QFile current(db.path());
         QVERIFY(current.open(QIODevice::ReadOnly));
         const QByteArray before = current.readAll();

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const chartdata::Period JanFeb{QDate(2025, 1, 1), QDate(2025, 2, 28)};
@@ -30,9 +32,9 @@ class TstChartQueries : public QObject {
 private slots:
     void initTestCase()
     {
-        db.exec("insert into Masini (id, SerialNumber) values (1, 'CJ-01-AAA'), (2, 'B-02-BBB'), (3, 'SB-03-CCC')");
-        db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
-                "(1, '2024-12-20 00:00:00', 40, 1000, 280),"    // 1: before the period
+        db.exec(u"insert into Masini (id, SerialNumber) values (1, 'CJ-01-AAA'), (2, 'B-02-BBB'), (3, 'SB-03-CCC')"_s);
+        db.exec(u"insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
+                "(1, '2024-12-20 00:00:00', 40, 1000, 280),"_s    // 1: before the period
                 "(1, '2025-01-10 00:00:00', 40, 1500, 300),"    // 2: 500 km
                 "(1, '2025-01-31 18:30:00', 30, 1900, 210),"    // 3: 400 km, last day of January
                 "(1, '2025-02-15 00:00:00', 35, 1850, 245),"    // 4: odometer back

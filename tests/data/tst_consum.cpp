@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum { Car = 1, OtherCar = 2 };
@@ -43,9 +45,9 @@ struct Fixture {
 
     explicit Fixture(const QList<Refuelling>& refuellings)
     {
-        db.exec("insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')");
-        db.exec("insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
-                "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)");
+        db.exec(u"insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')"_s);
+        db.exec(u"insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
+                "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)"_s);
         db.keysInserted();
         for (const Refuelling& r : refuellings)
             db.exec(QStringLiteral("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal, "
@@ -63,8 +65,8 @@ struct Fixture {
 // The car row as text, so that "the car is not touched" is one comparison.
 QString carRow(const TestDatabase& db)
 {
-    return db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
-                     "KmParcursiTotal || '|' || coalesce(cast(Ultimaincarcare as varchar(19)), '-') from Masini where id=1")
+    return db.scalar(u"select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
+                     "KmParcursiTotal || '|' || coalesce(cast(Ultimaincarcare as varchar(19)), '-') from Masini where id=1"_s)
         .toString();
 }
 
@@ -129,9 +131,9 @@ private slots:
     void workedExample()
     {
         // Another car's refuelling entered in between does not count as the previous one.
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180.40, {}},
-                   {OtherCar, "2008-03-02 00:00:00", 50, 30000, 230, {}},
-                   {Car, "2008-03-05 00:00:00", 37, 10412, 185.50, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180.40, {}},
+                   {OtherCar, u"2008-03-02 00:00:00"_s, 50, 30000, 230, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, 37, 10412, 185.50, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
 
@@ -141,11 +143,11 @@ private slots:
         QCOMPARE(f.f("adoIstoricConsum100").asFloat(), 8.98);
         QCOMPARE(rawLei100(f), qint64(450200));
         QCOMPARE(f.f("adoIstoricRaport").asFloat(), 5.01);
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
-                             "from Istoric where EventID=3").toString(),
+        QCOMPARE(f.db.scalar(u"select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
+                             "from Istoric where EventID=3"_s).toString(),
                  QStringLiteral("412|8.98|45.02|5.01"));
         // The first refuelling keeps its empty distance.
-        QVERIFY(f.db.scalar("select KmParcursi from Istoric where EventID=1").isNull());
+        QVERIFY(f.db.scalar(u"select KmParcursi from Istoric where EventID=1"_s).isNull());
 
         QCOMPARE(f.dm().adoCar->state(), ds::State::Browse);
         QCOMPARE(carRow(f.db), QStringLiteral("10412|37|412|37|412|2008-03-05 00:00:00"));
@@ -198,8 +200,8 @@ private slots:
         QFETCH(QVariant, lei);
         QFETCH(QVariant, raport);
 
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, previous, 180, {}},
-                   {Car, "2008-03-05 00:00:00", litres, odometer, amount, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, previous, 180, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, litres, odometer, amount, {}}});
         const QString carBefore = carRow(f.db);
         f.istoric().last();
         if (fails) {
@@ -213,12 +215,12 @@ private slots:
             QCOMPARE(carRow(f.db), carBefore);
             QCOMPARE(f.dm().adoCar->state(), ds::State::Browse);
             // Nothing was stored: no infinity, no NaN.
-            QCOMPARE(f.db.count("Istoric", "KmParcursi is not null or Consum100 is not null or Lei100 is not null "
-                                           "or Raport is not null"), 0);
+            QCOMPARE(f.db.count(u"Istoric"_s, u"KmParcursi is not null or Consum100 is not null or Lei100 is not null "
+                                           "or Raport is not null"_s), 0);
         } else {
             consum::recalculeaza(f.dm());
             QCOMPARE(f.istoric().state(), ds::State::Browse);
-            QCOMPARE(f.db.scalar("select KmParcursi from Istoric where EventID=2").toInt(), km.toInt());
+            QCOMPARE(f.db.scalar(u"select KmParcursi from Istoric where EventID=2"_s).toInt(), km.toInt());
         }
         auto same = [](const ds::Field& field, const QVariant& expected) {
             if (expected.isNull())
@@ -262,8 +264,8 @@ private slots:
         QFETCH(int, odometer);
         QFETCH(int, litres);
         QFETCH(QString, message);
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
-                   {Car, "2008-03-05 00:00:00", litres, odometer, 100, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, litres, odometer, 100, {}}});
         f.istoric().last();
         try {
             consum::recalculeaza(f.dm());
@@ -273,7 +275,7 @@ private slots:
         }
         // What the message says: the refuelling is in the table, whatever becomes of the edit.
         f.istoric().cancel();
-        QCOMPARE(f.db.count("Istoric", QStringLiteral("KmTotal=%1 and cast(DataAlimentarii as varchar(19)) like '2008-03-05%'").arg(odometer)), 1);
+        QCOMPARE(f.db.count(u"Istoric"_s, QStringLiteral("KmTotal=%1 and cast(DataAlimentarii as varchar(19)) like '2008-03-05%'").arg(odometer)), 1);
     }
 
     void atMostOneSavedRefuellingDoesNothing_data()
@@ -291,7 +293,7 @@ private slots:
         QFETCH(bool, typing);
         QList<Refuelling> rows;
         if (saved)
-            rows.append({Car, "2008-03-01 00:00:00", 40, 10000, 180, {}});
+            rows.append({Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, {}});
         Fixture f(rows);
         const QString carBefore = carRow(f.db);
         if (typing) {
@@ -301,29 +303,29 @@ private slots:
         }
         consum::recalculeaza(f.dm());
         QCOMPARE(f.istoric().state(), typing ? ds::State::Insert : ds::State::Browse);
-        QCOMPARE(f.db.count("Istoric"), saved);
+        QCOMPARE(f.db.count(u"Istoric"_s), saved);
         QCOMPARE(carRow(f.db), carBefore);
         QVERIFY(f.f("adoIstoricKmParcursi").isNull());
     }
 
     void onTheFirstRefuellingTheSecondIsRecalculated()
     {
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
-                   {Car, "2008-03-05 00:00:00", 30, 10500, 150, {}},
-                   {Car, "2008-03-09 00:00:00", 20, 10800, 100, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, 30, 10500, 150, {}},
+                   {Car, u"2008-03-09 00:00:00"_s, 20, 10800, 100, {}}});
         f.istoric().first();
         consum::recalculeaza(f.dm());
         QCOMPARE(f.istoric().currentRow(), 1);
         QCOMPARE(f.f("adoIstoricKmParcursi").asInteger(), 500);
-        QCOMPARE(f.db.count("Istoric", "KmParcursi is not null"), 1);
+        QCOMPARE(f.db.count(u"Istoric"_s, u"KmParcursi is not null"_s), 1);
         QCOMPARE(carRow(f.db), QStringLiteral("10500|30|500|30|500|2008-03-05 00:00:00"));
     }
 
     void anOlderRefuellingSetsTheCarFromItself()
     {
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
-                   {Car, "2008-03-05 00:00:00", 30, 10500, 150, {}},
-                   {Car, "2008-03-09 00:00:00", 20, 10800, 100, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, 30, 10500, 150, {}},
+                   {Car, u"2008-03-09 00:00:00"_s, 20, 10800, 100, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
         QCOMPARE(carRow(f.db), QStringLiteral("10800|20|300|20|300|2008-03-09 00:00:00"));
@@ -336,35 +338,35 @@ private slots:
 
     void runningTwiceGivesTheSameValuesAndTotals()
     {
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180.40, {}},
-                   {Car, "2008-03-05 00:00:00", 37, 10412, 185.50, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180.40, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, 37, 10412, 185.50, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
-        const QString rowOnce = f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
-                                            "from Istoric where EventID=2").toString();
+        const QString rowOnce = f.db.scalar(u"select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
+                                            "from Istoric where EventID=2"_s).toString();
         const QString carOnce = carRow(f.db);
         consum::recalculeaza(f.dm());
-        QCOMPARE(f.db.scalar("select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
-                             "from Istoric where EventID=2").toString(), rowOnce);
+        QCOMPARE(f.db.scalar(u"select KmParcursi || '|' || Consum100 || '|' || round(Lei100, 2) || '|' || Raport "
+                             "from Istoric where EventID=2"_s).toString(), rowOnce);
         QCOMPARE(carRow(f.db), carOnce);
         QCOMPARE(carOnce, QStringLiteral("10412|37|412|37|412|2008-03-05 00:00:00"));
     }
 
     void aPendingChangeIsSavedFirst()
     {
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
-                   {Car, "2008-03-05 00:00:00", 30, 10500, 150, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, {}},
+                   {Car, u"2008-03-05 00:00:00"_s, 30, 10500, 150, {}}});
         f.istoric().last();
         f.istoric().edit();
         f.f("adoIstoricKmTotal").setValue(10600);
         consum::recalculeaza(f.dm());
-        QCOMPARE(f.db.scalar("select KmTotal || '|' || KmParcursi from Istoric where EventID=2").toString(),
+        QCOMPARE(f.db.scalar(u"select KmTotal || '|' || KmParcursi from Istoric where EventID=2"_s).toString(),
                  QStringLiteral("10600|600"));
     }
 
     void anEmptyDateGivesTheZeroDate()
     {
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, {}},
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, {}},
                    {Car, QVariant(), 30, 10500, 150, {}}});
         f.istoric().last();
         consum::recalculeaza(f.dm());
@@ -375,9 +377,9 @@ private slots:
     void totalsCountOnlyWorkedOutRefuellings()
     {
         // A refuelling whose distance was typed by hand counts; one left empty does not.
-        Fixture f({{Car, "2008-03-01 00:00:00", 40, 10000, 180, 250},
-                   {Car, "2008-03-05 00:00:00", 30, 10500, 150, {}},
-                   {Car, "2008-03-09 00:00:00", 20, 10800, 100, {}}});
+        Fixture f({{Car, u"2008-03-01 00:00:00"_s, 40, 10000, 180, 250},
+                   {Car, u"2008-03-05 00:00:00"_s, 30, 10500, 150, {}},
+                   {Car, u"2008-03-09 00:00:00"_s, 20, 10800, 100, {}}});
         f.istoric().moveTo(1);
         consum::recalculeaza(f.dm());
         QCOMPARE(consum::totalsOf(f.istoric()), (consum::Totals{70, 750}));

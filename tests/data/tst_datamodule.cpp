@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Fixture {
@@ -64,22 +66,22 @@ private slots:
     void creationOpensTheDatasetsOfTheFirstCar()
     {
         Fixture f;
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         QCOMPARE(f.lastStatusText(), QStringLiteral("Masini inregistrate: 3"));
-        QCOMPARE(dm.currentCarId(), int(fleet::Logan));
-        QCOMPARE(idsIn(dm.adoIstoric, "nrauto"), QList<int>({1, 1}));
-        QCOMPARE(idsIn(dm.adoFisaMasina, "id_masina"), QList<int>({1, 1}));
+        QCOMPARE(dataModule.currentCarId(), int(fleet::Logan));
+        QCOMPARE(idsIn(dataModule.adoIstoric, u"nrauto"_s), QList<int>({1, 1}));
+        QCOMPARE(idsIn(dataModule.adoFisaMasina, u"id_masina"_s), QList<int>({1, 1}));
         // The trip of the vanished driver is not listed.
-        QCOMPARE(idsIn(dm.adoCurse, "Id_Sofer"), QList<int>({fleet::Popescu, fleet::Ionescu}));
-        QCOMPARE(idsIn(dm.adoSoferi, "Id_firma"), QList<int>({1, 1}));
-        QVERIFY(!dm.adoIstoricParc->isOpen());
-        QVERIFY(!dm.adoDestinatii->isOpen());
+        QCOMPARE(idsIn(dataModule.adoCurse, u"Id_Sofer"_s), QList<int>({fleet::Popescu, fleet::Ionescu}));
+        QCOMPARE(idsIn(dataModule.adoSoferi, u"Id_firma"_s), QList<int>({1, 1}));
+        QVERIFY(!dataModule.adoIstoricParc->isOpen());
+        QVERIFY(!dataModule.adoDestinatii->isOpen());
 
         // Field objects are reached by dataset + field name.
-        QCOMPARE(&dm.field("adoCarid"), dm.adoCar->findField("id"));
-        QCOMPARE(&dm.field("adoIstoricParcMAsiniKmParcursi"), dm.adoIstoricParc->findField("MAsini.KmParcursi"));
-        QCOMPARE(dm.field("adoCurseExpr1003").name(), QStringLiteral("Expr1003"));
-        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.field("adoCarNimic"));
+        QCOMPARE(&dataModule.field(u"adoCarid"_s), dataModule.adoCar->findField(u"id"_s));
+        QCOMPARE(&dataModule.field(u"adoIstoricParcMAsiniKmParcursi"_s), dataModule.adoIstoricParc->findField(u"MAsini.KmParcursi"_s));
+        QCOMPARE(dataModule.field(u"adoCurseExpr1003"_s).name(), QStringLiteral("Expr1003"));
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dataModule.field(u"adoCarNimic"_s));
     }
 
     void emptyDatabase()
@@ -134,41 +136,41 @@ private slots:
 
         Fixture f(true, [company](TestDatabase& db) {
             if (company < 0)
-                db.exec("delete from Firme");
+                db.exec(u"delete from Firme"_s);
         });
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         f.gotoCar(car);
         if (company >= 0)
-            dm.adoFirma->moveTo(company);
-        ds::Dataset* target = dm.findChild<ds::Dataset*>(dataset);
+            dataModule.adoFirma->moveTo(company);
+        ds::Dataset* target = dataModule.findChild<ds::Dataset*>(dataset);
         QVERIFY(target);
 
         target->append();
         QCOMPARE(target->fieldByName(linkField).asInteger(), expected);
         target->post();
 
-        const QString table = dataset == "adoCar" ? "Masini" : dataset == "adoIstoric" ? "Istoric"
-            : dataset == "adoFisaMasina" ? "FisaMasina" : "Soferi";
-        const QString key = dataset == "adoCar" ? "id" : dataset == "adoIstoric" ? "EventID"
-            : dataset == "adoFisaMasina" ? f.db.connection().rowIdColumn("FisaMasina") : "ID";
+        const QString table = dataset == u"adoCar"_s ? u"Masini"_s : dataset == u"adoIstoric"_s ? u"Istoric"_s
+            : dataset == u"adoFisaMasina"_s ? u"FisaMasina"_s : u"Soferi"_s;
+        const QString key = dataset == u"adoCar"_s ? u"id"_s : dataset == u"adoIstoric"_s ? u"EventID"_s
+            : dataset == u"adoFisaMasina"_s ? f.db.connection().rowIdColumn(u"FisaMasina"_s) : u"ID"_s;
         const QString newest = QStringLiteral("select %1 from %2 order by %3 desc limit 1").arg(linkField, table, key);
         QCOMPARE(f.db.scalar(newest).toInt(), expected);
-        if (dataset == "adoFisaMasina")   // nothing is written into the service record's own id
-            QVERIFY(f.db.scalar("select id from FisaMasina order by " + key + " desc limit 1").isNull());
+        if (dataset == u"adoFisaMasina"_s)   // nothing is written into the service record's own id
+            QVERIFY(f.db.scalar(u"select id from FisaMasina order by "_s + key + u" desc limit 1"_s).isNull());
     }
 
     void deletingACarDeletesItsRows()
     {
         Fixture f;
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         const QList<int> before = f.tableCounts();
         f.gotoCar(fleet::Logan);
-        dm.adoCar->deleteRecord();
+        dataModule.adoCar->deleteRecord();
 
-        QCOMPARE(f.db.count("Masini", "id=1"), 0);
-        QCOMPARE(f.db.count("Istoric", "nrauto=1"), 0);
-        QCOMPARE(f.db.count("FisaMasina", "id_masina=1"), 0);
-        QCOMPARE(f.db.count("IstoricCurse", "id_masina=1"), 0);   // also the vanished driver's trip
+        QCOMPARE(f.db.count(u"Masini"_s, u"id=1"_s), 0);
+        QCOMPARE(f.db.count(u"Istoric"_s, u"nrauto=1"_s), 0);
+        QCOMPARE(f.db.count(u"FisaMasina"_s, u"id_masina=1"_s), 0);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s, u"id_masina=1"_s), 0);   // also the vanished driver's trip
         const fleet::CarRows logan = fleet::rowsOf(fleet::Logan);
         const QList<int> after = f.tableCounts();
         QCOMPARE(after, QList<int>({before[0] - 1, before[1] - logan.refuellings, before[2] - logan.serviceRecords,
@@ -176,21 +178,21 @@ private slots:
 
         QCOMPARE(f.lastStatusText(), QStringLiteral("2"));
         // The car that became current shows its own service records and trips.
-        QCOMPARE(dm.currentCarId(), int(fleet::Focus));
-        QCOMPARE(idsIn(dm.adoFisaMasina, "id_masina"), QList<int>({2}));
-        QCOMPARE(idsIn(dm.adoCurse, "Id_masina"), QList<int>({2}));
+        QCOMPARE(dataModule.currentCarId(), int(fleet::Focus));
+        QCOMPARE(idsIn(dataModule.adoFisaMasina, u"id_masina"_s), QList<int>({2}));
+        QCOMPARE(idsIn(dataModule.adoCurse, u"Id_masina"_s), QList<int>({2}));
     }
 
     void deletingACarDeletesItsDeadlines()
     {
         Fixture f(true, [](TestDatabase& db) {
-            db.exec("insert into Termene (id_masina, Tip, KmScadenta, Efectuat) values (1, 'Revizie', 60000, false), "
-                    "(1, 'RCA', null, true), (2, 'ITP', null, false)");
+            db.exec(u"insert into Termene (id_masina, Tip, KmScadenta, Efectuat) values (1, 'Revizie', 60000, false), "
+                    "(1, 'RCA', null, true), (2, 'ITP', null, false)"_s);
         });
         f.gotoCar(fleet::Logan);
         f.module->adoCar->deleteRecord();
-        QCOMPARE(f.db.count("Termene", "id_masina=1"), 0);
-        QCOMPARE(f.db.count("Termene", "id_masina=2"), 1);
+        QCOMPARE(f.db.count(u"Termene"_s, u"id_masina=1"_s), 0);
+        QCOMPARE(f.db.count(u"Termene"_s, u"id_masina=2"_s), 1);
     }
 
     void aFailedStepOfTheCarDeleteLeavesEveryRow_data()
@@ -207,10 +209,10 @@ private slots:
     {
         QFETCH(QString, table);
         Fixture f(true, [&table](TestDatabase& db) {
-            db.exec("insert into Termene (id_masina, Tip, Efectuat) values (1, 'RCA', false)");
+            db.exec(u"insert into Termene (id_masina, Tip, Efectuat) values (1, 'RCA', false)"_s);
             if (db.postgres()) {
-                db.exec("create function injected_failure() returns trigger language plpgsql as "
-                        "$$ begin raise exception 'esec injectat'; end $$");
+                db.exec(u"create function injected_failure() returns trigger language plpgsql as "
+                        "$$ begin raise exception 'esec injectat'; end $$"_s);
                 db.exec(QStringLiteral("create trigger injected_failure before delete on %1 "
                                        "for each row execute function injected_failure()").arg(table));
             } else {
@@ -218,22 +220,22 @@ private slots:
                                        "begin select raise(abort, 'esec injectat'); end").arg(table));
             }
         });
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         const QList<int> before = f.tableCounts();
         f.gotoCar(fleet::Logan);
         const int statusTextsBefore = f.statusTexts->size();
 
-        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCar->deleteRecord());
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dataModule.adoCar->deleteRecord());
 
         QCOMPARE(f.tableCounts(), before);
-        QCOMPARE(f.db.count("Termene", "id_masina=1"), 1);
-        QCOMPARE(dm.adoCar->recordCount(), 3);
-        QCOMPARE(dm.currentCarId(), int(fleet::Logan));
+        QCOMPARE(f.db.count(u"Termene"_s, u"id_masina=1"_s), 1);
+        QCOMPARE(dataModule.adoCar->recordCount(), 3);
+        QCOMPARE(dataModule.currentCarId(), int(fleet::Logan));
         QCOMPARE(f.statusTexts->size(), statusTextsBefore);
         // The dataset still works: the next delete without the fault goes through.
-        f.db.exec(f.db.postgres() ? "drop trigger injected_failure on " + table : QString("drop trigger injected_failure"));
-        dm.adoCar->deleteRecord();
-        QCOMPARE(f.db.count("Masini"), 2);
+        f.db.exec(f.db.postgres() ? u"drop trigger injected_failure on "_s + table : QString(u"drop trigger injected_failure"_s));
+        dataModule.adoCar->deleteRecord();
+        QCOMPARE(f.db.count(u"Masini"_s), 2);
     }
 
     // A company's drivers and cars keep its number: deleting it would leave them pointing at
@@ -266,111 +268,111 @@ private slots:
             for (const QString& sql : extraRows.split(u';', Qt::SkipEmptyParts))
                 db.exec(sql.trimmed());
         });
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         const QList<int> before = f.tableCounts();
-        QVERIFY(dm.adoFirma->locate(QStringLiteral("ID"), company));
+        QVERIFY(dataModule.adoFirma->locate(QStringLiteral("ID"), company));
         if (refusal.isEmpty()) {
-            dm.adoFirma->deleteRecord();
-            QCOMPARE(f.db.count("Firme", QStringLiteral("ID=%1").arg(company)), 0);
+            dataModule.adoFirma->deleteRecord();
+            QCOMPARE(f.db.count(u"Firme"_s, QStringLiteral("ID=%1").arg(company)), 0);
             return;
         }
         try {
-            dm.adoFirma->deleteRecord();
+            dataModule.adoFirma->deleteRecord();
             QFAIL("the company was deleted");
         } catch (const ds::Error& error) {
             QCOMPARE(error.text(), refusal);
         }
         QCOMPARE(f.tableCounts(), before);
-        QCOMPARE(dm.currentCompanyId(), company);
-        QCOMPARE(dm.adoFirma->state(), ds::State::Browse);
+        QCOMPARE(dataModule.currentCompanyId(), company);
+        QCOMPARE(dataModule.adoFirma->state(), ds::State::Browse);
     }
 
     void countAfterDeletionsUnderTheSearchFilter()
     {
         Fixture f;
-        Tdm& dm = *f.module;
-        dm.adoCar->setFilter(QStringLiteral("SERIALNUMBER like *B-*"));
-        dm.adoCar->setFiltered(true);
-        QCOMPARE(dm.adoCar->recordCount(), 2);
-        dm.adoCar->deleteRecord();
+        Tdm& dataModule = *f.module;
+        dataModule.adoCar->setFilter(QStringLiteral("SERIALNUMBER like *B-*"));
+        dataModule.adoCar->setFiltered(true);
+        QCOMPARE(dataModule.adoCar->recordCount(), 2);
+        dataModule.adoCar->deleteRecord();
         QCOMPARE(f.lastStatusText(), QStringLiteral("1"));
-        dm.adoCar->deleteRecord();
+        dataModule.adoCar->deleteRecord();
         QCOMPARE(f.lastStatusText(), QStringLiteral("0"));
         // With no car left under the filter the lists are empty.
-        QCOMPARE(dm.currentCarId(), 0);
-        QCOMPARE(dm.adoFisaMasina->recordCount(), 0);
-        QCOMPARE(dm.adoCurse->recordCount(), 0);
-        QCOMPARE(f.db.count("Masini"), 1);
+        QCOMPARE(dataModule.currentCarId(), 0);
+        QCOMPARE(dataModule.adoFisaMasina->recordCount(), 0);
+        QCOMPARE(dataModule.adoCurse->recordCount(), 0);
+        QCOMPARE(f.db.count(u"Masini"_s), 1);
     }
 
     void scrollingRereadsServiceRecordsAndTrips()
     {
         Fixture f;
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         f.gotoCar(fleet::Focus);
-        QCOMPARE(idsIn(dm.adoFisaMasina, "id_masina"), QList<int>({2}));
-        QCOMPARE(dm.adoCurse->fieldByName("Destinatia").asString(), QStringLiteral("Ploiesti"));
-        QCOMPARE(dm.adoCurse->fieldByName("Expr1003").asString(), QStringLiteral("Georgescu Dan"));
-        QCOMPARE(dm.adoCurse->fieldByName("serialnumber").asString(), QStringLiteral("B-34-XYZ"));
+        QCOMPARE(idsIn(dataModule.adoFisaMasina, u"id_masina"_s), QList<int>({2}));
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Destinatia"_s).asString(), QStringLiteral("Ploiesti"));
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Expr1003"_s).asString(), QStringLiteral("Georgescu Dan"));
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"serialnumber"_s).asString(), QStringLiteral("B-34-XYZ"));
 
         // Rows stored behind the module's back show after the next scroll to that car.
-        f.db.exec("insert into FisaMasina (id_masina, Descriere) values (2, 'Geamuri')");
-        f.db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
-                  "values (2, 3, 'Brasov', '2008-03-06 00:00:00')");
-        dm.adoCar->first();
+        f.db.exec(u"insert into FisaMasina (id_masina, Descriere) values (2, 'Geamuri')"_s);
+        f.db.exec(u"insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
+                  "values (2, 3, 'Brasov', '2008-03-06 00:00:00')"_s);
+        dataModule.adoCar->first();
         f.gotoCar(fleet::Focus);
-        QCOMPARE(dm.adoFisaMasina->recordCount(), 2);
-        QCOMPARE(dm.adoCurse->recordCount(), 2);
+        QCOMPARE(dataModule.adoFisaMasina->recordCount(), 2);
+        QCOMPARE(dataModule.adoCurse->recordCount(), 2);
 
         f.gotoCar(fleet::Octavia);
-        QCOMPARE(dm.adoFisaMasina->recordCount(), 0);
-        QCOMPARE(dm.adoCurse->recordCount(), 0);
+        QCOMPARE(dataModule.adoFisaMasina->recordCount(), 0);
+        QCOMPARE(dataModule.adoCurse->recordCount(), 0);
 
         // A new car has no id yet: both lists are empty while it is being inserted.
         f.gotoCar(fleet::Logan);
-        dm.adoCar->append();
-        QCOMPARE(dm.adoFisaMasina->recordCount(), 0);
-        QCOMPARE(dm.adoCurse->recordCount(), 0);
-        dm.adoCar->cancel();
+        dataModule.adoCar->append();
+        QCOMPARE(dataModule.adoFisaMasina->recordCount(), 0);
+        QCOMPARE(dataModule.adoCurse->recordCount(), 0);
+        dataModule.adoCar->cancel();
     }
 
     void newTripStartsWhereTheCurrentOneEnded()
     {
         Fixture f;
-        Tdm& dm = *f.module;
+        Tdm& dataModule = *f.module;
         FixedClock clock(QDateTime(QDate(2008, 3, 10), QTime(7, 5, 42)));
-        dm.adoCurse->first();   // Turda, ended at 15120 (not the latest trip)
-        dm.adoCurse->insert();
-        QCOMPARE(dm.KmBordAnterior, 15120);
-        QCOMPARE(dm.adoCurse->fieldByName("Kmbordstart").asInteger(), 15120);
-        QCOMPARE(dm.adoCurse->fieldByName("Id_masina").asInteger(), int(fleet::Logan));
-        QCOMPARE(dm.adoCurse->fieldByName("Data").asDateTime(), QDateTime(QDate(2008, 3, 10), QTime(0, 0)));
-        QCOMPARE(dm.adoCurse->fieldByName("Inceputulactivitatii").asString(), QStringLiteral("07:05"));
+        dataModule.adoCurse->first();   // Turda, ended at 15120 (not the latest trip)
+        dataModule.adoCurse->insert();
+        QCOMPARE(dataModule.KmBordAnterior, 15120);
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Kmbordstart"_s).asInteger(), 15120);
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Id_masina"_s).asInteger(), int(fleet::Logan));
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Data"_s).asDateTime(), QDateTime(QDate(2008, 3, 10), QTime(0, 0)));
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Inceputulactivitatii"_s).asString(), QStringLiteral("07:05"));
         // The destination list offers each destination of the car once, sorted.
-        QVERIFY(dm.adoDestinatii->isOpen());
+        QVERIFY(dataModule.adoDestinatii->isOpen());
         QStringList destinations;
-        for (int row = 0; row < dm.adoDestinatii->recordCount(); ++row)
-            destinations << dm.adoDestinatii->valueAt(row, 0).toString();
-        QCOMPARE(destinations, QStringList({"Dej", "Oradea", "Turda"}));
+        for (int row = 0; row < dataModule.adoDestinatii->recordCount(); ++row)
+            destinations << dataModule.adoDestinatii->valueAt(row, 0).toString();
+        QCOMPARE(destinations, QStringList({u"Dej"_s, u"Oradea"_s, u"Turda"_s}));
 
         // A trip without an existing driver is refused instead of vanishing from the list.
-        dm.adoCurse->fieldByName("Destinatia").setValue(QStringLiteral("Cluj"));
-        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCurse->post());
-        dm.adoCurse->fieldByName("Id_Sofer").setValue(int(fleet::VanishedDriver));
-        QVERIFY_THROWS_EXCEPTION(ds::Error, dm.adoCurse->post());
-        QCOMPARE(dm.adoCurse->state(), ds::State::Insert);
+        dataModule.adoCurse->fieldByName(u"Destinatia"_s).setValue(QStringLiteral("Cluj"));
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dataModule.adoCurse->post());
+        dataModule.adoCurse->fieldByName(u"Id_Sofer"_s).setValue(int(fleet::VanishedDriver));
+        QVERIFY_THROWS_EXCEPTION(ds::Error, dataModule.adoCurse->post());
+        QCOMPARE(dataModule.adoCurse->state(), ds::State::Insert);
 
-        dm.adoCurse->fieldByName("Id_Sofer").setValue(int(fleet::Ionescu));
-        dm.adoCurse->post();
+        dataModule.adoCurse->fieldByName(u"Id_Sofer"_s).setValue(int(fleet::Ionescu));
+        dataModule.adoCurse->post();
         // Re-read in date order, the cursor back on the saved trip.
-        QCOMPARE(dm.adoCurse->recordCount(), 3);
-        QCOMPARE(dm.adoCurse->fieldByName("Destinatia").asString(), QStringLiteral("Cluj"));
-        QCOMPARE(dm.adoCurse->currentRow(), 2);
+        QCOMPARE(dataModule.adoCurse->recordCount(), 3);
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Destinatia"_s).asString(), QStringLiteral("Cluj"));
+        QCOMPARE(dataModule.adoCurse->currentRow(), 2);
 
         // The first trip of a car without trips starts at 0.
         f.gotoCar(fleet::Octavia);
-        dm.adoCurse->append();
-        QCOMPARE(dm.adoCurse->fieldByName("Kmbordstart").asInteger(), 0);
+        dataModule.adoCurse->append();
+        QCOMPARE(dataModule.adoCurse->fieldByName(u"Kmbordstart"_s).asInteger(), 0);
     }
 };
 

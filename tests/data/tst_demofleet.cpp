@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QDate LastDay(2026, 11, 30);
@@ -53,44 +55,44 @@ private slots:
 
     void isAFleetOfTwoYears()
     {
-        QCOMPARE(m_db.count("Firme"), 2);
-        QCOMPARE(m_db.count("Soferi"), 6);
-        QCOMPARE(m_db.count("Masini"), 12);
-        QCOMPARE(m_db.scalar("select count(distinct ProductName) from Masini").toInt(), 12);
-        QCOMPARE(m_db.scalar("select count(distinct TipComb) from Istoric").toInt(), 3);
-        QCOMPARE(m_db.scalar("select min(DataAlimentarii) from Istoric").toString().left(10), QString("2024-12-01"));
-        QVERIFY(m_db.scalar("select max(Data) from IstoricCurse").toString().left(10) <= QString("2026-11-30"));
+        QCOMPARE(m_db.count(u"Firme"_s), 2);
+        QCOMPARE(m_db.count(u"Soferi"_s), 6);
+        QCOMPARE(m_db.count(u"Masini"_s), 12);
+        QCOMPARE(m_db.scalar(u"select count(distinct ProductName) from Masini"_s).toInt(), 12);
+        QCOMPARE(m_db.scalar(u"select count(distinct TipComb) from Istoric"_s).toInt(), 3);
+        QCOMPARE(m_db.scalar(u"select min(DataAlimentarii) from Istoric"_s).toString().left(10), QString(u"2024-12-01"_s));
+        QVERIFY(m_db.scalar(u"select max(Data) from IstoricCurse"_s).toString().left(10) <= QString(u"2026-11-30"_s));
         // Every car is refuelled every few weeks at most and drives most working days.
-        QCOMPARE(m_db.count("Masini", "(select count(*) from Istoric where nrauto = Masini.id) < 40"), 0);
-        QCOMPARE(m_db.count("Masini", "(select count(*) from IstoricCurse where Id_masina = Masini.id) < 200"), 0);
+        QCOMPARE(m_db.count(u"Masini"_s, u"(select count(*) from Istoric where nrauto = Masini.id) < 40"_s), 0);
+        QCOMPARE(m_db.count(u"Masini"_s, u"(select count(*) from IstoricCurse where Id_masina = Masini.id) < 200"_s), 0);
         for (const char* kind : {"Revizie periodica", "Montaj anvelope iarna", "Montaj anvelope vara",
                                  "Inspectie tehnica periodica (ITP)"})
-            QVERIFY2(m_db.count("FisaMasina", QString("Descriere = '%1'").arg(kind)) >= 12, kind);
+            QVERIFY2(m_db.count(u"FisaMasina"_s, QString(u"Descriere = '%1'"_s).arg(QString::fromUtf8(kind))) >= 12, kind);
     }
 
     void figuresAreTheRecalculations()
     {
         // Each refuelling after a car's first holds the distance from the one before and the
         // consumption of its litres over it; the car holds the last one and the running totals.
-        QCOMPARE(m_db.count("Istoric I", "KmParcursi is null and EventID <> (select min(EventID) from Istoric J "
-                                        "where J.nrauto = I.nrauto)"), 0);
-        QCOMPARE(m_db.count("Istoric I", "KmParcursi <> KmTotal - (select KmTotal from Istoric J where J.nrauto = I.nrauto "
-                                        "and J.EventID < I.EventID order by J.EventID desc limit 1)"), 0);
-        QCOMPARE(m_db.count("Istoric", "KmParcursi is not null and abs(Consum100 - CantitateComb * 100.0 / KmParcursi) > 0.006"), 0);
-        QCOMPARE(m_db.count("Istoric", "Consum100 not between 3 and 14"), 0);
-        QCOMPARE(m_db.count("Masini M", "SoldKM <> (select KmTotal from Istoric where nrauto = M.id order by EventID desc limit 1)"), 0);
-        QCOMPARE(m_db.count("Masini M", "KmParcursiTotal <> (select sum(KmParcursi) from Istoric where nrauto = M.id)"), 0);
+        QCOMPARE(m_db.count(u"Istoric I"_s, u"KmParcursi is null and EventID <> (select min(EventID) from Istoric J "
+                                        "where J.nrauto = I.nrauto)"_s), 0);
+        QCOMPARE(m_db.count(u"Istoric I"_s, u"KmParcursi <> KmTotal - (select KmTotal from Istoric J where J.nrauto = I.nrauto "
+                                        "and J.EventID < I.EventID order by J.EventID desc limit 1)"_s), 0);
+        QCOMPARE(m_db.count(u"Istoric"_s, u"KmParcursi is not null and abs(Consum100 - CantitateComb * 100.0 / KmParcursi) > 0.006"_s), 0);
+        QCOMPARE(m_db.count(u"Istoric"_s, u"Consum100 not between 3 and 14"_s), 0);
+        QCOMPARE(m_db.count(u"Masini M"_s, u"SoldKM <> (select KmTotal from Istoric where nrauto = M.id order by EventID desc limit 1)"_s), 0);
+        QCOMPARE(m_db.count(u"Masini M"_s, u"KmParcursiTotal <> (select sum(KmParcursi) from Istoric where nrauto = M.id)"_s), 0);
     }
 
     void tripsFollowEachOther()
     {
-        QCOMPARE(m_db.count("IstoricCurse C", "Kmbordstart <> (select Kmbordsfarsit from IstoricCurse P where "
-                                             "P.Id_masina = C.Id_masina and P.id < C.id order by P.id desc limit 1)"), 0);
-        QCOMPARE(m_db.count("IstoricCurse C", "Kmbordsfarsit <= Kmbordstart or Kminterespersonal > Kmbordsfarsit - Kmbordstart"), 0);
-        QCOMPARE(m_db.count("IstoricCurse C join Masini M on M.id = C.Id_masina join Soferi S on S.ID = C.Id_Sofer",
-                            "S.Id_firma <> M.Id_firma"), 0);
-        QCOMPARE(m_db.count("IstoricCurse C", "not exists (select 1 from Soferi S where S.ID = C.Id_Sofer)"), 0);
-        QCOMPARE(m_db.count("IstoricCurse", "Sfarsitulactivitatii <= Inceputulactivitatii"), 0);
+        QCOMPARE(m_db.count(u"IstoricCurse C"_s, u"Kmbordstart <> (select Kmbordsfarsit from IstoricCurse P where "
+                                             "P.Id_masina = C.Id_masina and P.id < C.id order by P.id desc limit 1)"_s), 0);
+        QCOMPARE(m_db.count(u"IstoricCurse C"_s, u"Kmbordsfarsit <= Kmbordstart or Kminterespersonal > Kmbordsfarsit - Kmbordstart"_s), 0);
+        QCOMPARE(m_db.count(u"IstoricCurse C join Masini M on M.id = C.Id_masina join Soferi S on S.ID = C.Id_Sofer"_s,
+                            u"S.Id_firma <> M.Id_firma"_s), 0);
+        QCOMPARE(m_db.count(u"IstoricCurse C"_s, u"not exists (select 1 from Soferi S where S.ID = C.Id_Sofer)"_s), 0);
+        QCOMPARE(m_db.count(u"IstoricCurse"_s, u"Sfarsitulactivitatii <= Inceputulactivitatii"_s), 0);
     }
 
     void sameSeedSameFleet()
@@ -107,12 +109,12 @@ private slots:
     {
         TestDatabase db;
         fleet::load(db);
-        Tdm dm(db.baseDirectory());
-        dm.DataModuleCreate();
-        QVERIFY_THROWS_EXCEPTION(ds::Error, demofleet::fill(dm, 1, LastDay));
-        QCOMPARE(db.count("Masini"), 3);
-        QCOMPARE(db.count("Firme"), 2);
-        QCOMPARE(db.count("IstoricCurse"), 4);
+        Tdm dataModule(db.baseDirectory());
+        dataModule.DataModuleCreate();
+        QVERIFY_THROWS_EXCEPTION(ds::Error, demofleet::fill(dataModule, 1, LastDay));
+        QCOMPARE(db.count(u"Masini"_s), 3);
+        QCOMPARE(db.count(u"Firme"_s), 2);
+        QCOMPARE(db.count(u"IstoricCurse"_s), 4);
     }
 };
 

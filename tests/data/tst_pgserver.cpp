@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The role that logs in only with its password (scripts/pg-test-server.sh), allowed to read
@@ -67,29 +69,29 @@ private slots:
         const int refuellings = mine.adoIstoric->recordCount();
 
         theirs.adoIstoric->append();
-        theirs.field("adoIstoricCantitateComb").setValue(33);
-        theirs.field("adoIstoricKmTotal").setValue(15900);
+        theirs.field(u"adoIstoricCantitateComb"_s).setValue(33);
+        theirs.field(u"adoIstoricKmTotal"_s).setValue(15900);
         theirs.adoIstoric->post();
         QTRY_COMPARE(mine.adoIstoric->recordCount(), refuellings + 1);
 
         theirs.adoCurse->first();
         theirs.adoCurse->edit();
-        theirs.field("adoCurseDestinatia").setValue("Bistrita");
+        theirs.field(u"adoCurseDestinatia"_s).setValue(u"Bistrita"_s);
         theirs.adoCurse->post();
-        QTRY_VERIFY(mine.adoCurse->locate("Destinatia", "Bistrita"));
+        QTRY_VERIFY(mine.adoCurse->locate(u"Destinatia"_s, u"Bistrita"_s));
 
         // A new car: the car list and the count in the status bar follow.
         theirs.adoCar->append();
-        theirs.field("adoCarSerialNumber").setValue("CJ-99-NEW");
+        theirs.field(u"adoCarSerialNumber"_s).setValue(u"CJ-99-NEW"_s);
         theirs.adoCar->post();
         QTRY_COMPARE(mine.adoCar->recordCount(), 4);
         QTRY_VERIFY(!counts.isEmpty());
-        QCOMPARE(counts.last().at(0).toString(), QString("Masini inregistrate: 4"));
+        QCOMPARE(counts.last().at(0).toString(), QString(u"Masini inregistrate: 4"_s));
 
         // While this user edits the refuellings, nothing is re-read under the edit.
         mine.adoIstoric->edit();
         theirs.adoIstoric->append();
-        theirs.field("adoIstoricKmTotal").setValue(16000);
+        theirs.field(u"adoIstoricKmTotal"_s).setValue(16000);
         theirs.adoIstoric->post();
         QTest::qWait(300);
         QCOMPARE(mine.adoIstoric->state(), ds::State::Edit);
@@ -107,24 +109,24 @@ private slots:
         mine.adoIstoric->last();
         reads = 0;
         mine.adoIstoric->edit();
-        mine.field("adoIstoricNrbon").setValue("B2-x");
+        mine.field(u"adoIstoricNrbon"_s).setValue(u"B2-x"_s);
         mine.adoIstoric->post();
         QTest::qWait(300);
         QCOMPARE(reads, 0);
-        QCOMPARE(mine.field("adoIstoricNrbon").asString(), QString("B2-x"));
+        QCOMPARE(mine.field(u"adoIstoricNrbon"_s).asString(), QString(u"B2-x"_s));
     }
 
     void unreachableServerNamesHostPortAndDatabase()
     {
         TestDatabase db;
-        writeConnectionFile(db, "host=/nonexistent-odex-socket port=5999 dbname=flota_odex");
+        writeConnectionFile(db, u"host=/nonexistent-odex-socket port=5999 dbname=flota_odex"_s);
         Tdm module(db.baseDirectory());
         try {
             module.DataModuleCreate();
             QFAIL("opened a server that does not exist");
         } catch (const ds::Error& error) {
             for (const char* part : {"gazda /nonexistent-odex-socket", "portul 5999", "baza de date flota_odex"})
-                QVERIFY2(error.text().contains(part), qPrintable(error.text()));
+                QVERIFY2(error.text().contains(QString::fromUtf8(part)), qPrintable(error.text()));
         }
         // As for a missing file: nothing is open and the program goes on.
         QVERIFY(!module.cnc.isOpen());
@@ -139,7 +141,7 @@ private slots:
         writeConnectionFile(db, asPasswordRole(db));
 
         struct Case { std::optional<QString> answer; bool opens; };
-        for (const Case& c : {Case{QString("parola-gresita"), false}, Case{std::nullopt, false}, Case{RightPassword, true}}) {
+        for (const Case& c : {Case{QString(u"parola-gresita"_s), false}, Case{std::nullopt, false}, Case{RightPassword, true}}) {
             Tdm module(db.baseDirectory());
             QList<ds::ServerAddress> asked;
             module.askPassword = [&asked, &c](const ds::ServerAddress& server) {
@@ -152,8 +154,8 @@ private slots:
                 QCOMPARE(module.adoCar->recordCount(), 3);
             } catch (const ds::Error& error) {
                 QVERIFY2(!c.opens, qPrintable(error.text()));
-                QVERIFY2(error.text().contains("gazda") && error.text().contains("portul")
-                             && error.text().contains("utilizatorul " + PasswordRole),
+                QVERIFY2(error.text().contains(u"gazda"_s) && error.text().contains(u"portul"_s)
+                             && error.text().contains(u"utilizatorul "_s + PasswordRole),
                          qPrintable(error.text()));
                 QVERIFY(!module.adoCar->isOpen());
             }
@@ -165,21 +167,21 @@ private slots:
     void connectionFileNeverHoldsAPassword()
     {
         TestDatabase db;
-        for (const QString& text : {asPasswordRole(db) + " password=secret",
-                                    QString("postgresql://odex_parola:secret@localhost/flota")}) {
+        for (const QString& text : {asPasswordRole(db) + u" password=secret"_s,
+                                    QString(u"postgresql://odex_parola:secret@localhost/flota"_s)}) {
             writeConnectionFile(db, text);
             try {
                 programDatabase(db.baseDirectory());
                 QFAIL("a connection file with a password was accepted");
             } catch (const ds::Error& error) {
-                QVERIFY2(error.text().contains("parola"), qPrintable(error.text()));
-                QVERIFY2(!error.text().contains("secret"), qPrintable(error.text()));
+                QVERIFY2(error.text().contains(u"parola"_s), qPrintable(error.text()));
+                QVERIFY2(!error.text().contains(u"secret"_s), qPrintable(error.text()));
             }
         }
-        writeConnectionFile(db, "# the fleet's database\n\npostgresql://server.local:5433/flota?sslmode=require");
+        writeConnectionFile(db, u"# the fleet's database\n\npostgresql://server.local:5433/flota?sslmode=require"_s);
         const DatabaseLocation location = programDatabase(db.baseDirectory());
         QVERIFY(location.isServer());
-        QCOMPARE(location.where, QString("postgresql://server.local:5433/flota?sslmode=require"));
+        QCOMPARE(location.where, QString(u"postgresql://server.local:5433/flota?sslmode=require"_s));
     }
 
     void initDbRefusesADatabaseWithTheTables()
@@ -190,9 +192,9 @@ private slots:
             initDatabase(databaseFromArgument(db.location()));
             QFAIL("init-db went over existing tables");
         } catch (const ds::Error& error) {
-            QVERIFY2(error.text().contains("Masini"), qPrintable(error.text()));
+            QVERIFY2(error.text().contains(u"Masini"_s), qPrintable(error.text()));
         }
-        QCOMPARE(db.count("Masini"), 3);
+        QCOMPARE(db.count(u"Masini"_s), 3);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
@@ -38,8 +40,8 @@ class TestReminders : public QObject {
 private slots:
     void initTestCase()
     {
-        db.exec("insert into Masini (id, SerialNumber, SoldKM) values (1, 'CJ-01-AAA', 16000), (2, 'B-22-BBB', 50000), "
-                "(3, 'IS-03-CCC', 8000)");
+        db.exec(u"insert into Masini (id, SerialNumber, SoldKM) values (1, 'CJ-01-AAA', 16000), (2, 'B-22-BBB', 50000), "
+                "(3, 'IS-03-CCC', 8000)"_s);
         // Car 1 drives 100 km a day: a reading every five days over the last sixty.
         for (int d = 60; d >= 0; d -= 5)
             db.exec(QStringLiteral("insert into Istoric (nrauto, DataAlimentarii, KmTotal, CantitateComb) "
@@ -64,11 +66,11 @@ private slots:
         // The done CASCO is left out; the revision of a car with no recent readings, whose day
         // cannot be told, comes last.
         QCOMPARE(seen, QStringList({
-                           "B-22-BBB ITP: depasit cu 3 zile",
-                           "CJ-01-AAA Revizie: in circa 600 km, estimat " + today.addDays(6).toString("dd.MM.yyyy"),
-                           "IS-03-CCC Rovinieta: expira in 10 zile",
-                           "CJ-01-AAA RCA: expira in 40 zile",
-                           "IS-03-CCC Revizie: in circa 12.000 km, estimare imposibila",
+                           u"B-22-BBB ITP: depasit cu 3 zile"_s,
+                           u"CJ-01-AAA Revizie: in circa 600 km, estimat "_s + today.addDays(6).toString(u"dd.MM.yyyy"_s),
+                           u"IS-03-CCC Rovinieta: expira in 10 zile"_s,
+                           u"CJ-01-AAA RCA: expira in 40 zile"_s,
+                           u"IS-03-CCC Revizie: in circa 12.000 km, estimare imposibila"_s,
                        }));
         QCOMPARE(termenedeschise::scadenteIn(all, today, 14).size(), 3);
         QCOMPARE(termenedeschise::scadenteIn(all, today, 40).size(), 4);
@@ -76,36 +78,36 @@ private slots:
 
     void commandExitsThreeWhenSomethingIsDue()
     {
-        const Run run = odexctl({"reminders", "--db", db.location()});
+        const Run run = odexctl({u"reminders"_s, u"--db"_s, db.location()});
         QVERIFY2(run.exitCode == 3, qPrintable(run.err));
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith("B-22-BBB") && lines[0].contains("ITP") && lines[0].contains("depasit cu 3 zile"));
+        QVERIFY(lines[0].startsWith(u"B-22-BBB"_s) && lines[0].contains(u"ITP"_s) && lines[0].contains(u"depasit cu 3 zile"_s));
 
-        const Run csv = odexctl({"reminders", "--days", "40", "--csv", "--db", db.location()});
+        const Run csv = odexctl({u"reminders"_s, u"--days"_s, u"40"_s, u"--csv"_s, u"--db"_s, db.location()});
         QCOMPARE(csv.exitCode, 3);
         const QStringList rows = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(rows.first(), QStringLiteral("Masina;Tip;Scadenta;Cand;Emitent"));
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows.last(), QStringLiteral("CJ-01-AAA;RCA;%1;expira in 40 zile;Allianz 123")
-                                  .arg(QDate::currentDate().addDays(40).toString("dd.MM.yyyy")));
+                                  .arg(QDate::currentDate().addDays(40).toString(u"dd.MM.yyyy"_s)));
     }
 
     void commandExitsZeroWhenNothingIsDue()
     {
         TestDatabase quiet;
-        quiet.exec("insert into Masini (id, SerialNumber) values (1, 'CJ-01-AAA')");
+        quiet.exec(u"insert into Masini (id, SerialNumber) values (1, 'CJ-01-AAA')"_s);
         quiet.exec(QStringLiteral("insert into Termene (id_masina, Tip, DataScadenta, Efectuat) values "
                                   "(1, 'RCA', %1, false), (1, 'ITP', %2, true)").arg(sqlDate(100), sqlDate(-5)));
-        const Run run = odexctl({"reminders", "--db", quiet.location()});
+        const Run run = odexctl({u"reminders"_s, u"--db"_s, quiet.location()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
     }
 
     void badArguments()
     {
-        QCOMPARE(odexctl({"reminders", "--days", "paisprezece"}).exitCode, 2);
-        QCOMPARE(odexctl({"reminders", "--zile"}).exitCode, 2);
+        QCOMPARE(odexctl({u"reminders"_s, u"--days"_s, u"paisprezece"_s}).exitCode, 2);
+        QCOMPARE(odexctl({u"reminders"_s, u"--zile"_s}).exitCode, 2);
     }
 };
 

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::unique_ptr<Tdm> openModule(const TestDatabase& db)
@@ -36,10 +38,10 @@ void addRefuelling(Tdm& dm, int litres, int odometer, const QString& amount)
 {
     ds::Dataset& istoric = *dm.adoIstoric;
     istoric.append();
-    dm.field("adoIstoricDataAlimentarii").setValue(QDateTime(QDate(2008, 3, 20), QTime(0, 0)));
-    dm.field("adoIstoricCantitateComb").setValue(litres);
-    dm.field("adoIstoricKmTotal").setValue(odometer);
-    dm.field("adoIstoricPrettotal").setValue(amount);
+    dm.field(u"adoIstoricDataAlimentarii"_s).setValue(QDateTime(QDate(2008, 3, 20), QTime(0, 0)));
+    dm.field(u"adoIstoricCantitateComb"_s).setValue(litres);
+    dm.field(u"adoIstoricKmTotal"_s).setValue(odometer);
+    dm.field(u"adoIstoricPrettotal"_s).setValue(amount);
     istoric.post();
     consum::recalculeaza(dm);
 }
@@ -78,28 +80,28 @@ private slots:
         // Both read the row; the other user saves first.
         theirs->edit();
         mine->edit();
-        theirs->fieldByName(field).setValue("saved by the other user");
+        theirs->fieldByName(field).setValue(u"saved by the other user"_s);
         theirs->post();
-        mine->fieldByName(field).setValue("mine");
+        mine->fieldByName(field).setValue(u"mine"_s);
         try {
             mine->post();
             QFAIL("the second save went through");
         } catch (const ds::RecordConflict& conflict) {
             QCOMPARE(conflict.kind(), ds::RecordConflict::Kind::Changed);
-            QCOMPARE(conflict.text(), QString("Inregistrarea a fost modificata de alt utilizator"));
+            QCOMPARE(conflict.text(), QString(u"Inregistrarea a fost modificata de alt utilizator"_s));
         }
         QCOMPARE(mine->state(), ds::State::Edit);   // the row stays in edit with the user's value
-        QCOMPARE(mine->fieldByName(field).asString(), QString("mine"));
+        QCOMPARE(mine->fieldByName(field).asString(), QString(u"mine"_s));
         mine->cancel();
         mine->refresh();
-        QCOMPARE(mine->fieldByName(field).asString(), QString("saved by the other user"));
+        QCOMPARE(mine->fieldByName(field).asString(), QString(u"saved by the other user"_s));
 
         // Having seen the other user's values, the save goes through.
         mine->edit();
-        mine->fieldByName(field).setValue("mine after refresh");
+        mine->fieldByName(field).setValue(u"mine after refresh"_s);
         mine->post();
         theirs->refresh();
-        QCOMPARE(theirs->fieldByName(field).asString(), QString("mine after refresh"));
+        QCOMPARE(theirs->fieldByName(field).asString(), QString(u"mine after refresh"_s));
     }
 
     void deleteOfAChangedRowIsRefused()
@@ -111,13 +113,13 @@ private slots:
         gotoCar(*first, fleet::Focus);
         gotoCar(*second, fleet::Focus);
         second->adoIstoric->edit();
-        second->field("adoIstoricNrbon").setValue("B3-bis");
+        second->field(u"adoIstoricNrbon"_s).setValue(u"B3-bis"_s);
         second->adoIstoric->post();
         QVERIFY_THROWS_EXCEPTION(ds::RecordConflict, first->adoIstoric->deleteRecord());
-        QCOMPARE(db.count("Istoric", "nrauto = 2"), 1);
+        QCOMPARE(db.count(u"Istoric"_s, u"nrauto = 2"_s), 1);
         first->adoIstoric->refresh();
         first->adoIstoric->deleteRecord();
-        QCOMPARE(db.count("Istoric", "nrauto = 2"), 0);
+        QCOMPARE(db.count(u"Istoric"_s, u"nrauto = 2"_s), 0);
     }
 
     void carDeletedWhileAnotherEditsItsRefuelling()
@@ -130,21 +132,21 @@ private slots:
         gotoCar(*editing, fleet::Logan);
         editing->adoIstoric->last();
         editing->adoIstoric->edit();
-        editing->field("adoIstoricNrbon").setValue("changed");
+        editing->field(u"adoIstoricNrbon"_s).setValue(u"changed"_s);
 
         deleting->adoCar->deleteRecord();
-        QCOMPARE(db.count("Masini", "id = 1"), 0);
-        QCOMPARE(db.count("Istoric", "nrauto = 1"), 0);
+        QCOMPARE(db.count(u"Masini"_s, u"id = 1"_s), 0);
+        QCOMPARE(db.count(u"Istoric"_s, u"nrauto = 1"_s), 0);
 
         try {
             editing->adoIstoric->post();
             QFAIL("a refuelling of a deleted car was saved");
         } catch (const ds::RecordConflict& conflict) {
             QCOMPARE(conflict.kind(), ds::RecordConflict::Kind::Deleted);
-            QCOMPARE(conflict.text(), QString("Inregistrarea a fost stearsa de alt utilizator"));
+            QCOMPARE(conflict.text(), QString(u"Inregistrarea a fost stearsa de alt utilizator"_s));
         }
         QCOMPARE(editing->adoIstoric->state(), ds::State::Edit);
-        QCOMPARE(db.count("Istoric", "nrauto = 1"), 0);   // nothing came back
+        QCOMPARE(db.count(u"Istoric"_s, u"nrauto = 1"_s), 0);   // nothing came back
     }
 
     void carChangedByAnotherIsNotDeleted()
@@ -155,14 +157,14 @@ private slots:
         auto second = openModule(db);
         gotoCar(*second, fleet::Logan);
         second->adoCar->edit();
-        second->field("adoCarProprietar").setValue("Alt proprietar");
+        second->field(u"adoCarProprietar"_s).setValue(u"Alt proprietar"_s);
         second->adoCar->post();
         gotoCar(*first, fleet::Logan);
         QVERIFY_THROWS_EXCEPTION(ds::RecordConflict, first->adoCar->deleteRecord());
         // The car and all its rows are still there: the deletion was one transaction.
-        QCOMPARE(db.count("Masini", "id = 1"), 1);
-        QCOMPARE(db.count("Istoric", "nrauto = 1"), fleet::rowsOf(fleet::Logan).refuellings);
-        QCOMPARE(db.count("IstoricCurse", "Id_masina = 1"), fleet::rowsOf(fleet::Logan).trips);
+        QCOMPARE(db.count(u"Masini"_s, u"id = 1"_s), 1);
+        QCOMPARE(db.count(u"Istoric"_s, u"nrauto = 1"_s), fleet::rowsOf(fleet::Logan).refuellings);
+        QCOMPARE(db.count(u"IstoricCurse"_s, u"Id_masina = 1"_s), fleet::rowsOf(fleet::Logan).trips);
     }
 
     void totalsStayTheSumsWhenUsersInterleave()
@@ -174,16 +176,16 @@ private slots:
         gotoCar(*first, fleet::Logan);
         gotoCar(*second, fleet::Logan);
         // Each adds a refuelling while holding the car's rows as read before the other's.
-        addRefuelling(*first, 30, 15800, "140.5");
-        addRefuelling(*second, 35, 16300, "160");
-        addRefuelling(*first, 20, 16500, "90.25");
-        const QString sums = "select sum(CantitateComb), sum(KmParcursi) from Istoric where nrauto = 1 and KmParcursi is not null";
+        addRefuelling(*first, 30, 15800, u"140.5"_s);
+        addRefuelling(*second, 35, 16300, u"160"_s);
+        addRefuelling(*first, 20, 16500, u"90.25"_s);
+        const QString sums = u"select sum(CantitateComb), sum(KmParcursi) from Istoric where nrauto = 1 and KmParcursi is not null"_s;
         const qint64 litres = db.scalar(sums).toLongLong();
-        QCOMPARE(db.scalar("select SoldLitri from Masini where id = 1").toLongLong(), litres);
-        QCOMPARE(db.scalar("select KmParcursiTotal from Masini where id = 1").toLongLong(),
-                 db.scalar("select sum(KmParcursi) from Istoric where nrauto = 1").toLongLong());
-        QCOMPARE(db.count("Istoric", "nrauto = 1"), fleet::rowsOf(fleet::Logan).refuellings + 3);
-        QCOMPARE(db.scalar("select SoldKM from Masini where id = 1").toInt(), 16500);
+        QCOMPARE(db.scalar(u"select SoldLitri from Masini where id = 1"_s).toLongLong(), litres);
+        QCOMPARE(db.scalar(u"select KmParcursiTotal from Masini where id = 1"_s).toLongLong(),
+                 db.scalar(u"select sum(KmParcursi) from Istoric where nrauto = 1"_s).toLongLong());
+        QCOMPARE(db.count(u"Istoric"_s, u"nrauto = 1"_s), fleet::rowsOf(fleet::Logan).refuellings + 3);
+        QCOMPARE(db.scalar(u"select SoldKM from Masini where id = 1"_s).toInt(), 16500);
     }
 
     void failedCarSaveUndoesTheRefuellingsRecalculation()
@@ -193,21 +195,21 @@ private slots:
         auto first = openModule(db);
         gotoCar(*first, fleet::Logan);
         first->adoIstoric->append();
-        first->field("adoIstoricCantitateComb").setValue(30);
-        first->field("adoIstoricKmTotal").setValue(15800);
-        first->field("adoIstoricPrettotal").setValue("120");
+        first->field(u"adoIstoricCantitateComb"_s).setValue(30);
+        first->field(u"adoIstoricKmTotal"_s).setValue(15800);
+        first->field(u"adoIstoricPrettotal"_s).setValue(u"120"_s);
         first->adoIstoric->post();
         // The user holds the car in edit with a change that another user then overtakes.
         first->adoCar->edit();
-        first->field("adoCarProprietar").setValue("mine");
-        db.exec("update Masini set Proprietar = 'theirs' where id = 1");
+        first->field(u"adoCarProprietar"_s).setValue(u"mine"_s);
+        db.exec(u"update Masini set Proprietar = 'theirs' where id = 1"_s);
         QVERIFY_THROWS_EXCEPTION(ds::RecordConflict, consum::recalculeaza(*first));
         // Neither the refuelling's figures nor the car's totals were stored; the refuelling is
         // back in edit with what was worked out, to be saved again.
-        QVERIFY(db.scalar("select KmParcursi from Istoric where KmTotal = 15800").isNull());
-        QCOMPARE(db.scalar("select SoldLitri from Masini where id = 1").toInt(), 80);
+        QVERIFY(db.scalar(u"select KmParcursi from Istoric where KmTotal = 15800"_s).isNull());
+        QCOMPARE(db.scalar(u"select SoldLitri from Masini where id = 1"_s).toInt(), 80);
         QCOMPARE(first->adoIstoric->state(), ds::State::Edit);
-        QCOMPARE(first->adoIstoric->fieldByName("KmParcursi").asInteger(), 400);
+        QCOMPARE(first->adoIstoric->fieldByName(u"KmParcursi"_s).asInteger(), 400);
     }
 
     void newDatabaseHasTheProgramsVersion()
@@ -216,7 +218,7 @@ private slots:
         QCOMPARE(schemaversion::databaseVersion(db.connection()), schemaversion::programVersion());
         if (!db.postgres()) {
             // A file made before versions were kept (user_version 0) counts as version 1.
-            db.exec("PRAGMA user_version = 0");
+            db.exec(u"PRAGMA user_version = 0"_s);
             QCOMPARE(schemaversion::databaseVersion(db.connection()), 1);
         }
     }
@@ -227,9 +229,9 @@ private slots:
         fleet::load(db);
         // The program's path with one more step: the database is one version behind it.
         QList<schemaversion::Step> path = schemaversion::steps();
-        path.append({{"CREATE TABLE ProbaActualizare (id INTEGER PRIMARY KEY, Descriere VARCHAR(50))"},
-                     {"CREATE TABLE ProbaActualizare (id integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
-                      "Descriere varchar(50))"}});
+        path.append({{u"CREATE TABLE ProbaActualizare (id INTEGER PRIMARY KEY, Descriere VARCHAR(50))"_s},
+                     {u"CREATE TABLE ProbaActualizare (id integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                      "Descriere varchar(50))"_s}});
         const int from = schemaversion::programVersion();
         const int to = from + 1;
         QList<QPair<int, int>> asked;
@@ -241,8 +243,8 @@ private slots:
                 refused.DataModuleCreate();
                 QFAIL("an older database was opened without an upgrade");
             } catch (const ds::Error& error) {
-                QVERIFY2(error.text().contains(QString("versiunea %1").arg(from))
-                             && error.text().contains(QString("versiunea %1").arg(to)),
+                QVERIFY2(error.text().contains(QString(u"versiunea %1"_s).arg(from))
+                             && error.text().contains(QString(u"versiunea %1"_s).arg(to)),
                          qPrintable(error.text()));
             }
             QVERIFY(!refused.adoCar->isOpen());
@@ -257,10 +259,10 @@ private slots:
         agreed.DataModuleCreate();
         QCOMPARE(agreed.adoCar->recordCount(), 3);
         QCOMPARE(schemaversion::databaseVersion(agreed.cnc), to);
-        QCOMPARE(db.count("ProbaActualizare"), 0);
+        QCOMPARE(db.count(u"ProbaActualizare"_s), 0);
         if (!db.postgres()) {
             // The file was copied beside itself, at its old version, before the change.
-            const QString copy = db.path() + QString(".versiunea%1.bak").arg(from);
+            const QString copy = db.path() + QString(u".versiunea%1.bak"_s).arg(from);
             QVERIFY(QFileInfo::exists(copy));
             ds::Connection old;
             old.open(copy);
@@ -278,7 +280,7 @@ private slots:
             module.DataModuleCreate();
             QFAIL("a newer database was opened");
         } catch (const ds::Error& error) {
-            QVERIFY2(error.text().contains("mai noua"), qPrintable(error.text()));
+            QVERIFY2(error.text().contains(u"mai noua"_s), qPrintable(error.text()));
         }
         QVERIFY(!module.adoCar->isOpen());
     }

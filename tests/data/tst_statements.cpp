@@ -17,23 +17,25 @@
 #include <QtTest>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using ds::FieldType;
 
 namespace {
 
-const QString ServiceSql = "select * from FisaMasina\r\nwhere id_masina=:idm\r\n";
-const QString PeriodSql = "Select *, istoric.kmParcursi as KmParcursi from Istoric\r\n"
+const QString ServiceSql = u"select * from FisaMasina\r\nwhere id_masina=:idm\r\n"_s;
+const QString PeriodSql = u"Select *, istoric.kmParcursi as KmParcursi from Istoric\r\n"
                           "Inner Join MAsini On MAsini.id=IStoric.nrauto\r\n"
                           " Where  dataalimentarii between :pd1 and :pd2\r\n"
-                          "Order by nrauto, istoric.dataAlimentarii";
-const QString TripsSql = "select ic.id, Id_masina,Id_Sofer, S.nume,Destinatia, Data, Inceputulactivitatii, Kmbordstart, "
+                          "Order by nrauto, istoric.dataAlimentarii"_s;
+const QString TripsSql = u"select ic.id, Id_masina,Id_Sofer, S.nume,Destinatia, Data, Inceputulactivitatii, Kmbordstart, "
                          "Sfarsitulactivitatii, Kmbordsfarsit, Kminterespersonal, M.serialnumber, S.nume from (IstoricCurse IC\r\n"
                          "Inner Join Masini M on M.id=IC.id_masina)\r\n"
                          "Inner JOin Soferi S on S.id=IC.id_sofer\r\n"
                          "Where id_masina=:idm\r\n"
-                         "Order by Data asc";
-const QString DestinationsSql = "Select distinct destinatia from IstoricCurse where id_masina=:idm\r\n"
-                                "Order by Destinatia asc ";
+                         "Order by Data asc"_s;
+const QString DestinationsSql = u"Select distinct destinatia from IstoricCurse where id_masina=:idm\r\n"
+                                "Order by Destinatia asc "_s;
 
 ds::FieldDef def(const QString& name, FieldType type, int size = 0, const QString& column = {}, int occurrence = 0)
 {
@@ -48,26 +50,26 @@ ds::FieldDef def(const QString& name, FieldType type, int size = 0, const QStrin
 
 QList<ds::FieldDef> serviceFields()
 {
-    return {def("id", FieldType::Integer), def("id_masina", FieldType::Integer), def("Descriere", FieldType::Text, 255),
-            def("Datain", FieldType::DateTime), def("Costuri", FieldType::Currency)};
+    return {def(u"id"_s, FieldType::Integer), def(u"id_masina"_s, FieldType::Integer), def(u"Descriere"_s, FieldType::Text, 255),
+            def(u"Datain"_s, FieldType::DateTime), def(u"Costuri"_s, FieldType::Currency)};
 }
 
 // The period query's fields: the car's distance is the second KmParcursi column, the
 // refuelling's (from the alias) the third.
 QList<ds::FieldDef> periodFields()
 {
-    return {def("EventID", FieldType::AutoInc), def("nrauto", FieldType::Integer),
-            def("DataAlimentarii", FieldType::DateTime), def("SerialNumber", FieldType::Text, 15),
-            def("MAsini.KmParcursi", FieldType::Integer, 0, "KmParcursi", 1),
-            def("KmParcursi", FieldType::Integer, 0, "KmParcursi", 2)};
+    return {def(u"EventID"_s, FieldType::AutoInc), def(u"nrauto"_s, FieldType::Integer),
+            def(u"DataAlimentarii"_s, FieldType::DateTime), def(u"SerialNumber"_s, FieldType::Text, 15),
+            def(u"MAsini.KmParcursi"_s, FieldType::Integer, 0, u"KmParcursi"_s, 1),
+            def(u"KmParcursi"_s, FieldType::Integer, 0, u"KmParcursi"_s, 2)};
 }
 
 QList<ds::FieldDef> tripFields()
 {
-    return {def("Destinatia", FieldType::Text, 255), def("Data", FieldType::DateTime),
-            def("Id_Sofer", FieldType::Integer), def("nume", FieldType::Text, 100),
-            def("serialnumber", FieldType::Text, 15), def("Id_masina", FieldType::Integer),
-            def("id", FieldType::AutoInc), def("Expr1003", FieldType::Text, 100, "nume", 1)};
+    return {def(u"Destinatia"_s, FieldType::Text, 255), def(u"Data"_s, FieldType::DateTime),
+            def(u"Id_Sofer"_s, FieldType::Integer), def(u"nume"_s, FieldType::Text, 100),
+            def(u"serialnumber"_s, FieldType::Text, 15), def(u"Id_masina"_s, FieldType::Integer),
+            def(u"id"_s, FieldType::AutoInc), def(u"Expr1003"_s, FieldType::Text, 100, u"nume"_s, 1)};
 }
 
 QStringList texts(const ds::Dataset& d, const QString& field)
@@ -108,7 +110,7 @@ private:
 
 void TestStatements::initTestCase()
 {
-    ds::shortdate::setFormat("dd.MM.yyyy");
+    ds::shortdate::setFormat(u"dd.MM.yyyy"_s);
 }
 
 void TestStatements::init()
@@ -140,27 +142,27 @@ void TestStatements::fillFixture()
              " (1, 99, 'Arad', '2008-03-03 00:00:00'), (1, NULL, 'Cluj', '2008-03-04 00:00:00'),"
              " (2, 1, 'Brasov', '2008-03-01 00:00:00'), (11, 2, 'Sibiu', '2008-03-01 00:00:00')",
          })
-        m_cnc.execute(s);
+        m_cnc.execute(QString::fromUtf8(s));
     m_db->keysInserted();
 }
 
 void TestStatements::emptyDatabaseOpensEverything()
 {
     QStringList log;
-    ds::TableDataset car(m_cnc, "adoCar", "Masini", {def("id", FieldType::AutoInc), def("SerialNumber", FieldType::Text, 15)});
-    car.events().afterScroll = [&](ds::Dataset&) { log << "afterScroll"; };
+    ds::TableDataset car(m_cnc, u"adoCar"_s, u"Masini"_s, {def(u"id"_s, FieldType::AutoInc), def(u"SerialNumber"_s, FieldType::Text, 15)});
+    car.events().afterScroll = [&](ds::Dataset&) { log << u"afterScroll"_s; };
     car.open();
     QVERIFY(log.isEmpty()); // no after-scroll for an empty car table
-    ds::QueryDataset service(m_cnc, "adoFisaMasina", ServiceSql, serviceFields());
+    ds::QueryDataset service(m_cnc, u"adoFisaMasina"_s, ServiceSql, serviceFields());
     service.open(); // parameter still empty
-    ds::QueryDataset period(m_cnc, "adoIstoricParc", PeriodSql, periodFields());
-    period.setParam(0, "01.03.2008 00:00");
-    period.setParam(1, "31.03.2008 23:59");
+    ds::QueryDataset period(m_cnc, u"adoIstoricParc"_s, PeriodSql, periodFields());
+    period.setParam(0, u"01.03.2008 00:00"_s);
+    period.setParam(1, u"31.03.2008 23:59"_s);
     period.open();
-    ds::QueryDataset trips(m_cnc, "adoCurse", TripsSql, tripFields());
+    ds::QueryDataset trips(m_cnc, u"adoCurse"_s, TripsSql, tripFields());
     trips.setParam(0, 0);
     trips.open();
-    ds::QueryDataset destinations(m_cnc, "adoDestinatii", DestinationsSql, {def("destinatia", FieldType::Text, 255)});
+    ds::QueryDataset destinations(m_cnc, u"adoDestinatii"_s, DestinationsSql, {def(u"destinatia"_s, FieldType::Text, 255)});
     destinations.setParam(0, 0);
     destinations.open();
     for (const ds::Dataset* d : std::initializer_list<const ds::Dataset*>{&car, &service, &period, &trips, &destinations})
@@ -171,9 +173,9 @@ void TestStatements::serviceRecordsOfOneCar_data()
 {
     QTest::addColumn<QVariant>("idm");
     QTest::addColumn<QStringList>("descriptions");
-    QTest::newRow("integer into a text parameter") << QVariant(1) << QStringList{"frane", "roti"};
-    QTest::newRow("another car") << QVariant(11) << QStringList{"ulei"};
-    QTest::newRow("text") << QVariant("1") << QStringList{"frane", "roti"};
+    QTest::newRow("integer into a text parameter") << QVariant(1) << QStringList{u"frane"_s, u"roti"_s};
+    QTest::newRow("another car") << QVariant(11) << QStringList{u"ulei"_s};
+    QTest::newRow("text") << QVariant(u"1"_s) << QStringList{u"frane"_s, u"roti"_s};
     QTest::newRow("no car (0)") << QVariant(0) << QStringList{};
     QTest::newRow("empty parameter") << QVariant() << QStringList{};
 }
@@ -183,31 +185,31 @@ void TestStatements::serviceRecordsOfOneCar()
     QFETCH(QVariant, idm);
     QFETCH(QStringList, descriptions);
     fillFixture();
-    ds::QueryDataset service(m_cnc, "adoFisaMasina", ServiceSql, serviceFields());
+    ds::QueryDataset service(m_cnc, u"adoFisaMasina"_s, ServiceSql, serviceFields());
     QCOMPARE(service.paramCount(), 1);
-    QCOMPARE(service.paramName(0), QString("idm"));
+    QCOMPARE(service.paramName(0), QString(u"idm"_s));
     service.setParam(0, idm);
     service.open();
-    QCOMPARE(texts(service, "Descriere"), descriptions);
+    QCOMPARE(texts(service, u"Descriere"_s), descriptions);
     if (!descriptions.isEmpty()) {
         service.last();
-        QCOMPARE(service.fieldByName("Costuri").asString(), descriptions.size() == 2 ? QString("99999999999999.9999") : QString("80"));
-        QVERIFY(service.fieldByName("id").isNull()); // never filled
+        QCOMPARE(service.fieldByName(u"Costuri"_s).asString(), descriptions.size() == 2 ? QString(u"99999999999999.9999"_s) : QString(u"80"_s));
+        QVERIFY(service.fieldByName(u"id"_s).isNull()); // never filled
     }
 }
 
 void TestStatements::periodIncludesMidnightBoundsOnly()
 {
     fillFixture();
-    ds::QueryDataset period(m_cnc, "adoIstoricParc", PeriodSql, periodFields());
+    ds::QueryDataset period(m_cnc, u"adoIstoricParc"_s, PeriodSql, periodFields());
     QCOMPARE(period.paramCount(), 2);
-    period.setParam(0, "01.03.2008 00:00");
-    period.setParam(1, "31.03.2008 23:59");
+    period.setParam(0, u"01.03.2008 00:00"_s);
+    period.setParam(1, u"31.03.2008 23:59"_s);
     period.open();
     // By car, then date: the midnight rows on both bound dates are in, 23:59:30 on the last day
     // and anything outside are out.
-    QCOMPARE(texts(period, "DataAlimentarii"), (QStringList{"01.03.2008", "31.03.2008", "15.03.2008 12:00"}));
-    QCOMPARE(texts(period, "nrauto"), (QStringList{"1", "1", "2"}));
+    QCOMPARE(texts(period, u"DataAlimentarii"_s), (QStringList{u"01.03.2008"_s, u"31.03.2008"_s, u"15.03.2008 12:00"_s}));
+    QCOMPARE(texts(period, u"nrauto"_s), (QStringList{u"1"_s, u"1"_s, u"2"_s}));
 }
 
 void TestStatements::periodExposesBothDistances()
@@ -216,64 +218,64 @@ void TestStatements::periodExposesBothDistances()
     // What the store names the columns: the two table columns and the alias all "KmParcursi"
     // (PostgreSQL folds unquoted names to lower case).
     QSqlQuery raw(m_cnc.database());
-    QVERIFY(raw.exec(QString(PeriodSql).replace(":pd1", "'2008-03-01 00:00:00'").replace(":pd2", "'2008-03-31 23:59:00'")));
+    QVERIFY(raw.exec(QString(PeriodSql).replace(u":pd1"_s, u"'2008-03-01 00:00:00'"_s).replace(u":pd2"_s, u"'2008-03-31 23:59:00'"_s)));
     QStringList distanceColumns;
     for (int c = 0; c < raw.record().count(); ++c)
-        if (raw.record().fieldName(c).compare("KmParcursi", Qt::CaseInsensitive) == 0)
+        if (raw.record().fieldName(c).compare(u"KmParcursi"_s, Qt::CaseInsensitive) == 0)
             distanceColumns << raw.record().fieldName(c);
-    const QString name = m_db->postgres() ? "kmparcursi" : "KmParcursi";
+    const QString name = m_db->postgres() ? u"kmparcursi"_s : u"KmParcursi"_s;
     QCOMPARE(distanceColumns, (QStringList{name, name, name}));
     raw.finish();
 
-    ds::QueryDataset period(m_cnc, "adoIstoricParc", PeriodSql, periodFields());
-    period.setParam(0, "01.03.2008 00:00");
-    period.setParam(1, "31.03.2008 23:59");
+    ds::QueryDataset period(m_cnc, u"adoIstoricParc"_s, PeriodSql, periodFields());
+    period.setParam(0, u"01.03.2008 00:00"_s);
+    period.setParam(1, u"31.03.2008 23:59"_s);
     period.open();
-    QCOMPARE(texts(period, "KmParcursi"), (QStringList{"100", "110", "130"}));
-    QCOMPARE(texts(period, "MAsini.KmParcursi"), (QStringList{"500", "500", "600"}));
-    QCOMPARE(texts(period, "SerialNumber"), (QStringList{"B-01-AAA", "B-01-AAA", "B-02-BBB"}));
+    QCOMPARE(texts(period, u"KmParcursi"_s), (QStringList{u"100"_s, u"110"_s, u"130"_s}));
+    QCOMPARE(texts(period, u"MAsini.KmParcursi"_s), (QStringList{u"500"_s, u"500"_s, u"600"_s}));
+    QCOMPARE(texts(period, u"SerialNumber"_s), (QStringList{u"B-01-AAA"_s, u"B-01-AAA"_s, u"B-02-BBB"_s}));
 }
 
 void TestStatements::tripsJoinCarAndDriver()
 {
     fillFixture();
-    ds::QueryDataset trips(m_cnc, "adoCurse", TripsSql, tripFields());
-    trips.setUpdateTable("IstoricCurse", "IC");
+    ds::QueryDataset trips(m_cnc, u"adoCurse"_s, TripsSql, tripFields());
+    trips.setUpdateTable(u"IstoricCurse"_s, u"IC"_s);
     trips.setParam(0, 1);
     trips.open();
     // In date order; the trips whose driver is missing or empty are not returned.
-    QCOMPARE(texts(trips, "Destinatia"), (QStringList{"Iasi", "Cluj"}));
-    QCOMPARE(texts(trips, "nume"), (QStringList{"Maria", "Ion"}));
-    QCOMPARE(texts(trips, "Expr1003"), (QStringList{"Maria", "Ion"}));
-    QCOMPARE(texts(trips, "serialnumber"), (QStringList{"B-01-AAA", "B-01-AAA"}));
-    QCOMPARE(texts(trips, "id"), (QStringList{"2", "1"}));
-    QCOMPARE(m_cnc.database().tables().contains("IstoricCurse", Qt::CaseInsensitive), true);
+    QCOMPARE(texts(trips, u"Destinatia"_s), (QStringList{u"Iasi"_s, u"Cluj"_s}));
+    QCOMPARE(texts(trips, u"nume"_s), (QStringList{u"Maria"_s, u"Ion"_s}));
+    QCOMPARE(texts(trips, u"Expr1003"_s), (QStringList{u"Maria"_s, u"Ion"_s}));
+    QCOMPARE(texts(trips, u"serialnumber"_s), (QStringList{u"B-01-AAA"_s, u"B-01-AAA"_s}));
+    QCOMPARE(texts(trips, u"id"_s), (QStringList{u"2"_s, u"1"_s}));
+    QCOMPARE(m_cnc.database().tables().contains(u"IstoricCurse"_s, Qt::CaseInsensitive), true);
 }
 
 void TestStatements::destinationsAreDistinctAndOrdered()
 {
     fillFixture();
-    ds::QueryDataset destinations(m_cnc, "adoDestinatii", DestinationsSql, {def("destinatia", FieldType::Text, 255)});
+    ds::QueryDataset destinations(m_cnc, u"adoDestinatii"_s, DestinationsSql, {def(u"destinatia"_s, FieldType::Text, 255)});
     destinations.setParam(0, 1);
     destinations.open();
-    QCOMPARE(texts(destinations, "destinatia"), (QStringList{"Arad", "Cluj", "Iasi"}));
+    QCOMPARE(texts(destinations, u"destinatia"_s), (QStringList{u"Arad"_s, u"Cluj"_s, u"Iasi"_s}));
 }
 
 void TestStatements::tablesComeInKeyOrder()
 {
     fillFixture();
-    ds::TableDataset car(m_cnc, "adoCar", "Masini", {def("id", FieldType::AutoInc), def("SerialNumber", FieldType::Text, 15)});
+    ds::TableDataset car(m_cnc, u"adoCar"_s, u"Masini"_s, {def(u"id"_s, FieldType::AutoInc), def(u"SerialNumber"_s, FieldType::Text, 15)});
     car.open();
-    QCOMPARE(texts(car, "id"), (QStringList{"1", "2", "11"}));
+    QCOMPARE(texts(car, u"id"_s), (QStringList{u"1"_s, u"2"_s, u"11"_s}));
     ds::DataSource cars(&car);
-    ds::TableDataset refuellings(m_cnc, "adoIstoric", "Istoric",
-                                 {def("EventID", FieldType::AutoInc), def("nrauto", FieldType::Integer),
-                                  def("KmParcursi", FieldType::Integer)});
-    refuellings.setMaster(&cars, "nrauto", "id");
+    ds::TableDataset refuellings(m_cnc, u"adoIstoric"_s, u"Istoric"_s,
+                                 {def(u"EventID"_s, FieldType::AutoInc), def(u"nrauto"_s, FieldType::Integer),
+                                  def(u"KmParcursi"_s, FieldType::Integer)});
+    refuellings.setMaster(&cars, u"nrauto"_s, u"id"_s);
     refuellings.open();
-    QCOMPARE(texts(refuellings, "KmParcursi"), (QStringList{"110", "100"})); // entry order, not date order
+    QCOMPARE(texts(refuellings, u"KmParcursi"_s), (QStringList{u"110"_s, u"100"_s})); // entry order, not date order
     car.next();
-    QCOMPARE(texts(refuellings, "KmParcursi"), (QStringList{"120", "90", "130", "140"}));
+    QCOMPARE(texts(refuellings, u"KmParcursi"_s), (QStringList{u"120"_s, u"90"_s, u"130"_s, u"140"_s}));
 }
 
 void TestStatements::deletionsByCommand()
@@ -281,21 +283,21 @@ void TestStatements::deletionsByCommand()
     fillFixture();
     ds::Command cmd(m_cnc);
     const int id = 1;
-    for (const QString& s : {QString("Delete from Istoric Where nrauto= "), QString("Delete from FisaMasina Where id_masina= "),
-                             QString("Delete from IstoricCurse Where id_masina= ")}) {
+    for (const QString& s : {QString(u"Delete from Istoric Where nrauto= "_s), QString(u"Delete from FisaMasina Where id_masina= "_s),
+                             QString(u"Delete from IstoricCurse Where id_masina= "_s)}) {
         cmd.setText(s + QString::number(id));
         cmd.execute();
     }
-    cmd.setText("Delete from IstoricCurse where id=" + QString::number(5));
+    cmd.setText(u"Delete from IstoricCurse where id="_s + QString::number(5));
     cmd.execute();
     QSqlQuery q(m_cnc.database());
     auto count = [&](const QString& sql) { q.exec(sql); q.next(); return q.value(0).toInt(); };
-    QCOMPARE(count("select count(*) from Istoric where nrauto = 1"), 0);
-    QCOMPARE(count("select count(*) from Istoric"), 4);
-    QCOMPARE(count("select count(*) from FisaMasina"), 1);
+    QCOMPARE(count(u"select count(*) from Istoric where nrauto = 1"_s), 0);
+    QCOMPARE(count(u"select count(*) from Istoric"_s), 4);
+    QCOMPARE(count(u"select count(*) from FisaMasina"_s), 1);
     // Car 1's trips are gone, also those whose driver is missing; trip 5 (car 2) too.
-    QCOMPARE(count("select count(*) from IstoricCurse"), 1);
-    cmd.setText("Delete from Nowhere where id=1");
+    QCOMPARE(count(u"select count(*) from IstoricCurse"_s), 1);
+    cmd.setText(u"Delete from Nowhere where id=1"_s);
     QVERIFY_THROWS_EXCEPTION(ds::Error, cmd.execute());
 }
 
@@ -306,11 +308,11 @@ void TestStatements::programSendsTheseTexts()
     QCOMPARE(statements::refuellingsInPeriod(), PeriodSql);
     QCOMPARE(statements::tripsOfCar(), TripsSql);
     QCOMPARE(statements::destinationsOfCar(), DestinationsSql);
-    QCOMPARE(statements::deleteRefuellingsOfCar(), QString("Delete from Istoric Where nrauto= "));
-    QCOMPARE(statements::deleteServiceRecordsOfCar(), QString("Delete from FisaMasina Where id_masina= "));
-    QCOMPARE(statements::deleteTripsOfCar(), QString("Delete from IstoricCurse Where id_masina= "));
-    QCOMPARE(statements::deleteDeadlinesOfCar(), QString("Delete from Termene Where id_masina= "));
-    QCOMPARE(statements::deleteTrip(), QString("Delete from IstoricCurse where id="));
+    QCOMPARE(statements::deleteRefuellingsOfCar(), QString(u"Delete from Istoric Where nrauto= "_s));
+    QCOMPARE(statements::deleteServiceRecordsOfCar(), QString(u"Delete from FisaMasina Where id_masina= "_s));
+    QCOMPARE(statements::deleteTripsOfCar(), QString(u"Delete from IstoricCurse Where id_masina= "_s));
+    QCOMPARE(statements::deleteDeadlinesOfCar(), QString(u"Delete from Termene Where id_masina= "_s));
+    QCOMPARE(statements::deleteTrip(), QString(u"Delete from IstoricCurse where id="_s));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Two cars; car 1 has a refuelling and a second one whose figures are not worked out yet.
@@ -23,11 +25,11 @@ struct Fixture {
 
     Fixture()
     {
-        db.exec("insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')");
-        db.exec("insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
-                "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)");
-        db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
-                "(1, '2008-03-01 00:00:00', 40, 10000, 180.40), (1, '2008-03-05 00:00:00', 37, 10412, 185.50)");
+        db.exec(u"insert into Firme (ID, Denumire) values (1, 'Transport Nord SRL')"_s);
+        db.exec(u"insert into Masini (id, SerialNumber, SoldKM, SoldLitri, KmParcursi, Combustibil, KmParcursiTotal, "
+                "Id_firma) values (1, 'CJ-01-AAA', 0, 0, 0, '', 0, 1), (2, 'CJ-02-BBB', 0, 0, 0, '', 0, 1)"_s);
+        db.exec(u"insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, Prettotal) values "
+                "(1, '2008-03-01 00:00:00', 40, 10000, 180.40), (1, '2008-03-05 00:00:00', 37, 10412, 185.50)"_s);
     }
 
     void open()
@@ -41,7 +43,7 @@ struct Fixture {
     // them grown one character of `column` at a time.
     void fillLastPageOf(const QString& table, const std::function<QString(int)>& row, const QString& column)
     {
-        const int pages = db.scalar("PRAGMA page_count").toInt();
+        const int pages = db.scalar(u"PRAGMA page_count"_s).toInt();
         db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
         auto fits = [this](const QString& sql) {
             try {
@@ -64,7 +66,7 @@ struct Fixture {
 
     void limitTheModuleToThePages()
     {
-        module->cnc.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar("PRAGMA page_count").toInt()));
+        module->cnc.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar(u"PRAGMA page_count"_s).toInt()));
     }
 
     void liftTheLimit() { module->cnc.execute(QStringLiteral("PRAGMA max_page_count = 1073741823")); }
@@ -72,15 +74,15 @@ struct Fixture {
     QString row(const QString& sql) const { return db.scalar(sql).toString(); }
     QString carRow() const
     {
-        return row("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
-                   "KmParcursiTotal || '|' || coalesce(Ultimaincarcare, '-') from Masini where id=1");
+        return row(u"select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' || "
+                   "KmParcursiTotal || '|' || coalesce(Ultimaincarcare, '-') from Masini where id=1"_s);
     }
     QString refuellingRow() const
     {
-        return row("select coalesce(KmParcursi, '-') || '|' || coalesce(Consum100, '-') || '|' || "
-                   "coalesce(Lei100, '-') || '|' || coalesce(Raport, '-') from Istoric where KmTotal = 10412");
+        return row(u"select coalesce(KmParcursi, '-') || '|' || coalesce(Consum100, '-') || '|' || "
+                   "coalesce(Lei100, '-') || '|' || coalesce(Raport, '-') from Istoric where KmTotal = 10412"_s);
     }
-    void verifyIntact() const { QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok")); }
+    void verifyIntact() const { QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), QStringLiteral("ok")); }
 };
 
 ds::Error postFailure(ds::Dataset& d)
@@ -133,7 +135,7 @@ private slots:
             QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
             firme.post();
             QCOMPARE(firme.state(), ds::State::Browse);
-            QCOMPARE(f.db.count("Firme"), 2);
+            QCOMPARE(f.db.count(u"Firme"_s), 2);
         }
         other.close();
         other = QSqlDatabase();
@@ -146,7 +148,7 @@ private slots:
         f.open();
         f.limitTheModuleToThePages();
         ds::Dataset& istoric = *f.module->adoIstoric;
-        const int before = f.db.count("Istoric");
+        const int before = f.db.count(u"Istoric"_s);
         int posted = 0;
         ds::Error failure(QStringLiteral("no error"));
         for (; posted < 5000; ++posted) {
@@ -162,12 +164,12 @@ private slots:
         const QString text = storeErrorText(failure);
         QVERIFY2(text.contains(QLatin1String("Nu mai este loc pe disc")), qPrintable(text));
         QCOMPARE(istoric.state(), ds::State::Insert);
-        QCOMPARE(f.db.count("Istoric"), before + posted);
+        QCOMPARE(f.db.count(u"Istoric"_s), before + posted);
         f.verifyIntact();
 
         f.liftTheLimit();
         istoric.post();
-        QCOMPARE(f.db.count("Istoric"), before + posted + 1);
+        QCOMPARE(f.db.count(u"Istoric"_s), before + posted + 1);
         f.verifyIntact();
     }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Fixture {
@@ -83,30 +85,30 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(int, start);
         Fixture f([&](TestDatabase& db) {
-            if (steps.startsWith("open-ended"))
-                db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data, Kmbordstart) "
-                        "values (1, 1, 'Zalau', '2008-03-09 00:00:00', 15400)");
+            if (steps.startsWith(u"open-ended"_s))
+                db.exec(u"insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data, Kmbordstart) "
+                        "values (1, 1, 'Zalau', '2008-03-09 00:00:00', 15400)"_s);
         });
         f.gotoCar(car);
-        for (const QString& step : steps.split(' ')) {
-            if (step == "first")
+        for (const QString& step : steps.split(u' ')) {
+            if (step == u"first"_s)
                 f.trips().first();
-            else if (step == "last" || step == "open-ended")
+            else if (step == u"last"_s || step == u"open-ended"_s)
                 f.trips().last();
-            else if (step == "edit") {
+            else if (step == u"edit"_s) {
                 f.trips().edit();
                 f.trip("Kmbordsfarsit").setValue(15130);
-            } else if (step == "insert")
+            } else if (step == u"insert"_s)
                 f.trips().insert();
-            else if (step == "append")
+            else if (step == u"append"_s)
                 f.trips().append();
         }
         QCOMPARE(f.trips().state(), ds::State::Insert);
         QCOMPARE(f.trip("Kmbordstart").asInteger(), start);
         QCOMPARE(f.dm().KmBordAnterior, start);
         QCOMPARE(f.trip("Id_masina").asInteger(), car);
-        if (steps.contains("edit"))
-            QCOMPARE(f.db.scalar("select Kmbordsfarsit from IstoricCurse where Destinatia='Turda'").toInt(), 15130);
+        if (steps.contains(u"edit"_s))
+            QCOMPARE(f.db.scalar(u"select Kmbordsfarsit from IstoricCurse where Destinatia='Turda'"_s).toInt(), 15130);
     }
 
     // Today's date is taken as a date: no date format, however it orders day and month, can
@@ -136,7 +138,7 @@ private slots:
         f.addTrip(QStringLiteral("Arad"), fleet::Popescu);
         QCOMPARE(f.trip("Data").asDateTime(), QDateTime(now.date(), QTime(0, 0)));
         QCOMPARE(f.trip("Inceputulactivitatii").asString(), startTime);
-        QCOMPARE(f.db.scalar("select Data || ' ' || Inceputulactivitatii from IstoricCurse where Destinatia='Arad'")
+        QCOMPARE(f.db.scalar(u"select Data || ' ' || Inceputulactivitatii from IstoricCurse where Destinatia='Arad'"_s)
                      .toString(),
                  now.date().toString(Qt::ISODate) + QStringLiteral(" 00:00:00 ") + startTime);
     }
@@ -145,21 +147,21 @@ private slots:
     {
         Fixture f;
         f.trips().append();
-        QCOMPARE(f.column(*f.dm().adoDestinatii, "destinatia"), QStringList({"Dej", "Oradea", "Turda"}));
+        QCOMPARE(f.column(*f.dm().adoDestinatii, u"destinatia"_s), QStringList({u"Dej"_s, u"Oradea"_s, u"Turda"_s}));
         f.trip("Destinatia").setValue(QStringLiteral("Arad"));
         f.trip("Id_Sofer").setValue(int(fleet::Popescu));
         f.trips().post();
         // The list is not re-read by the save, only by the next new trip.
-        QCOMPARE(f.column(*f.dm().adoDestinatii, "destinatia"), QStringList({"Dej", "Oradea", "Turda"}));
+        QCOMPARE(f.column(*f.dm().adoDestinatii, u"destinatia"_s), QStringList({u"Dej"_s, u"Oradea"_s, u"Turda"_s}));
         f.addTrip(QStringLiteral("Dej"), fleet::Ionescu);
         f.trips().append();
-        QCOMPARE(f.column(*f.dm().adoDestinatii, "destinatia"), QStringList({"Arad", "Dej", "Oradea", "Turda"}));
+        QCOMPARE(f.column(*f.dm().adoDestinatii, u"destinatia"_s), QStringList({u"Arad"_s, u"Dej"_s, u"Oradea"_s, u"Turda"_s}));
         f.trips().cancel();
 
         // Per car: the other car's destinations only.
         f.gotoCar(fleet::Focus);
         f.trips().append();
-        QCOMPARE(f.column(*f.dm().adoDestinatii, "destinatia"), QStringList({"Ploiesti"}));
+        QCOMPARE(f.column(*f.dm().adoDestinatii, u"destinatia"_s), QStringList({u"Ploiesti"_s}));
     }
 
     void aTripNeedsAnExistingDriver_data()
@@ -178,13 +180,13 @@ private slots:
         QFETCH(QVariant, driver);
         QFETCH(bool, saved);
         Fixture f;
-        const int before = f.db.count("IstoricCurse");
+        const int before = f.db.count(u"IstoricCurse"_s);
         f.trips().append();
         f.trip("Destinatia").setValue(QStringLiteral("Arad"));
         f.trip("Id_Sofer").setValue(driver);
         if (saved) {
             f.trips().post();
-            QCOMPARE(f.db.count("IstoricCurse"), before + 1);
+            QCOMPARE(f.db.count(u"IstoricCurse"_s), before + 1);
             // Listed after the re-read, the cursor on it.
             QCOMPARE(f.trip("Destinatia").asString(), QStringLiteral("Arad"));
             QCOMPARE(f.trips().recordCount(), 3);
@@ -198,11 +200,11 @@ private slots:
         }
         QCOMPARE(f.trips().state(), ds::State::Insert);
         QCOMPARE(f.trip("Destinatia").asString(), QStringLiteral("Arad"));
-        QCOMPARE(f.db.count("IstoricCurse"), before);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s), before);
         // Choosing a driver then saves it.
         f.trip("Id_Sofer").setValue(int(fleet::Popescu));
         f.trips().post();
-        QCOMPARE(f.db.count("IstoricCurse"), before + 1);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s), before + 1);
     }
 
     void clearingTheDriverOfASavedTripIsRefused()
@@ -213,7 +215,7 @@ private slots:
         f.trip("Id_Sofer").clear();
         QVERIFY_THROWS_EXCEPTION(ds::Error, f.trips().post());
         QCOMPARE(f.trips().state(), ds::State::Edit);
-        QCOMPARE(f.db.count("IstoricCurse", "Id_Sofer is null"), 0);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s, u"Id_Sofer is null"_s), 0);
         QCOMPARE(f.trips().recordCount(), 2);
     }
 
@@ -225,7 +227,7 @@ private slots:
         f.trip("Destinatia").setValue(QStringLiteral("Arad"));
         f.trip("Id_Sofer").setValue(int(fleet::Popescu));
         f.trips().post();
-        QCOMPARE(f.column(f.trips(), "Destinatia"), QStringList({"Arad", "Turda", "Dej"}));
+        QCOMPARE(f.column(f.trips(), u"Destinatia"_s), QStringList({u"Arad"_s, u"Turda"_s, u"Dej"_s}));
         QCOMPARE(f.trips().currentRow(), 0);
         QCOMPARE(f.trip("Destinatia").asString(), QStringLiteral("Arad"));
         // The joined driver's name comes with the re-read.
@@ -235,9 +237,9 @@ private slots:
     void theTripsFollowTheCurrentCar()
     {
         Fixture f;
-        QCOMPARE(f.column(f.trips(), "Destinatia"), QStringList({"Turda", "Dej"}));
+        QCOMPARE(f.column(f.trips(), u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s}));
         f.gotoCar(fleet::Focus);
-        QCOMPARE(f.column(f.trips(), "Destinatia"), QStringList({"Ploiesti"}));
+        QCOMPARE(f.column(f.trips(), u"Destinatia"_s), QStringList({u"Ploiesti"_s}));
         f.gotoCar(fleet::Octavia);
         QCOMPARE(f.trips().recordCount(), 0);
     }

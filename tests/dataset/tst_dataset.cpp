@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using ds::FieldType;
 using ds::State;
 
@@ -27,15 +29,15 @@ ds::FieldDef def(const QString& name, FieldType type, int size = 0)
 
 QList<ds::FieldDef> parentFields()
 {
-    return {def("id", FieldType::AutoInc), def("code", FieldType::Text, 10), def("name", FieldType::Text, 50),
-            def("amount", FieldType::Currency), def("born", FieldType::DateTime), def("active", FieldType::Boolean),
-            def("ratio", FieldType::Float), def("note", FieldType::Memo), def("small", FieldType::SmallInt)};
+    return {def(u"id"_s, FieldType::AutoInc), def(u"code"_s, FieldType::Text, 10), def(u"name"_s, FieldType::Text, 50),
+            def(u"amount"_s, FieldType::Currency), def(u"born"_s, FieldType::DateTime), def(u"active"_s, FieldType::Boolean),
+            def(u"ratio"_s, FieldType::Float), def(u"note"_s, FieldType::Memo), def(u"small"_s, FieldType::SmallInt)};
 }
 
 QList<ds::FieldDef> childFields()
 {
-    return {def("id", FieldType::AutoInc), def("parent_id", FieldType::Integer), def("label", FieldType::Text, 20),
-            def("qty", FieldType::Integer), def("at", FieldType::DateTime)};
+    return {def(u"id"_s, FieldType::AutoInc), def(u"parent_id"_s, FieldType::Integer), def(u"label"_s, FieldType::Text, 20),
+            def(u"qty"_s, FieldType::Integer), def(u"at"_s, FieldType::DateTime)};
 }
 
 // Parents P1..Pn (codes), each with `children` rows labelled "<code>-<k>".
@@ -52,13 +54,13 @@ void fill(ScratchDb& db, int parents, int children = 0)
 
 QString codeOf(const ds::Dataset& d)
 {
-    return d.findField("code") ? d.findField("code")->asString() : d.findField("label")->asString();
+    return d.findField(u"code"_s) ? d.findField(u"code"_s)->asString() : d.findField(u"label"_s)->asString();
 }
 
 QStringList codes(const ds::Dataset& d)
 {
     QStringList out;
-    const int f = d.findField("code") ? d.findField("code")->index() : d.findField("label")->index();
+    const int f = d.findField(u"code"_s) ? d.findField(u"code"_s)->index() : d.findField(u"label"_s)->index();
     for (int r = 0; r < d.rowCount(); ++r)
         out << d.valueAt(r, f).toString();
     return out;
@@ -79,54 +81,54 @@ struct EventCase {
 const std::vector<EventCase>& eventCases()
 {
     auto none = [](ds::Dataset&) {};
-    auto editCode = [](ds::Dataset& d) { d.edit(); d.fieldByName("code").setValue("X"); };
+    auto editCode = [](ds::Dataset& d) { d.edit(); d.fieldByName(u"code"_s).setValue(u"X"_s); };
     static const std::vector<EventCase> cases = {
         {"insert", 3, [](ds::Dataset& d) { d.next(); }, [](ds::Dataset& d) { d.insert(); },
-         {"p:beforeInsert", "p:newRecord", "p:afterScroll"}, State::Insert, 1, 4},
+         {u"p:beforeInsert"_s, u"p:newRecord"_s, u"p:afterScroll"_s}, State::Insert, 1, 4},
         {"append", 3, none, [](ds::Dataset& d) { d.append(); },
-         {"p:beforeInsert", "p:newRecord", "p:afterScroll"}, State::Insert, 3, 4},
+         {u"p:beforeInsert"_s, u"p:newRecord"_s, u"p:afterScroll"_s}, State::Insert, 3, 4},
         {"insert on empty", 0, none, [](ds::Dataset& d) { d.insert(); },
-         {"p:beforeInsert", "p:newRecord", "p:afterScroll"}, State::Insert, 0, 1},
+         {u"p:beforeInsert"_s, u"p:newRecord"_s, u"p:afterScroll"_s}, State::Insert, 0, 1},
         {"edit on empty inserts", 0, none, [](ds::Dataset& d) { d.edit(); },
-         {"p:beforeInsert", "p:newRecord", "p:afterScroll"}, State::Insert, 0, 1},
+         {u"p:beforeInsert"_s, u"p:newRecord"_s, u"p:afterScroll"_s}, State::Insert, 0, 1},
         {"insert saves a modified edit first", 3, editCode, [](ds::Dataset& d) { d.insert(); },
-         {"p:beforePost", "p:afterPost", "p:beforeInsert", "p:newRecord", "p:afterScroll"}, State::Insert, 0, 4},
+         {u"p:beforePost"_s, u"p:afterPost"_s, u"p:beforeInsert"_s, u"p:newRecord"_s, u"p:afterScroll"_s}, State::Insert, 0, 4},
         {"insert cancels an unmodified edit", 3, [](ds::Dataset& d) { d.edit(); },
-         [](ds::Dataset& d) { d.insert(); }, {"p:beforeInsert", "p:newRecord", "p:afterScroll"}, State::Insert, 0, 4},
-        {"post edit", 3, editCode, [](ds::Dataset& d) { d.post(); }, {"p:beforePost", "p:afterPost"}, State::Browse, 0, 3},
-        {"post insert", 3, [](ds::Dataset& d) { d.append(); d.fieldByName("code").setValue("N"); },
-         [](ds::Dataset& d) { d.post(); }, {"p:beforePost", "p:afterPost"}, State::Browse, 3, 4},
+         [](ds::Dataset& d) { d.insert(); }, {u"p:beforeInsert"_s, u"p:newRecord"_s, u"p:afterScroll"_s}, State::Insert, 0, 4},
+        {"post edit", 3, editCode, [](ds::Dataset& d) { d.post(); }, {u"p:beforePost"_s, u"p:afterPost"_s}, State::Browse, 0, 3},
+        {"post insert", 3, [](ds::Dataset& d) { d.append(); d.fieldByName(u"code"_s).setValue(u"N"_s); },
+         [](ds::Dataset& d) { d.post(); }, {u"p:beforePost"_s, u"p:afterPost"_s}, State::Browse, 3, 4},
         {"post in browse does nothing", 3, none, [](ds::Dataset& d) { d.post(); }, {}, State::Browse, 0, 3},
         {"cancel insert", 3, [](ds::Dataset& d) { d.last(); d.insert(); }, [](ds::Dataset& d) { d.cancel(); },
          {}, State::Browse, 2, 3},
         {"delete", 3, [](ds::Dataset& d) { d.next(); }, [](ds::Dataset& d) { d.deleteRecord(); },
-         {"p:beforeDelete", "p:afterDelete", "p:afterScroll"}, State::Browse, 1, 2},
+         {u"p:beforeDelete"_s, u"p:afterDelete"_s, u"p:afterScroll"_s}, State::Browse, 1, 2},
         {"delete last row", 3, [](ds::Dataset& d) { d.last(); }, [](ds::Dataset& d) { d.deleteRecord(); },
-         {"p:beforeDelete", "p:afterDelete", "p:afterScroll"}, State::Browse, 1, 2},
+         {u"p:beforeDelete"_s, u"p:afterDelete"_s, u"p:afterScroll"_s}, State::Browse, 1, 2},
         {"delete on an inserted row only cancels", 3, [](ds::Dataset& d) { d.insert(); },
          [](ds::Dataset& d) { d.deleteRecord(); }, {}, State::Browse, 0, 3},
         {"delete on empty throws", 0, none, [](ds::Dataset& d) { d.deleteRecord(); }, {}, State::Browse, -1, 0, true},
-        {"next", 3, none, [](ds::Dataset& d) { d.next(); }, {"p:afterScroll"}, State::Browse, 1, 3},
+        {"next", 3, none, [](ds::Dataset& d) { d.next(); }, {u"p:afterScroll"_s}, State::Browse, 1, 3},
         {"next on last row stays", 3, [](ds::Dataset& d) { d.last(); }, [](ds::Dataset& d) { d.next(); },
          {}, State::Browse, 2, 3},
         {"prior on first row stays", 3, none, [](ds::Dataset& d) { d.prior(); }, {}, State::Browse, 0, 3},
-        {"first always scrolls", 3, none, [](ds::Dataset& d) { d.first(); }, {"p:afterScroll"}, State::Browse, 0, 3},
-        {"last", 3, none, [](ds::Dataset& d) { d.last(); }, {"p:afterScroll"}, State::Browse, 2, 3},
-        {"moveBy clamps", 3, none, [](ds::Dataset& d) { QCOMPARE(d.moveBy(5), 2); }, {"p:afterScroll"}, State::Browse, 2, 3},
+        {"first always scrolls", 3, none, [](ds::Dataset& d) { d.first(); }, {u"p:afterScroll"_s}, State::Browse, 0, 3},
+        {"last", 3, none, [](ds::Dataset& d) { d.last(); }, {u"p:afterScroll"_s}, State::Browse, 2, 3},
+        {"moveBy clamps", 3, none, [](ds::Dataset& d) { QCOMPARE(d.moveBy(5), 2); }, {u"p:afterScroll"_s}, State::Browse, 2, 3},
         {"next posts a modified edit", 3, editCode, [](ds::Dataset& d) { d.next(); },
-         {"p:beforePost", "p:afterPost", "p:afterScroll"}, State::Browse, 1, 3},
+         {u"p:beforePost"_s, u"p:afterPost"_s, u"p:afterScroll"_s}, State::Browse, 1, 3},
         {"next cancels an untouched insert", 3, [](ds::Dataset& d) { d.insert(); }, [](ds::Dataset& d) { d.next(); },
-         {"p:afterScroll"}, State::Browse, 1, 3},
+         {u"p:afterScroll"_s}, State::Browse, 1, 3},
         {"requery", 3, [](ds::Dataset& d) { d.last(); }, [](ds::Dataset& d) { d.requery(); },
-         {"p:afterScroll"}, State::Browse, 0, 3},
+         {u"p:afterScroll"_s}, State::Browse, 0, 3},
         {"refresh keeps the row", 3, [](ds::Dataset& d) { d.last(); }, [](ds::Dataset& d) { d.refresh(); },
          {}, State::Browse, 2, 3},
         {"new-record failure abandons the row", 3, [](ds::Dataset& d) {
-             d.events().newRecord = [](ds::Dataset&) { throw ds::Error("refused"); }; },
-         [](ds::Dataset& d) { d.insert(); }, {"p:beforeInsert"}, State::Browse, 0, 3, true},
+             d.events().newRecord = [](ds::Dataset&) { throw ds::Error(u"refused"_s); }; },
+         [](ds::Dataset& d) { d.insert(); }, {u"p:beforeInsert"_s}, State::Browse, 0, 3, true},
         {"before-post refusal keeps the edit", 3, [](ds::Dataset& d) {
-             d.edit(); d.fieldByName("code").setValue("X");
-             d.events().beforePost = [](ds::Dataset&) { throw ds::Error("refused"); }; },
+             d.edit(); d.fieldByName(u"code"_s).setValue(u"X"_s);
+             d.events().beforePost = [](ds::Dataset&) { throw ds::Error(u"refused"_s); }; },
          [](ds::Dataset& d) { d.post(); }, {}, State::Edit, 0, 3, true},
     };
     return cases;
@@ -138,7 +140,7 @@ class TestDataset : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ds::shortdate::setFormat("dd.MM.yyyy"); }
+    void initTestCase() { ds::shortdate::setFormat(u"dd.MM.yyyy"_s); }
 
     void openFiresAfterScrollOnlyWhenRows();
     void eventOrder_data();
@@ -168,12 +170,12 @@ void TestDataset::openFiresAfterScrollOnlyWhenRows()
     for (int rows : {0, 2}) {
         ScratchDb db;
         fill(db, rows);
-        ds::TableDataset p(db.connection, "p", "parent", parentFields());
+        ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
         QStringList log;
         recordEvents(p, log);
         p.open();
         p.open(); // opening an open dataset does nothing
-        QCOMPARE(log, rows ? QStringList{"p:afterScroll"} : QStringList{});
+        QCOMPARE(log, rows ? QStringList{u"p:afterScroll"_s} : QStringList{});
         QCOMPARE(p.recordCount(), rows);
         QCOMPARE(p.bof(), true);
         QCOMPARE(p.eof(), rows == 0);
@@ -193,7 +195,7 @@ void TestDataset::eventOrder()
     const EventCase& c = eventCases()[std::size_t(index)];
     ScratchDb db;
     fill(db, c.rows);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
     c.setup(p);
     QStringList log;
@@ -201,9 +203,9 @@ void TestDataset::eventOrder()
     const auto beforePost = p.events().beforePost;
     recordEvents(p, log);
     if (newRecord)
-        p.events().newRecord = [&log, newRecord](ds::Dataset& d) { log << "p:newRecord"; newRecord(d); };
+        p.events().newRecord = [&log, newRecord](ds::Dataset& d) { log << u"p:newRecord"_s; newRecord(d); };
     if (beforePost)
-        p.events().beforePost = [&log, beforePost](ds::Dataset& d) { log << "p:beforePost"; beforePost(d); };
+        p.events().beforePost = [&log, beforePost](ds::Dataset& d) { log << u"p:beforePost"_s; beforePost(d); };
     bool threw = false;
     try {
         c.op(p);
@@ -212,9 +214,9 @@ void TestDataset::eventOrder()
     }
     QCOMPARE(threw, c.throws);
     if (newRecord && c.throws)
-        QCOMPARE(log, (QStringList{"p:beforeInsert", "p:newRecord"}));
+        QCOMPARE(log, (QStringList{u"p:beforeInsert"_s, u"p:newRecord"_s}));
     else if (beforePost && c.throws)
-        QCOMPARE(log, QStringList{"p:beforePost"});
+        QCOMPARE(log, QStringList{u"p:beforePost"_s});
     else
         QCOMPARE(log, c.events);
     QCOMPARE(p.state(), c.state);
@@ -222,132 +224,132 @@ void TestDataset::eventOrder()
     QCOMPARE(p.rowCount(), c.rowCount);
     // What is stored agrees with what the dataset shows.
     p.cancel();
-    QCOMPARE(db.column("SELECT count(*) FROM parent").value(0).toInt(), p.recordCount());
+    QCOMPARE(db.column(u"SELECT count(*) FROM parent"_s).value(0).toInt(), p.recordCount());
 }
 
 void TestDataset::insertedRowKeepsItsPlaceAndGetsItsKey()
 {
     ScratchDb db;
     fill(db, 3);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
     p.next();
     p.insert();
-    QVERIFY(p.fieldByName("id").isNull());
-    p.fieldByName("code").setValue("NEW");
-    QCOMPARE(codes(p), (QStringList{"P1", "NEW", "P2", "P3"}));
+    QVERIFY(p.fieldByName(u"id"_s).isNull());
+    p.fieldByName(u"code"_s).setValue(u"NEW"_s);
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"NEW"_s, u"P2"_s, u"P3"_s}));
     p.post();
-    QCOMPARE(codes(p), (QStringList{"P1", "NEW", "P2", "P3"}));
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"NEW"_s, u"P2"_s, u"P3"_s}));
     QCOMPARE(p.currentRow(), 1);
-    QCOMPARE(p.fieldByName("id").asInteger(), 4); // assigned by the store, read back
+    QCOMPARE(p.fieldByName(u"id"_s).asInteger(), 4); // assigned by the store, read back
     p.append();
-    p.fieldByName("code").setValue("END");
+    p.fieldByName(u"code"_s).setValue(u"END"_s);
     p.post();
-    QCOMPARE(codes(p), (QStringList{"P1", "NEW", "P2", "P3", "END"}));
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"NEW"_s, u"P2"_s, u"P3"_s, u"END"_s}));
     // Re-read: ascending key order.
     p.requery();
-    QCOMPARE(codes(p), (QStringList{"P1", "P2", "P3", "NEW", "END"}));
-    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName("id").setValue(9)); // never written: AutoInc
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"NEW"_s, u"END"_s}));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName(u"id"_s).setValue(9)); // never written: AutoInc
 }
 
 void TestDataset::movingAwayPostsAndFailedPostKeepsEdit()
 {
     ScratchDb db;
     fill(db, 1, 3);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
     c.open();
     c.edit();
-    c.fieldByName("qty").setValue(42);
+    c.fieldByName(u"qty"_s).setValue(42);
     c.next(); // leaving the row saves it
-    QCOMPARE(db.column("SELECT qty FROM child WHERE label = 'P1-1'").value(0).toInt(), 42);
+    QCOMPARE(db.column(u"SELECT qty FROM child WHERE label = 'P1-1'"_s).value(0).toInt(), 42);
 
     c.edit();
-    c.fieldByName("qty").setValue(-1); // refused by the store's CHECK
+    c.fieldByName(u"qty"_s).setValue(-1); // refused by the store's CHECK
     QVERIFY_THROWS_EXCEPTION(ds::Error, c.next());
     QCOMPARE(c.state(), State::Edit);
     QCOMPARE(c.currentRow(), 1);
-    QCOMPARE(c.fieldByName("qty").asInteger(), -1);
+    QCOMPARE(c.fieldByName(u"qty"_s).asInteger(), -1);
     QVERIFY_THROWS_EXCEPTION(ds::Error, c.post());
     QCOMPARE(c.state(), State::Edit);
-    c.fieldByName("qty").setValue(7);
+    c.fieldByName(u"qty"_s).setValue(7);
     c.post();
-    QCOMPARE(db.column("SELECT qty FROM child WHERE label = 'P1-2'").value(0).toInt(), 7);
+    QCOMPARE(db.column(u"SELECT qty FROM child WHERE label = 'P1-2'"_s).value(0).toInt(), 7);
 }
 
 void TestDataset::failedPostOfInsertKeepsRowAndValues()
 {
     ScratchDb db;
-    ds::TableDataset c(db.connection, "c", "child", childFields());
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
     c.open();
     c.append();
-    c.fieldByName("label").setValue("bad");
-    c.fieldByName("qty").setValue(-5);
+    c.fieldByName(u"label"_s).setValue(u"bad"_s);
+    c.fieldByName(u"qty"_s).setValue(-5);
     QVERIFY_THROWS_EXCEPTION(ds::Error, c.post());
     QCOMPARE(c.state(), State::Insert);
-    QCOMPARE(c.fieldByName("label").asString(), QString("bad"));
+    QCOMPARE(c.fieldByName(u"label"_s).asString(), QString(u"bad"_s));
     QCOMPARE(c.rowCount(), 1);
     QCOMPARE(c.recordCount(), 0);
-    c.fieldByName("qty").setValue(5);
+    c.fieldByName(u"qty"_s).setValue(5);
     c.post();
     QCOMPARE(c.recordCount(), 1);
-    QCOMPARE(db.column("SELECT label FROM child").value(0).toString(), QString("bad"));
+    QCOMPARE(db.column(u"SELECT label FROM child"_s).value(0).toString(), QString(u"bad"_s));
 }
 
 void TestDataset::masterDetailFollows()
 {
     ScratchDb db;
     fill(db, 3, 2);
-    db.runRaw({"INSERT INTO child(parent_id, label) VALUES (1, 'P1-3')"});
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    db.runRaw({u"INSERT INTO child(parent_id, label) VALUES (1, 'P1-3')"_s});
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::DataSource src(&p);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
-    c.setMaster(&src, "parent_id", "id");
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
+    c.setMaster(&src, u"parent_id"_s, u"id"_s);
     QStringList log;
     recordEvents(p, log);
     recordEvents(c, log);
     p.open();
     c.open();
-    QCOMPARE(codes(c), (QStringList{"P1-1", "P1-2", "P1-3"}));
+    QCOMPARE(codes(c), (QStringList{u"P1-1"_s, u"P1-2"_s, u"P1-3"_s}));
     c.last();
     log.clear();
     p.next();
-    QCOMPARE(codes(c), (QStringList{"P2-1", "P2-2"}));
+    QCOMPARE(codes(c), (QStringList{u"P2-1"_s, u"P2-2"_s}));
     QCOMPARE(c.currentRow(), 0);
     // The detail follows before the master's own after-scroll runs.
-    QCOMPARE(log, (QStringList{"c:afterScroll", "p:afterScroll"}));
+    QCOMPARE(log, (QStringList{u"c:afterScroll"_s, u"p:afterScroll"_s}));
 
     // A new detail row gets the master's key before its new-record handler runs.
     int seenInNewRecord = -1;
-    c.events().newRecord = [&](ds::Dataset& d) { seenInNewRecord = d.fieldByName("parent_id").asInteger(); };
+    c.events().newRecord = [&](ds::Dataset& d) { seenInNewRecord = d.fieldByName(u"parent_id"_s).asInteger(); };
     c.append();
     QCOMPARE(seenInNewRecord, 2);
-    c.fieldByName("label").setValue("P2-new");
+    c.fieldByName(u"label"_s).setValue(u"P2-new"_s);
     c.post();
-    QCOMPARE(db.column("SELECT parent_id FROM child WHERE label = 'P2-new'").value(0).toInt(), 2);
+    QCOMPARE(db.column(u"SELECT parent_id FROM child WHERE label = 'P2-new'"_s).value(0).toInt(), 2);
 
     // Deleting master rows moves the detail to the new current master.
     p.first();
     QCOMPARE(codes(c).size(), 3);
     p.deleteRecord();
-    QCOMPARE(codeOf(p), QString("P2"));
-    QCOMPARE(codes(c), (QStringList{"P2-1", "P2-2", "P2-new"}));
+    QCOMPARE(codeOf(p), QString(u"P2"_s));
+    QCOMPARE(codes(c), (QStringList{u"P2-1"_s, u"P2-2"_s, u"P2-new"_s}));
 }
 
 void TestDataset::masterDetailKeepsCursorWhenKeyUnchanged()
 {
     ScratchDb db;
     fill(db, 2, 3);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::DataSource src(&p);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
-    c.setMaster(&src, "parent_id", "id");
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
+    c.setMaster(&src, u"parent_id"_s, u"id"_s);
     p.open();
     c.open();
     c.last();
     QStringList log;
     recordEvents(c, log);
     p.edit();
-    p.fieldByName("name").setValue("renamed");
+    p.fieldByName(u"name"_s).setValue(u"renamed"_s);
     p.post();
     p.refresh();
     QCOMPARE(c.currentRow(), 2);
@@ -358,41 +360,41 @@ void TestDataset::masterDetailSavesPendingDetailChange()
 {
     ScratchDb db;
     fill(db, 2, 2);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::DataSource src(&p);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
-    c.setMaster(&src, "parent_id", "id");
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
+    c.setMaster(&src, u"parent_id"_s, u"id"_s);
     p.open();
     c.open();
     c.edit();
-    c.fieldByName("qty").setValue(99);
+    c.fieldByName(u"qty"_s).setValue(99);
     p.next();
-    QCOMPARE(db.column("SELECT qty FROM child WHERE label = 'P1-1'").value(0).toInt(), 99);
+    QCOMPARE(db.column(u"SELECT qty FROM child WHERE label = 'P1-1'"_s).value(0).toInt(), 99);
     QCOMPARE(c.state(), State::Browse);
 
     // A detail change that the store refuses stops the master from moving.
     c.edit();
-    c.fieldByName("qty").setValue(-1);
+    c.fieldByName(u"qty"_s).setValue(-1);
     QVERIFY_THROWS_EXCEPTION(ds::Error, p.prior());
-    QCOMPARE(codeOf(p), QString("P2"));
+    QCOMPARE(codeOf(p), QString(u"P2"_s));
     QCOMPARE(c.state(), State::Edit);
     c.cancel();
 
     // An untouched new detail row is dropped when the master moves.
     c.append();
     p.prior();
-    QCOMPARE(db.column("SELECT count(*) FROM child").value(0).toInt(), 4);
-    QCOMPARE(codes(c), (QStringList{"P1-1", "P1-2"}));
+    QCOMPARE(db.column(u"SELECT count(*) FROM child"_s).value(0).toInt(), 4);
+    QCOMPARE(codes(c), (QStringList{u"P1-1"_s, u"P1-2"_s}));
 }
 
 void TestDataset::masterWithoutRowShowsNoDetailRows()
 {
     ScratchDb db;
     fill(db, 1, 2);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::DataSource src(&p);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
-    c.setMaster(&src, "parent_id", "id");
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
+    c.setMaster(&src, u"parent_id"_s, u"id"_s);
     c.open(); // master closed
     QCOMPARE(c.recordCount(), 0);
     p.open();
@@ -410,32 +412,32 @@ void TestDataset::bookmarksLocateRequeryRefresh()
 {
     ScratchDb db;
     fill(db, 4);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
     p.moveTo(2);
     const ds::Bookmark mark = p.bookmark();
     QVERIFY(mark.valid);
     p.first();
     QVERIFY(p.gotoBookmark(mark));
-    QCOMPARE(codeOf(p), QString("P3"));
+    QCOMPARE(codeOf(p), QString(u"P3"_s));
 
-    QVERIFY(p.locate("CODE", "P4"));
+    QVERIFY(p.locate(u"CODE"_s, u"P4"_s));
     QCOMPARE(p.currentRow(), 3);
-    QVERIFY(!p.locate("code", "nope"));
+    QVERIFY(!p.locate(u"code"_s, u"nope"_s));
     QCOMPARE(p.currentRow(), 3); // unmoved
-    QVERIFY(p.locate("id", 1));
-    QCOMPARE(codeOf(p), QString("P1"));
+    QVERIFY(p.locate(u"id"_s, 1));
+    QCOMPARE(codeOf(p), QString(u"P1"_s));
 
     // Refresh re-reads values and keeps the row; requery re-reads rows and goes to the first.
     p.gotoBookmark(mark);
-    db.runRaw({"UPDATE parent SET name = 'changed' WHERE code = 'P3'", "INSERT INTO parent(code) VALUES ('P5')"});
+    db.runRaw({u"UPDATE parent SET name = 'changed' WHERE code = 'P3'"_s, u"INSERT INTO parent(code) VALUES ('P5')"_s});
     p.refresh();
-    QCOMPARE(codeOf(p), QString("P3"));
-    QCOMPARE(p.fieldByName("name").asString(), QString("changed"));
-    db.runRaw({"DELETE FROM parent WHERE code = 'P3'"});
+    QCOMPARE(codeOf(p), QString(u"P3"_s));
+    QCOMPARE(p.fieldByName(u"name"_s).asString(), QString(u"changed"_s));
+    db.runRaw({u"DELETE FROM parent WHERE code = 'P3'"_s});
     p.requery();
     QCOMPARE(p.currentRow(), 0);
-    QCOMPARE(codes(p), (QStringList{"P1", "P2", "P4", "P5"}));
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"P2"_s, u"P4"_s, u"P5"_s}));
     QVERIFY(!p.gotoBookmark(mark));
     QCOMPARE(p.currentRow(), 0);
 
@@ -455,14 +457,14 @@ void TestDataset::countsUnderFilterAndDuringInsert()
 {
     ScratchDb db;
     fill(db, 12);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
     QStringList log;
     recordEvents(p, log);
-    p.setFilter("code like *1*");
+    p.setFilter(u"code like *1*"_s);
     p.setFiltered(true);
-    QCOMPARE(log, QStringList{"p:afterScroll"}); // filtering puts the cursor on the first match
-    QCOMPARE(codes(p), (QStringList{"P1", "P10", "P11", "P12"}));
+    QCOMPARE(log, QStringList{u"p:afterScroll"_s}); // filtering puts the cursor on the first match
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"P10"_s, u"P11"_s, u"P12"_s}));
     QCOMPARE(p.recordCount(), 4);
     p.insert();
     QCOMPARE(p.recordCount(), 4);
@@ -471,7 +473,7 @@ void TestDataset::countsUnderFilterAndDuringInsert()
     p.setFiltered(false);
     QCOMPARE(p.recordCount(), 12);
     p.setFiltered(true);
-    p.setFilter("code like *zz*");
+    p.setFilter(u"code like *zz*"_s);
     QVERIFY(p.isEmpty());
     QCOMPARE(p.currentRow(), -1);
 }
@@ -480,24 +482,24 @@ void TestDataset::postedRowThatNoLongerMatchesDisappears()
 {
     ScratchDb db;
     fill(db, 3);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
-    p.setFilter("code like P*");
+    p.setFilter(u"code like P*"_s);
     p.setFiltered(true);
     QStringList log;
     recordEvents(p, log);
     p.edit();
-    p.fieldByName("code").setValue("Q1");
+    p.fieldByName(u"code"_s).setValue(u"Q1"_s);
     p.post();
-    QCOMPARE(codes(p), (QStringList{"P2", "P3"}));
-    QCOMPARE(codeOf(p), QString("P2"));
-    QCOMPARE(log, (QStringList{"p:beforePost", "p:afterPost", "p:afterScroll"}));
+    QCOMPARE(codes(p), (QStringList{u"P2"_s, u"P3"_s}));
+    QCOMPARE(codeOf(p), QString(u"P2"_s));
+    QCOMPARE(log, (QStringList{u"p:beforePost"_s, u"p:afterPost"_s, u"p:afterScroll"_s}));
     // A new row that does not match is stored but not shown.
     p.append();
-    p.fieldByName("code").setValue("Z9");
+    p.fieldByName(u"code"_s).setValue(u"Z9"_s);
     p.post();
-    QCOMPARE(codes(p), (QStringList{"P2", "P3"}));
-    QCOMPARE(db.column("SELECT count(*) FROM parent").value(0).toInt(), 4);
+    QCOMPARE(codes(p), (QStringList{u"P2"_s, u"P3"_s}));
+    QCOMPARE(db.column(u"SELECT count(*) FROM parent"_s).value(0).toInt(), 4);
 }
 
 void TestDataset::fieldRules_data()
@@ -506,17 +508,17 @@ void TestDataset::fieldRules_data()
     QTest::addColumn<QVariant>("input");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("date midnight") << "born" << QVariant("05.03.2008") << "05.03.2008" << "05.03.2008";
-    QTest::newRow("date with time") << "born" << QVariant("05.03.2008 14:30") << "05.03.2008 14:30" << "05.03.2008 14:30";
+    QTest::newRow("date midnight") << "born" << QVariant(u"05.03.2008"_s) << "05.03.2008" << "05.03.2008";
+    QTest::newRow("date with time") << "born" << QVariant(u"05.03.2008 14:30"_s) << "05.03.2008 14:30" << "05.03.2008 14:30";
     QTest::newRow("date from QDate") << "born" << QVariant(QDate(2008, 3, 31)) << "31.03.2008" << "31.03.2008";
-    QTest::newRow("currency two decimals shown") << "amount" << QVariant("185.5") << "185.50" << "185.5";
-    QTest::newRow("currency comma") << "amount" << QVariant("1234,5678") << "1234.5678" << "1234.5678";
+    QTest::newRow("currency two decimals shown") << "amount" << QVariant(u"185.5"_s) << "185.50" << "185.5";
+    QTest::newRow("currency comma") << "amount" << QVariant(u"1234,5678"_s) << "1234.5678" << "1234.5678";
     QTest::newRow("currency from double") << "amount" << QVariant(0.1 + 0.2) << "0.30" << "0.3";
     QTest::newRow("float without exponent") << "ratio" << QVariant(1e-5) << "0.00001" << "0.00001";
-    QTest::newRow("float text") << "ratio" << QVariant("8,98") << "8.98" << "8.98";
+    QTest::newRow("float text") << "ratio" << QVariant(u"8,98"_s) << "8.98" << "8.98";
     QTest::newRow("boolean") << "active" << QVariant(true) << "True" << "True";
-    QTest::newRow("small int") << "small" << QVariant("-32768") << "-32768" << "-32768";
-    QTest::newRow("memo long") << "note" << QVariant(QString(5000, 'm')) << QString(5000, 'm') << QString(5000, 'm');
+    QTest::newRow("small int") << "small" << QVariant(u"-32768"_s) << "-32768" << "-32768";
+    QTest::newRow("memo long") << "note" << QVariant(QString(5000, u'm')) << QString(5000, u'm') << QString(5000, u'm');
 }
 
 void TestDataset::fieldRules()
@@ -526,7 +528,7 @@ void TestDataset::fieldRules()
     QFETCH(QString, display);
     QFETCH(QString, plain);
     ScratchDb db;
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
     p.append();
     p.fieldByName(field).setValue(input);
@@ -534,7 +536,7 @@ void TestDataset::fieldRules()
     QCOMPARE(p.fieldByName(field).asString(), plain);
     p.post();
     // Read back from the file through a fresh dataset.
-    ds::TableDataset again(db.connection, "again", "parent", parentFields());
+    ds::TableDataset again(db.connection, u"again"_s, u"parent"_s, parentFields());
     again.open();
     QCOMPARE(again.fieldByName(field).displayText(), display);
     // The program gets values in their public types (QDateTime, ds::Currency, ...).
@@ -550,58 +552,58 @@ void TestDataset::fieldRules()
 void TestDataset::textTooLongIsRefused()
 {
     ScratchDb db;
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
     p.append();
-    p.fieldByName("code").setValue(QString(10, 'x'));
+    p.fieldByName(u"code"_s).setValue(QString(10, u'x'));
     try {
-        p.fieldByName("code").setValue(QString(11, 'x'));
+        p.fieldByName(u"code"_s).setValue(QString(11, u'x'));
         QFAIL("an 11-character text was accepted by a 10-character field");
     } catch (const ds::Error& e) {
-        QVERIFY2(e.text().contains("code") && e.text().contains("10"), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(u"code"_s) && e.text().contains(u"10"_s), qPrintable(e.text()));
     }
-    QCOMPARE(p.fieldByName("code").asString(), QString(10, 'x'));
-    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName("small").setValue(40000));
-    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName("amount").setValue("1.00001"));
-    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName("born").setValue("31.02.2008"));
+    QCOMPARE(p.fieldByName(u"code"_s).asString(), QString(10, u'x'));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName(u"small"_s).setValue(40000));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName(u"amount"_s).setValue(u"1.00001"_s));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName(u"born"_s).setValue(u"31.02.2008"_s));
     // A text field declared without a size holds 20 characters.
-    ds::FieldDef unsized = def("name", FieldType::Text);
-    ds::TableDataset q(db.connection, "q", "parent", {unsized});
+    ds::FieldDef unsized = def(u"name"_s, FieldType::Text);
+    ds::TableDataset q(db.connection, u"q"_s, u"parent"_s, {unsized});
     q.open();
     q.append();
-    QVERIFY_THROWS_EXCEPTION(ds::Error, q.fieldByName("name").setValue(QString(21, 'y')));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, q.fieldByName(u"name"_s).setValue(QString(21, u'y')));
     // Writing outside edit or insert is refused.
     p.cancel();
-    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName("code").setValue("a"));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.fieldByName(u"code"_s).setValue(u"a"_s));
 }
 
 void TestDataset::emptyValuesReadAsZero()
 {
     ScratchDb db;
     fill(db, 1);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     p.open();
-    QVERIFY(p.fieldByName("amount").isNull());
-    QCOMPARE(p.fieldByName("amount").asCurrency(), ds::Currency());
-    QCOMPARE(p.fieldByName("small").asInteger(), 0);
-    QCOMPARE(p.fieldByName("ratio").asFloat(), 0.0);
-    QCOMPARE(p.fieldByName("note").asString(), QString());
-    QCOMPARE(p.fieldByName("born").asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    QCOMPARE(p.fieldByName("active").asBoolean(), false);
+    QVERIFY(p.fieldByName(u"amount"_s).isNull());
+    QCOMPARE(p.fieldByName(u"amount"_s).asCurrency(), ds::Currency());
+    QCOMPARE(p.fieldByName(u"small"_s).asInteger(), 0);
+    QCOMPARE(p.fieldByName(u"ratio"_s).asFloat(), 0.0);
+    QCOMPARE(p.fieldByName(u"note"_s).asString(), QString());
+    QCOMPARE(p.fieldByName(u"born"_s).asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    QCOMPARE(p.fieldByName(u"active"_s).asBoolean(), false);
     // No current row at all reads the same way.
-    ds::TableDataset empty(db.connection, "e", "child", childFields());
+    ds::TableDataset empty(db.connection, u"e"_s, u"child"_s, childFields());
     empty.open();
-    QCOMPARE(empty.fieldByName("qty").asInteger(), 0);
+    QCOMPARE(empty.fieldByName(u"qty"_s).asInteger(), 0);
 }
 
 void TestDataset::dataSourceSuspendsAndResumes()
 {
     ScratchDb db;
     fill(db, 3, 2);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::DataSource src(&p);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
-    c.setMaster(&src, "parent_id", "id");
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
+    c.setMaster(&src, u"parent_id"_s, u"id"_s);
     QSignalSpy changed(&src, &ds::DataSource::datasetChanged);
     QSignalSpy scrolled(&src, &ds::DataSource::scrolled);
     QSignalSpy state(&src, &ds::DataSource::stateChanged);
@@ -612,9 +614,9 @@ void TestDataset::dataSourceSuspendsAndResumes()
     p.next();
     QCOMPARE(scrolled.count(), 1);
     p.edit();
-    p.fieldByName("name").setValue("x");
+    p.fieldByName(u"name"_s).setValue(u"x"_s);
     QCOMPARE(record.count(), 1);
-    QCOMPARE(record.at(0).at(0).value<ds::Field*>(), p.findField("name"));
+    QCOMPARE(record.at(0).at(0).value<ds::Field*>(), p.findField(u"name"_s));
     p.cancel();
 
     changed.clear(); scrolled.clear(); state.clear(); record.clear();
@@ -623,69 +625,69 @@ void TestDataset::dataSourceSuspendsAndResumes()
     p.first();
     p.next();
     p.edit();
-    p.fieldByName("name").setValue("y");
+    p.fieldByName(u"name"_s).setValue(u"y"_s);
     p.post();
     p.last();
     QCOMPARE(changed.count() + scrolled.count() + state.count() + record.count(), 0);
-    QCOMPARE(codes(c).first(), QString("P2-1")); // the detail waits too
+    QCOMPARE(codes(c).first(), QString(u"P2-1"_s)); // the detail waits too
     p.enableControls();
     QCOMPARE(changed.count(), 0);
     p.enableControls();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(scrolled.count(), 1);
-    QCOMPARE(codes(c).first(), QString("P3-1")); // and catches up
+    QCOMPARE(codes(c).first(), QString(u"P3-1"_s)); // and catches up
 }
 
 void TestDataset::deleteRollsBackDependentDeletes()
 {
     ScratchDb db;
     fill(db, 2, 2);
-    db.runRaw({"UPDATE parent SET code = 'LOCKED' WHERE id = 2"});
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    db.runRaw({u"UPDATE parent SET code = 'LOCKED' WHERE id = 2"_s});
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::Command cmd(db.connection);
     p.events().beforeDelete = [&](ds::Dataset& d) {
-        cmd.setText("DELETE FROM child WHERE parent_id = " + d.fieldByName("id").asString());
+        cmd.setText(u"DELETE FROM child WHERE parent_id = "_s + d.fieldByName(u"id"_s).asString());
         cmd.execute();
     };
     p.open();
     p.last();
     QStringList log;
-    p.events().afterDelete = [&](ds::Dataset&) { log << "afterDelete"; };
+    p.events().afterDelete = [&](ds::Dataset&) { log << u"afterDelete"_s; };
     // The row's removal fails (the store refuses it): the dependent rows come back.
     QVERIFY_THROWS_EXCEPTION(ds::Error, p.deleteRecord());
-    QCOMPARE(db.column("SELECT count(*) FROM child WHERE parent_id = 2").value(0).toInt(), 2);
+    QCOMPARE(db.column(u"SELECT count(*) FROM child WHERE parent_id = 2"_s).value(0).toInt(), 2);
     QCOMPARE(p.recordCount(), 2);
-    QCOMPARE(codeOf(p), QString("LOCKED"));
+    QCOMPARE(codeOf(p), QString(u"LOCKED"_s));
     QVERIFY(log.isEmpty());
     // A failing dependent delete leaves everything in place.
     p.first();
     const auto deleteChildren = p.events().beforeDelete;
-    p.events().beforeDelete = [&](ds::Dataset& d) { deleteChildren(d); cmd.setText("DELETE FROM nowhere"); cmd.execute(); };
+    p.events().beforeDelete = [&](ds::Dataset& d) { deleteChildren(d); cmd.setText(u"DELETE FROM nowhere"_s); cmd.execute(); };
     QVERIFY_THROWS_EXCEPTION(ds::Error, p.deleteRecord());
-    QCOMPARE(db.column("SELECT count(*) FROM child WHERE parent_id = 1").value(0).toInt(), 2);
+    QCOMPARE(db.column(u"SELECT count(*) FROM child WHERE parent_id = 1"_s).value(0).toInt(), 2);
     QCOMPARE(p.recordCount(), 2);
     // And a good one removes both.
     p.events().beforeDelete = deleteChildren;
     p.deleteRecord();
-    QCOMPARE(db.column("SELECT count(*) FROM child WHERE parent_id = 1").value(0).toInt(), 0);
-    QCOMPARE(db.column("SELECT count(*) FROM parent").value(0).toInt(), 1);
-    QCOMPARE(log, QStringList{"afterDelete"});
+    QCOMPARE(db.column(u"SELECT count(*) FROM child WHERE parent_id = 1"_s).value(0).toInt(), 0);
+    QCOMPARE(db.column(u"SELECT count(*) FROM parent"_s).value(0).toInt(), 1);
+    QCOMPARE(log, QStringList{u"afterDelete"_s});
 }
 
 void TestDataset::closedDatasetRefusesWork()
 {
     ScratchDb db;
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     try {
         p.next();
         QFAIL("a closed dataset moved");
     } catch (const ds::Error& e) {
-        QVERIFY(e.text().contains("p"));
+        QVERIFY(e.text().contains(u"p"_s));
     }
     QVERIFY_THROWS_EXCEPTION(ds::Error, p.insert());
     QVERIFY_THROWS_EXCEPTION(ds::Error, p.deleteRecord());
     QCOMPARE(p.recordCount(), 0);
-    ds::TableDataset wrong(db.connection, "w", "no_such_table", parentFields());
+    ds::TableDataset wrong(db.connection, u"w"_s, u"no_such_table"_s, parentFields());
     QVERIFY_THROWS_EXCEPTION(ds::Error, wrong.open());
     QVERIFY(!wrong.isOpen());
 }
@@ -695,56 +697,56 @@ void TestDataset::movedFieldsKeepReadingAndWritingTheirOwnValues()
 {
     ScratchDb db;
     fill(db, 3, 2);
-    ds::TableDataset p(db.connection, "p", "parent", parentFields());
+    ds::TableDataset p(db.connection, u"p"_s, u"parent"_s, parentFields());
     ds::DataSource src(&p);
-    ds::TableDataset c(db.connection, "c", "child", childFields());
-    c.setMaster(&src, "parent_id", "id");
+    ds::TableDataset c(db.connection, u"c"_s, u"child"_s, childFields());
+    c.setMaster(&src, u"parent_id"_s, u"id"_s);
     p.open();
     c.open();
     QSignalSpy changed(&src, &ds::DataSource::datasetChanged);
-    ds::Field* name = p.findField("name");
-    ds::Field* code = p.findField("code");
-    ds::Field* small = p.findField("small");
+    ds::Field* name = p.findField(u"name"_s);
+    ds::Field* code = p.findField(u"code"_s);
+    ds::Field* small = p.findField(u"small"_s);
     p.moveField(name, 0);
     p.moveField(small, 1);
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(p.orderedFields().mid(0, 4), (QList<ds::Field*>{name, small, p.findField("id"), code}));
+    QCOMPARE(p.orderedFields().mid(0, 4), (QList<ds::Field*>{name, small, p.findField(u"id"_s), code}));
     p.moveField(code, 99);   // past the end: last
     QCOMPARE(p.fieldPosition(code), p.fieldCount() - 1);
     changed.clear();
     p.moveField(name, 0);    // already there
     QCOMPARE(changed.count(), 0);
-    QVERIFY_THROWS_EXCEPTION(ds::Error, p.moveField(c.findField("label"), 0));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, p.moveField(c.findField(u"label"_s), 0));
 
     // Values, the edit buffer and the written row stay with their fields.
-    QCOMPARE(codes(p), (QStringList{"P1", "P2", "P3"}));
-    QCOMPARE(name->asString(), QString("Parent 1"));
+    QCOMPARE(codes(p), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s}));
+    QCOMPARE(name->asString(), QString(u"Parent 1"_s));
     p.next();
     p.edit();
-    name->setValue("Renamed");
+    name->setValue(u"Renamed"_s);
     small->setValue(7);
-    QCOMPARE(p.valueAt(1, name->index()).toString(), QString("Renamed"));
-    QCOMPARE(p.displayTextAt(1, code->index()), QString("P2"));
+    QCOMPARE(p.valueAt(1, name->index()).toString(), QString(u"Renamed"_s));
+    QCOMPARE(p.displayTextAt(1, code->index()), QString(u"P2"_s));
     p.post();
-    QCOMPARE(db.column("SELECT name FROM parent ORDER BY id"), (QVariantList{"Parent 1", "Renamed", "Parent 3"}));
-    QCOMPARE(db.column("SELECT small FROM parent WHERE code = 'P2'"), (QVariantList{7}));
+    QCOMPARE(db.column(u"SELECT name FROM parent ORDER BY id"_s), (QVariantList{u"Parent 1"_s, u"Renamed"_s, u"Parent 3"_s}));
+    QCOMPARE(db.column(u"SELECT small FROM parent WHERE code = 'P2'"_s), (QVariantList{7}));
 
     // Filter and locate find fields by name.
-    p.setFilter("NAME = 'renamed'");
+    p.setFilter(u"NAME = 'renamed'"_s);
     p.setFiltered(true);
-    QCOMPARE(codes(p), (QStringList{"P2"}));
+    QCOMPARE(codes(p), (QStringList{u"P2"_s}));
     p.setFiltered(false);
-    QVERIFY(p.locate("name", "Parent 3"));
-    QCOMPARE(codeOf(p), QString("P3"));
+    QVERIFY(p.locate(u"name"_s, u"Parent 3"_s));
+    QCOMPARE(codeOf(p), QString(u"P3"_s));
 
     // A detail whose link field moved still follows its master and fills the link.
-    c.moveField(c.findField("label"), 0);
-    c.moveField(c.findField("parent_id"), 0);
-    QCOMPARE(codes(c), (QStringList{"P3-1", "P3-2"}));
+    c.moveField(c.findField(u"label"_s), 0);
+    c.moveField(c.findField(u"parent_id"_s), 0);
+    QCOMPARE(codes(c), (QStringList{u"P3-1"_s, u"P3-2"_s}));
     c.append();
-    c.fieldByName("label").setValue("new");
+    c.fieldByName(u"label"_s).setValue(u"new"_s);
     c.post();
-    QCOMPARE(db.column("SELECT parent_id FROM child WHERE label = 'new'"), (QVariantList{3}));
+    QCOMPARE(db.column(u"SELECT parent_id FROM child WHERE label = 'new'"_s), (QVariantList{3}));
 }
 
 QTEST_GUILESS_MAIN(TestDataset)

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using ds::FieldType;
 
 namespace {
@@ -22,9 +24,9 @@ ds::FieldDef def(const QString& name, FieldType type, int size = 0)
 
 QList<ds::FieldDef> fields()
 {
-    return {def("id", FieldType::AutoInc), def("code", FieldType::Text, 10), def("name", FieldType::Text, 50),
-            def("amount", FieldType::Currency), def("born", FieldType::DateTime), def("active", FieldType::Boolean),
-            def("small", FieldType::SmallInt)};
+    return {def(u"id"_s, FieldType::AutoInc), def(u"code"_s, FieldType::Text, 10), def(u"name"_s, FieldType::Text, 50),
+            def(u"amount"_s, FieldType::Currency), def(u"born"_s, FieldType::DateTime), def(u"active"_s, FieldType::Boolean),
+            def(u"small"_s, FieldType::SmallInt)};
 }
 
 QStringList visibleIds(const ds::Dataset& d)
@@ -43,13 +45,13 @@ class TestFilter : public QObject {
 private slots:
     void initTestCase()
     {
-        ds::shortdate::setFormat("dd.MM.yyyy");
+        ds::shortdate::setFormat(u"dd.MM.yyyy"_s);
         m_db.runRaw({
-            "INSERT INTO parent(code, name, amount, born, active, small) VALUES"
+            u"INSERT INTO parent(code, name, amount, born, active, small) VALUES"
             " ('AB12', 'Ion', 10.5, '2008-03-05 00:00:00', 1, 3),"
             " ('xy120', 'Maria', 0.3, '2008-03-05 23:59:30', 0, -1),"
             " ('B-9', NULL, NULL, '2008-03-06 00:00:00', NULL, NULL),"
-            " (NULL, 'O''Brien', 100, '2008-02-29 12:00:00', 0, 7)",
+            " (NULL, 'O''Brien', 100, '2008-02-29 12:00:00', 0, 7)"_s,
         });
     }
 
@@ -67,43 +69,43 @@ void TestFilter::matches_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QStringList>("ids");
     // Rows: 1 AB12, 2 xy120, 3 B-9, 4 (no code).
-    QTest::newRow("like, unquoted, contains") << "CODE like *12*" << QStringList{"1", "2"};
-    QTest::newRow("like ignores case") << "code LIKE ab*" << QStringList{"1"};
-    QTest::newRow("like ends with") << "code like *12" << QStringList{"1"};
-    QTest::newRow("like one character") << "code like ?-9" << QStringList{"3"};
-    QTest::newRow("like star matches empty runs") << "code like *AB12*" << QStringList{"1"};
-    QTest::newRow("like star alone, empty field too") << "code like *" << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("like quoted") << "code like '*1*'" << QStringList{"1", "2"};
-    QTest::newRow("not like") << "code not like *1*" << QStringList{"3", "4"};
+    QTest::newRow("like, unquoted, contains") << "CODE like *12*" << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("like ignores case") << "code LIKE ab*" << QStringList{u"1"_s};
+    QTest::newRow("like ends with") << "code like *12" << QStringList{u"1"_s};
+    QTest::newRow("like one character") << "code like ?-9" << QStringList{u"3"_s};
+    QTest::newRow("like star matches empty runs") << "code like *AB12*" << QStringList{u"1"_s};
+    QTest::newRow("like star alone, empty field too") << "code like *" << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QTest::newRow("like quoted") << "code like '*1*'" << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("not like") << "code not like *1*" << QStringList{u"3"_s, u"4"_s};
     QTest::newRow("unquoted pattern runs to the end")
         << "code like *12 and name = 'x'*" << QStringList{};
     QTest::newRow("period with dates, midnight included")
-        << " born >= #05.03.2008# and BORN <=#05.03.2008#" << QStringList{"1"};
+        << " born >= #05.03.2008# and BORN <=#05.03.2008#" << QStringList{u"1"_s};
     QTest::newRow("period over two days") << "born >= #05.03.2008# and born <= #06.03.2008#"
-                                          << QStringList{"1", "2", "3"};
-    QTest::newRow("date with time") << "born > #05.03.2008 23:59#" << QStringList{"2", "3"};
-    QTest::newRow("date less than") << "born < #01.03.2008#" << QStringList{"4"};
-    QTest::newRow("currency greater") << "amount > 10" << QStringList{"1", "4"};
-    QTest::newRow("currency equal decimal") << "amount = 0.3" << QStringList{"2"};
-    QTest::newRow("empty reads as zero") << "amount <> 0.3" << QStringList{"1", "3", "4"};
-    QTest::newRow("text equal, any case, quote escaped") << "name = 'o''brien'" << QStringList{"4"};
-    QTest::newRow("text order") << "name < 'J'" << QStringList{"1", "3"};
-    QTest::newRow("boolean") << "active = true" << QStringList{"1"};
-    QTest::newRow("not with parentheses") << "not (active = true)" << QStringList{"2", "3", "4"};
-    QTest::newRow("or") << "active = 1 or small < 0" << QStringList{"1", "2"};
+                                          << QStringList{u"1"_s, u"2"_s, u"3"_s};
+    QTest::newRow("date with time") << "born > #05.03.2008 23:59#" << QStringList{u"2"_s, u"3"_s};
+    QTest::newRow("date less than") << "born < #01.03.2008#" << QStringList{u"4"_s};
+    QTest::newRow("currency greater") << "amount > 10" << QStringList{u"1"_s, u"4"_s};
+    QTest::newRow("currency equal decimal") << "amount = 0.3" << QStringList{u"2"_s};
+    QTest::newRow("empty reads as zero") << "amount <> 0.3" << QStringList{u"1"_s, u"3"_s, u"4"_s};
+    QTest::newRow("text equal, any case, quote escaped") << "name = 'o''brien'" << QStringList{u"4"_s};
+    QTest::newRow("text order") << "name < 'J'" << QStringList{u"1"_s, u"3"_s};
+    QTest::newRow("boolean") << "active = true" << QStringList{u"1"_s};
+    QTest::newRow("not with parentheses") << "not (active = true)" << QStringList{u"2"_s, u"3"_s, u"4"_s};
+    QTest::newRow("or") << "active = 1 or small < 0" << QStringList{u"1"_s, u"2"_s};
     QTest::newRow("and binds tighter than or")
-        << "code = 'B-9' or code like 'x*' and small = 7" << QStringList{"3"};
-    QTest::newRow("grouping") << "(code like 'a*' or code like 'x*') and not name = 'Maria'" << QStringList{"1"};
-    QTest::newRow("bracketed name") << "[code] = 'B-9'" << QStringList{"3"};
-    QTest::newRow("integer range") << "small >= 3 and small <= 7" << QStringList{"1", "4"};
-    QTest::newRow("not equal") << "small <> 0" << QStringList{"1", "2", "4"};
+        << "code = 'B-9' or code like 'x*' and small = 7" << QStringList{u"3"_s};
+    QTest::newRow("grouping") << "(code like 'a*' or code like 'x*') and not name = 'Maria'" << QStringList{u"1"_s};
+    QTest::newRow("bracketed name") << "[code] = 'B-9'" << QStringList{u"3"_s};
+    QTest::newRow("integer range") << "small >= 3 and small <= 7" << QStringList{u"1"_s, u"4"_s};
+    QTest::newRow("not equal") << "small <> 0" << QStringList{u"1"_s, u"2"_s, u"4"_s};
 }
 
 void TestFilter::matches()
 {
     QFETCH(QString, expression);
     QFETCH(QStringList, ids);
-    ds::TableDataset d(m_db.connection, "d", "parent", fields());
+    ds::TableDataset d(m_db.connection, u"d"_s, u"parent"_s, fields());
     d.open();
     d.setFilter(expression);
     d.setFiltered(true);
@@ -127,18 +129,18 @@ void TestFilter::malformedLeavesUnfiltered_data()
     QTest::newRow("trailing garbage") << "code = 'a' )" << 12;
     QTest::newRow("like after a value") << "'a' like b" << 1;
     // Nesting deeper than anyone types stops at the first level too many.
-    QTest::newRow("nested parentheses") << QString("(").repeated(30000) + "code = 'a'" + QString(")").repeated(30000) << 257;
-    QTest::newRow("nested not") << QString("not ").repeated(30000) + "code = 'a'" << 1025;
-    QTest::newRow("long chain of and") << QString("code = 'a' and ").repeated(30000) + "code = 'a'" << 3851;
+    QTest::newRow("nested parentheses") << QString(u"("_s).repeated(30000) + u"code = 'a'"_s + QString(u")"_s).repeated(30000) << 257;
+    QTest::newRow("nested not") << QString(u"not "_s).repeated(30000) + u"code = 'a'"_s << 1025;
+    QTest::newRow("long chain of and") << QString(u"code = 'a' and "_s).repeated(30000) + u"code = 'a'"_s << 3851;
 }
 
 void TestFilter::malformedLeavesUnfiltered()
 {
     QFETCH(QString, expression);
     QFETCH(int, position);
-    ds::TableDataset d(m_db.connection, "d", "parent", fields());
+    ds::TableDataset d(m_db.connection, u"d"_s, u"parent"_s, fields());
     d.open();
-    d.setFilter("code like A*");
+    d.setFilter(u"code like A*"_s);
     d.setFiltered(true);
     QCOMPARE(d.recordCount(), 1);
     try {

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 using delphi::Value;
 
@@ -62,15 +64,15 @@ void TstDelphiStream::readsValues()
 
 void TstDelphiStream::readsCollectionsAndObjects()
 {
-    QCOMPARE(delphi::parseValue("5,5").toDouble(), 5.5);
-    QCOMPARE(delphi::parseValue("$80000008").toInteger(), qint64(0x80000008));
-    QCOMPARE(delphi::parseValue("38260d").toDouble(), 38260.0);
-    QCOMPARE(delphi::parseValue("[fsBold, fsItalic]").setMembers(), QStringList({"fsBold", "fsItalic"}));
-    QVERIFY(delphi::parseValue("[]").setMembers().isEmpty());
-    QCOMPARE(delphi::parseValue("(\n  'a'\n  ''\n  'b' +\n  'c')").stringItems(), QStringList({"a", "", "bc"}));
-    QCOMPARE(delphi::parseValue("{\n  0A0b\n  0C}").bytes, QByteArray("\x0A\x0B\x0C"));
+    QCOMPARE(delphi::parseValue(u"5,5"_s).toDouble(), 5.5);
+    QCOMPARE(delphi::parseValue(u"$80000008"_s).toInteger(), qint64(0x80000008));
+    QCOMPARE(delphi::parseValue(u"38260d"_s).toDouble(), 38260.0);
+    QCOMPARE(delphi::parseValue(u"[fsBold, fsItalic]"_s).setMembers(), QStringList({u"fsBold"_s, u"fsItalic"_s}));
+    QVERIFY(delphi::parseValue(u"[]"_s).setMembers().isEmpty());
+    QCOMPARE(delphi::parseValue(u"(\n  'a'\n  ''\n  'b' +\n  'c')"_s).stringItems(), QStringList({u"a"_s, u""_s, u"bc"_s}));
+    QCOMPARE(delphi::parseValue(u"{\n  0A0b\n  0C}"_s).bytes, QByteArray("\x0A\x0B\x0C"));
 
-    const QString text = "object R: TprReport\n"
+    const QString text = u"object R: TprReport\n"
                          "  Values = <>\n"
                          "  Variables = <\n"
                          "    item\n"
@@ -84,17 +86,17 @@ void TstDelphiStream::readsCollectionsAndObjects()
                          "    object X: TprHTitleBand [2]\n"
                          "    end\n"
                          "  end\n"
-                         "end\n";
-    const delphi::Node root = delphi::parse(text, "t.prt");
-    QCOMPARE(root.name, QString("R"));
+                         "end\n"_s;
+    const delphi::Node root = delphi::parse(text, u"t.prt"_s);
+    QCOMPARE(root.name, QString(u"R"_s));
     QCOMPARE(root.properties.size(), 2);
     QVERIFY(root.properties[0].value.collection.isEmpty());
     const auto& items = root.properties[1].value.collection;
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items[1].index, QString("3"));
-    QCOMPARE(items[1].properties[1].value.text, QString("2"));
-    QCOMPARE(root.children[0].children[0].className, QString("TprHTitleBand"));
-    QCOMPARE(root.children[0].children[0].index, QString("2"));
+    QCOMPARE(items[1].index, QString(u"3"_s));
+    QCOMPARE(items[1].properties[1].value.text, QString(u"2"_s));
+    QCOMPARE(root.children[0].children[0].className, QString(u"TprHTitleBand"_s));
+    QCOMPARE(root.children[0].children[0].index, QString(u"2"_s));
     QCOMPARE(root.children[0].children[0].line, 12);
 }
 
@@ -102,11 +104,11 @@ void TstDelphiStream::readsCollectionsAndObjects()
 // as empty instead of swallowing the next property.
 void TstDelphiStream::emptyValueBeforeNextProperty()
 {
-    const delphi::Node node = delphi::parse("object A: TprMemoObj\n  hAlign = \n  vAlign = prvTop\nend\n", "t.prt");
+    const delphi::Node node = delphi::parse(u"object A: TprMemoObj\n  hAlign = \n  vAlign = prvTop\nend\n"_s, u"t.prt"_s);
     QCOMPARE(node.properties.size(), 2);
     QCOMPARE(int(node.properties[0].value.type), int(Value::Type::Empty));
-    QCOMPARE(node.properties[1].value.text, QString("prvTop"));
-    QCOMPARE(delphi::write(node), QString("object A: TprMemoObj\n  hAlign = \n  vAlign = prvTop\nend\n"));
+    QCOMPARE(node.properties[1].value.text, QString(u"prvTop"_s));
+    QCOMPARE(delphi::write(node), QString(u"object A: TprMemoObj\n  hAlign = \n  vAlign = prvTop\nend\n"_s));
 }
 
 void TstDelphiStream::formatsStringsLikeDelphi_data()
@@ -119,8 +121,8 @@ void TstDelphiStream::formatsStringsLikeDelphi_data()
     QTest::newRow("non-ASCII") << QString::fromUtf8("Oca\u00f1a") << "'Oca'#241'a'";
     QTest::newRow("line break") << "a\r\nb" << "'a'#13#10'b'";
     // Longer than 64 characters: a new line, then pieces of 64 characters.
-    QTest::newRow("long") << QString(70, 'x')
-                          << "\n    '" + QString(64, 'x') + "' +\n    '" + QString(6, 'x') + "'";
+    QTest::newRow("long") << QString(70, u'x')
+                          << u"\n    '"_s + QString(64, u'x') + u"' +\n    '"_s + QString(6, u'x') + u"'"_s;
 }
 
 void TstDelphiStream::formatsStringsLikeDelphi()
@@ -132,13 +134,13 @@ void TstDelphiStream::formatsStringsLikeDelphi()
 
 void TstDelphiStream::valuesSurviveFormatting()
 {
-    const QString long1 = QString::fromUtf8("De conformidad con los Art\u00edculos 381 y 622 del Estatuto Tributario 'citado' ") + QString(90, 'z');
+    const QString long1 = QString::fromUtf8("De conformidad con los Art\u00edculos 381 y 622 del Estatuto Tributario 'citado' ") + QString(90, u'z');
     const QList<Value> values = {
         Value::string(long1),
-        Value::strings({"a", long1, ""}),
-        Value::set({"prptPreviewCommon", "prptEdit"}),
+        Value::strings({u"a"_s, long1, u""_s}),
+        Value::set({u"prptPreviewCommon"_s, u"prptEdit"_s}),
         Value::binary(QByteArray(100, '\xAB')),
-        Value::number("-3.25"),
+        Value::number(u"-3.25"_s),
     };
     for (const Value& v : values) {
         const Value back = delphi::parseValue(delphi::formatValue(v, 6));
@@ -153,7 +155,7 @@ void TstDelphiStream::valuesSurviveFormatting()
 // is formatted anew (not copied from the source).
 void TstDelphiStream::writesBackWhatItRead()
 {
-    const QString text = "  object prReport1: TprReport\n"
+    const QString text = u"  object prReport1: TprReport\n"
                          "    PreviewParams.Options = [prpoShowMenu, prpoAllowShowHideToolbars]\n"
                          "    SystemInfo = (\n"
                          "      'OS: WIN32_NT'\n"
@@ -172,9 +174,9 @@ void TstDelphiStream::writesBackWhatItRead()
                          "        C800}\n"
                          "      Color = $00FF00FF\n"
                          "    end\n"
-                         "  end\n";
+                         "  end\n"_s;
     int baseIndent = -1;
-    delphi::Node root = delphi::parse(text, "t.prt", nullptr, &baseIndent);
+    delphi::Node root = delphi::parse(text, u"t.prt"_s, nullptr, &baseIndent);
     QCOMPARE(baseIndent, 2);
     std::function<void(delphi::Node&)> fresh = [&](delphi::Node& n) {
         for (auto& p : n.properties)
@@ -209,13 +211,13 @@ void TstDelphiStream::rejectsBrokenText()
     QFETCH(int, line);
     QFETCH(int, kind);
     try {
-        delphi::parse(text, "broken.prt");
+        delphi::parse(text, u"broken.prt"_s);
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.line(), line);
         QCOMPARE(int(e.kind()), kind);
-        QCOMPARE(e.file(), QString("broken.prt"));
-        QVERIFY(e.message().startsWith(QString("broken.prt:%1").arg(line)));
+        QCOMPARE(e.file(), QString(u"broken.prt"_s));
+        QVERIFY(e.message().startsWith(QString(u"broken.prt:%1"_s).arg(line)));
         QVERIFY(!e.text().isEmpty());
     }
 }

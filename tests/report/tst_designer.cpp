@@ -23,6 +23,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Answers the designer's questions as a test sets them, and records them.
@@ -88,7 +90,7 @@ struct Designer {
     {
         window->canvas()->setSelection(refOf(doc().report(), objectName));
     }
-    QPlainTextEdit* text() { return window->properties()->findChild<QPlainTextEdit*>("propText"); }
+    QPlainTextEdit* text() { return window->properties()->findChild<QPlainTextEdit*>(u"propText"_s); }
 };
 
 } // namespace
@@ -99,7 +101,7 @@ class TestDesigner : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFile::exists(shipped("masini.prt")))
+        if (!QFile::exists(shipped(u"masini.prt"_s)))
             QSKIP("the shipped templates are not there");
     }
 
@@ -147,11 +149,11 @@ private slots:
         QTest::keyClick(d.window->canvas(), Qt::Key_Right);
         QTest::keyClick(d.window->canvas(), Qt::Key_Down, Qt::ShiftModifier);
         d.text()->selectAll();
-        QTest::keyClicks(d.text(), "Parc auto 2026");
+        QTest::keyClicks(d.text(), u"Parc auto 2026"_s);
         // A bigger, italic font and a wider rectangle, through the property panel.
-        d.window->properties()->findChild<QDoubleSpinBox*>("propFontSize")->setValue(24);
-        d.window->properties()->findChild<QToolButton*>("propItalic")->click();
-        d.window->properties()->findChild<QDoubleSpinBox*>("propWidth")->setValue(before.width() + 40);
+        d.window->properties()->findChild<QDoubleSpinBox*>(u"propFontSize"_s)->setValue(24);
+        d.window->properties()->findChild<QToolButton*>(u"propItalic"_s)->click();
+        d.window->properties()->findChild<QDoubleSpinBox*>(u"propWidth"_s)->setValue(before.width() + 40);
         QVERIFY(d.doc().isModified());
         QVERIFY(d.window->save());
         QVERIFY(!d.doc().isModified());
@@ -199,7 +201,7 @@ private slots:
             return;
         }
         for (const QString& folder : {QStringLiteral("prt"), QStringLiteral("fr3")})
-            for (const QFileInfo& file : QDir(corpus + u'/' + folder).entryInfoList({"*.prt", "*.fr3"}, QDir::Files))
+            for (const QFileInfo& file : QDir(corpus + u'/' + folder).entryInfoList({u"*.prt"_s, u"*.fr3"_s}, QDir::Files))
                 QTest::newRow(qPrintable(file.fileName())) << file.absoluteFilePath();
     }
     void unmappedContentSurvivesAnEdit()
@@ -218,7 +220,7 @@ private slots:
         try {
             original = rpt::loadTemplate(copy);
         } catch (const rpt::TemplateError& error) {
-            QSKIP(qPrintable("not readable here: " + error.text()));
+            QSKIP(qPrintable(u"not readable here: "_s + error.text()));
         }
         Designer d;
         d.doc().open(copy);
@@ -252,13 +254,13 @@ private slots:
     {
         QTemporaryDir dir;
         Designer d;
-        d.doc().open(copyOf(dir, "masini.prt"));
+        d.doc().open(copyOf(dir, u"masini.prt"_s));
         d.window->resize(1200, 800);
         d.window->show();
         rpt::DesignerCanvas* canvas = d.window->canvas();
         canvas->setPage(0);
-        const rpt::DesignerRef ref = refOf(d.doc().report(), "prMemoObj2");
-        const QRectF before = d.doc().report().findObject("prMemoObj2")->rect;
+        const rpt::DesignerRef ref = refOf(d.doc().report(), u"prMemoObj2"_s);
+        const QRectF before = d.doc().report().findObject(u"prMemoObj2"_s)->rect;
         auto at = [&](const QPointF& pagePoint) { return canvas->toWidget(pagePoint).toPoint(); };
 
         // Drag from the middle of the title, 30 right and 9 down.
@@ -267,7 +269,7 @@ private slots:
         QCOMPARE(canvas->selection(), ref);
         QTest::mouseMove(canvas, at(start + QPointF(30, 9)));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(start + QPointF(30, 9)));
-        QRectF moved = d.doc().report().findObject("prMemoObj2")->rect;
+        QRectF moved = d.doc().report().findObject(u"prMemoObj2"_s)->rect;
         QCOMPARE(moved.topLeft(), QPointF(112, 16));   // 82+30, 8+9 on the 4-pixel grid
         QCOMPARE(moved.size(), before.size());
 
@@ -276,12 +278,12 @@ private slots:
         QTest::mousePress(canvas, Qt::LeftButton, {}, at(start));
         QTest::mouseMove(canvas, at(start + QPointF(21, 5)));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(start + QPointF(21, 5)));
-        const QRectF resized = d.doc().report().findObject("prMemoObj2")->rect;
+        const QRectF resized = d.doc().report().findObject(u"prMemoObj2"_s)->rect;
         QCOMPARE(resized.topLeft(), moved.topLeft());
         QCOMPARE(resized.bottomRight(), QPointF(348, 52));   // 327+21 on the grid, 48+5 -> 52
 
         // The title band's bottom edge, 10 lower.
-        const int title = refOf(d.doc().report(), "prMemoObj2").band;
+        const int title = refOf(d.doc().report(), u"prMemoObj2"_s).band;
         const QRectF band = canvas->bandRect(title);
         const QPointF edge(band.left() + 650, band.bottom());   // right of the column headings
         QTest::mousePress(canvas, Qt::LeftButton, {}, at(edge));
@@ -313,29 +315,29 @@ private slots:
 
         Designer d;
         d.doc().newReport(rpt::TemplateFormat::Prt);
-        QCOMPARE(d.window->properties()->fieldExpression("dm.adoCar", "SerialNumber"), QStringLiteral("[dm.adoCar.SerialNumber]"));
+        QCOMPARE(d.window->properties()->fieldExpression(u"dm.adoCar"_s, u"SerialNumber"_s), QStringLiteral("[dm.adoCar.SerialNumber]"));
         d.doc().newReport(rpt::TemplateFormat::Fr3);
-        QCOMPARE(d.window->properties()->fieldExpression("Curse", "Data"), QStringLiteral("[Curse.\"Data\"]"));
-        QCOMPARE(d.window->properties()->variableExpression("operator"), QStringLiteral("[operator]"));
+        QCOMPARE(d.window->properties()->fieldExpression(u"Curse"_s, u"Data"_s), QStringLiteral("[Curse.\"Data\"]"));
+        QCOMPARE(d.window->properties()->variableExpression(u"operator"_s), QStringLiteral("[operator]"));
     }
 
     void undoAndRedo()
     {
         QTemporaryDir dir;
         Designer d;
-        d.doc().open(copyOf(dir, "masini.prt"));
+        d.doc().open(copyOf(dir, u"masini.prt"_s));
         const rpt::Report original = d.doc().report();
         d.window->canvas()->setPage(0);
-        d.select("prMemoObj10");
+        d.select(u"prMemoObj10"_s);
         // Three keyboard moves of one object make one step; the text is a second.
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(d.window->canvas(), Qt::Key_Left);
-        QTest::keyClicks(d.text(), "x");
+        QTest::keyClicks(d.text(), u"x"_s);
         QCOMPARE(d.doc().undoStack().count(), 2);
         const rpt::Report changed = d.doc().report();
 
-        QAction* undo = d.window->findChild<QAction*>("actUndo");
-        QAction* redo = d.window->findChild<QAction*>("actRedo");
+        QAction* undo = d.window->findChild<QAction*>(u"actUndo"_s);
+        QAction* redo = d.window->findChild<QAction*>(u"actRedo"_s);
         QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         undo->trigger();
@@ -364,7 +366,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(bool, written);
         QTemporaryDir dir;
-        const QString path = copyOf(dir, "cursa.fr3");
+        const QString path = copyOf(dir, u"cursa.fr3"_s);
         Designer d;
         d.doc().open(path);
         d.window->show();
@@ -372,14 +374,14 @@ private slots:
         QVERIFY(d.prompts->asked.isEmpty());
         d.window->show();
         d.window->canvas()->setPage(0);
-        d.select("Memo1");
-        QTest::keyClicks(d.text(), "!");
+        d.select(u"Memo1"_s);
+        QTest::keyClicks(d.text(), u"!"_s);
         d.prompts->answers = {rpt::DesignerPrompts::SaveAnswer(answer)};
         QCOMPARE(d.window->close(), closed);
         QCOMPARE(d.prompts->asked.size(), 1);
-        QVERIFY(d.prompts->asked[0].contains("Salvati modificarile?"));
+        QVERIFY(d.prompts->asked[0].contains(u"Salvati modificarile?"_s));
         QCOMPARE(d.window->isVisible(), !closed);
-        QCOMPARE(bytesOf(path) != bytesOf(shipped("cursa.fr3")), written);
+        QCOMPARE(bytesOf(path) != bytesOf(shipped(u"cursa.fr3"_s)), written);
     }
 
     // A save that cannot be written leaves the old file whole and says so.
@@ -394,18 +396,18 @@ private slots:
         const i18n::ScopedRomanian romanian;   // the message as the program shows it
         QFETCH(QString, obstacle);
         QTemporaryDir dir;
-        const QString path = copyOf(dir, "masini.prt");
+        const QString path = copyOf(dir, u"masini.prt"_s);
         const QByteArray old = bytesOf(path);
         Designer d;
         d.doc().open(path);
         d.window->canvas()->setPage(0);
-        d.select("prMemoObj2");
-        QTest::keyClicks(d.text(), " nou");
+        d.select(u"prMemoObj2"_s);
+        QTest::keyClicks(d.text(), u" nou"_s);
 
         rlimit saved{};
-        if (obstacle == "readonly") {
+        if (obstacle == u"readonly"_s) {
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            QFile probe(dir.filePath("probe"));
+            QFile probe(dir.filePath(u"probe"_s));
             if (probe.open(QIODevice::WriteOnly)) {
                 probe.remove();
                 QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -420,7 +422,7 @@ private slots:
             setrlimit(RLIMIT_FSIZE, &small);
         }
         const bool result = d.window->save();
-        if (obstacle == "readonly")
+        if (obstacle == u"readonly"_s)
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         else
             setrlimit(RLIMIT_FSIZE, &saved);
@@ -428,9 +430,9 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(bytesOf(path), old);
         QCOMPARE(d.prompts->errors.size(), 1);
-        QVERIFY(d.prompts->errors[0].startsWith("Raportul nu a putut fi salvat."));
+        QVERIFY(d.prompts->errors[0].startsWith(u"Raportul nu a putut fi salvat."_s));
         QVERIFY(d.doc().isModified());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"masini.prt"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"masini.prt"_s});
     }
 
     // Save as keeps the format's own extension; a new report takes the designer's defaults.
@@ -454,15 +456,15 @@ private slots:
         QCOMPARE(text.font.family, QStringLiteral("Arial"));
         QCOMPARE(text.font.pixelSize(), 13.0);
         QCOMPARE(text.rect.topLeft(), QPointF(20, 8));   // snapped to the grid
-        d.prompts->saveName = dir.filePath("nou");
+        d.prompts->saveName = dir.filePath(u"nou"_s);
         QVERIFY(d.window->save());                    // no file yet: save as
-        QCOMPARE(d.doc().filePath(), dir.filePath("nou.fr3"));
-        const rpt::Report reread = rpt::loadTemplate(dir.filePath("nou.fr3"));
+        QCOMPARE(d.doc().filePath(), dir.filePath(u"nou.fr3"_s));
+        const rpt::Report reread = rpt::loadTemplate(dir.filePath(u"nou.fr3"_s));
         QCOMPARE(reread.pages.at(0).bands.size(), 1);
         QCOMPARE(reread.pages[0].bands[0].objects.size(), 1);
 
         // A new page takes the same defaults.
-        d.window->findChild<QAction*>("actAddPage")->trigger();
+        d.window->findChild<QAction*>(u"actAddPage"_s)->trigger();
         QCOMPARE(d.doc().report().pages.size(), 2);
         QCOMPARE(d.doc().report().pages[1].margins, page.margins);
         QCOMPARE(d.doc().report().pages[1].paperSize, 9);
@@ -473,7 +475,7 @@ private slots:
     void bandCommands()
     {
         QTemporaryDir dir;
-        const QString path = copyOf(dir, "masini.prt");
+        const QString path = copyOf(dir, u"masini.prt"_s);
         Designer d;
         d.doc().open(path);
         d.window->canvas()->setPage(0);
@@ -488,12 +490,12 @@ private slots:
         QVERIFY(header >= 0);
         // It lies after the page header, before the detail band.
         QCOMPARE(r.pages[0].bands[order[order.indexOf(header) + 1]].kind, rpt::BandKind::MasterData);
-        rpt::designeredits::setGroupExpression(r, rpt::DesignerRef{0, header, -1}, "dm.adoCar.ProductName");
+        rpt::designeredits::setGroupExpression(r, rpt::DesignerRef{0, header, -1}, u"dm.adoCar.ProductName"_s);
         rpt::designeredits::deleteBand(r, rpt::DesignerRef{0, 0, -1});   // the title
-        d.doc().change("test", r);
+        d.doc().change(u"test"_s, r);
         QVERIFY(d.window->save());
         const rpt::Report saved = rpt::loadTemplate(path);
-        QVERIFY(!saved.findBand("prHTitleBand1"));
+        QVERIFY(!saved.findBand(u"prHTitleBand1"_s));
         const rpt::Band* group = nullptr;
         for (const rpt::Band& b : saved.pages[0].bands)
             if (b.kind == rpt::BandKind::GroupHeader)

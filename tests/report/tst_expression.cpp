@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -16,12 +18,12 @@ public:
     TestScope()
     {
         cars = std::make_unique<MemoryDataSet>(
-            QStringList{"id", "SerialNumber", "Ultimaincarcare", "Combustibil", "KmParcursi", "Pret"},
-            QList<QVariantList>{{7, "B-12-ABC", QDate(2026, 3, 5), "45,5", 612.0, "185.5"}});
-        trips = std::make_unique<MemoryDataSet>(QStringList{"Destinatia", "Data", "Kmbordstart"},
-                                                QList<QVariantList>{{"Brasov", QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), 1200}});
-        registry.add("dm.adoCar", cars.get());
-        registry.add("Curse", trips.get());
+            QStringList{u"id"_s, u"SerialNumber"_s, u"Ultimaincarcare"_s, u"Combustibil"_s, u"KmParcursi"_s, u"Pret"_s},
+            QList<QVariantList>{{7, u"B-12-ABC"_s, QDate(2026, 3, 5), u"45,5"_s, 612.0, u"185.5"_s}});
+        trips = std::make_unique<MemoryDataSet>(QStringList{u"Destinatia"_s, u"Data"_s, u"Kmbordstart"_s},
+                                                QList<QVariantList>{{u"Brasov"_s, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), 1200}});
+        registry.add(u"dm.adoCar"_s, cars.get());
+        registry.add(u"Curse"_s, trips.get());
         cars->first();
         trips->first();
         cars->setLineNo(3);
@@ -29,17 +31,17 @@ public:
     DataSet* findDataSet(const QString& name) const override { return registry.find(name); }
     std::optional<Value> variable(const QString& name) const override
     {
-        if (name.compare("operator", Qt::CaseInsensitive) == 0)
-            return Value::text("Ion");
+        if (name.compare(u"operator"_s, Qt::CaseInsensitive) == 0)
+            return Value::text(u"Ion"_s);
         return std::nullopt;
     }
     std::optional<Value> systemValue(const QString& n) const override
     {
-        if (n == "page" || n == "page#") return Value::integer(2);
-        if (n == "pagescount" || n == "totalpages#") return Value::integer(5);
-        if (n == "startdatetime") return Value::dateTime(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)));
-        if (n == "date") return Value::date(QDate(2026, 3, 5));
-        if (n == "line" || n == "line#") return Value::integer(4);
+        if (n == u"page"_s || n == u"page#"_s) return Value::integer(2);
+        if (n == u"pagescount"_s || n == u"totalpages#"_s) return Value::integer(5);
+        if (n == u"startdatetime"_s) return Value::dateTime(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)));
+        if (n == u"date"_s) return Value::date(QDate(2026, 3, 5));
+        if (n == u"line"_s || n == u"line#"_s) return Value::integer(4);
         return std::nullopt;
     }
     Value aggregate(const AggregateCall&) override { return Value::integer(0); }
@@ -133,7 +135,7 @@ private slots:
         QTest::newRow("time") << dt << "hh:mm" << "." << QVariant(QDateTime(QDate(2026, 1, 9), QTime(13, 5))) << "13:05";
         QTest::newRow("printf n") << num << "%2.2n" << "," << QVariant(1234567.891) << "1.234.567,89";
         QTest::newRow("printf f") << num << "%2.2f" << "." << QVariant(3.14159) << "3.14";
-        QTest::newRow("printf money text") << num << "%2.2m" << "," << QVariant("1999.5") << "1.999,50";
+        QTest::newRow("printf money text") << num << "%2.2m" << "," << QVariant(u"1999.5"_s) << "1.999,50";
         QTest::newRow("float mask") << num << "#,##0.00" << "." << QVariant(-1234.567) << "-1,234.57";
         QTest::newRow("mask sections") << num << "0.00;(0.00);zero" << "." << QVariant(-2.5) << "(2.50)";
         QTest::newRow("mask zero section") << num << "0.00;(0.00);zero" << "." << QVariant(0) << "zero";
@@ -179,20 +181,20 @@ private slots:
     void aggregateForms()
     {
         const TextTemplate t = TextTemplate::compile(
-            "[Sum(dm.adoCar.Pret)] [SUM(<Curse.\"Kmbordstart\">, MasterData1, 1)] [COUNT(MasterData1)] [Count()]"
-            " [COUNT(MasterData2, 2)] [MAX(<Curse.\"Kmbordstart\">, MasterData1, 3)]");
+            u"[Sum(dm.adoCar.Pret)] [SUM(<Curse.\"Kmbordstart\">, MasterData1, 1)] [COUNT(MasterData1)] [Count()]"
+            " [COUNT(MasterData2, 2)] [MAX(<Curse.\"Kmbordstart\">, MasterData1, 3)]"_s);
         const auto calls = t.aggregates();
         QCOMPARE(calls.size(), std::size_t(6));
-        QCOMPARE(calls[4]->bandName, QString("MasterData2"));
+        QCOMPARE(calls[4]->bandName, QString(u"MasterData2"_s));
         QVERIFY(!calls[4]->argument && calls[4]->runningTotal && !calls[4]->countInvisible);
         QVERIFY(calls[5]->argument && calls[5]->runningTotal && calls[5]->countInvisible);
         QVERIFY(!calls[1]->runningTotal);
         QCOMPARE(calls[0]->function, AggregateCall::Function::Sum);
         QVERIFY(calls[0]->bandName.isEmpty() && calls[0]->argument);
-        QCOMPARE(calls[1]->bandName, QString("MasterData1"));
+        QCOMPARE(calls[1]->bandName, QString(u"MasterData1"_s));
         QVERIFY(calls[1]->countInvisible);
         QCOMPARE(calls[2]->function, AggregateCall::Function::Count);
-        QCOMPARE(calls[2]->bandName, QString("MasterData1"));
+        QCOMPARE(calls[2]->bandName, QString(u"MasterData1"_s));
         QVERIFY(!calls[2]->argument);
         QVERIFY(!calls[3]->argument && calls[3]->bandName.isEmpty());
     }

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -130,11 +132,11 @@ private slots:
     void deepNestingIsRefused_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("parentheses") << "[" + nested("(", "1", ")", 100000) + "]";
-        QTest::newRow("signs") << "[" + QString("- ").repeated(100000) + "1]";
-        QTest::newRow("not") << "[" + QString("not ").repeated(100000) + "true]";
-        QTest::newRow("long sum") << "[" + QString("1 + ").repeated(100000) + "1]";
-        QTest::newRow("function arguments") << "[" + nested("Trim(", "'a'", ")", 100000) + "]";
+        QTest::newRow("parentheses") << u"["_s + nested(u"("_s, u"1"_s, u")"_s, 100000) + u"]"_s;
+        QTest::newRow("signs") << u"["_s + QString(u"- "_s).repeated(100000) + u"1]"_s;
+        QTest::newRow("not") << u"["_s + QString(u"not "_s).repeated(100000) + u"true]"_s;
+        QTest::newRow("long sum") << u"["_s + QString(u"1 + "_s).repeated(100000) + u"1]"_s;
+        QTest::newRow("function arguments") << u"["_s + nested(u"Trim("_s, u"'a'"_s, u")"_s, 100000) + u"]"_s;
     }
     void deepNestingIsRefused()
     {
@@ -150,8 +152,8 @@ private slots:
 
     void ordinaryNestingStillWorks()
     {
-        QCOMPARE(run("[" + nested("(", "1", ")", 60) + "]"), QStringLiteral("1"));
-        QCOMPARE(run("[" + QString("1 + ").repeated(60) + "1]"), QStringLiteral("61"));
+        QCOMPARE(run(u"["_s + nested(u"("_s, u"1"_s, u")"_s, 60) + u"]"_s), QStringLiteral("1"));
+        QCOMPARE(run(u"["_s + QString(u"1 + "_s).repeated(60) + u"1]"_s), QStringLiteral("61"));
     }
 };
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 using rpt::test::modelDifference;
 
@@ -69,14 +71,14 @@ void TstFr3Codec::corpusWrittenBackUnchanged()
     if (!QDir(corpus).exists())
         QSKIP("corpus not present");
     int loaded = 0, missingParent = 0;
-    for (const QString& name : QDir(corpus).entryList({"*.fr3"}, QDir::Files)) {
+    for (const QString& name : QDir(corpus).entryList({u"*.fr3"_s}, QDir::Files)) {
         const QString path = corpus + QLatin1Char('/') + name;
         Report report;
         try {
             report = loadTemplate(path);
         } catch (const TemplateError& e) {
             QVERIFY2(e.kind() == TemplateError::Kind::MissingParent, qPrintable(e.message()));
-            QVERIFY(e.text().contains("RelBase.fr3") || e.text().contains("RelatorioBase.fr3"));
+            QVERIFY(e.text().contains(u"RelBase.fr3"_s) || e.text().contains(u"RelatorioBase.fr3"_s));
             ++missingParent;
             continue;
         }
@@ -84,7 +86,7 @@ void TstFr3Codec::corpusWrittenBackUnchanged()
         const QByteArray saved = fr3().write(report);
         QVERIFY2(saved == fileBytes(path), qPrintable(path));
         const Report reloaded = fr3().read(saved, path);
-        QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + ": " + modelDifference(report, reloaded)));
+        QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + u": "_s + modelDifference(report, reloaded)));
     }
     QCOMPARE(missingParent, 3);
     QVERIFY(loaded >= 20);
@@ -92,18 +94,18 @@ void TstFr3Codec::corpusWrittenBackUnchanged()
 
 void TstFr3Codec::tripSheetLayout()
 {
-    Report r = loadTemplate(fixture("trip_sheet.fr3"));
+    Report r = loadTemplate(fixture(u"trip_sheet.fr3"_s));
     QCOMPARE(r.format, TemplateFormat::Fr3);
     QVERIFY(r.variables.isEmpty());
-    QCOMPARE(r.script, QString("begin\n\nend."));
+    QCOMPARE(r.script, QString(u"begin\n\nend."_s));
     QVERIFY(r.settings.previewModal);
     QCOMPARE(r.settings.previewButtons, qint64(4095));
     QCOMPARE(r.settings.previewZoom, 1.0);
     QVERIFY(r.settings.printerName.isEmpty()); // "Default"
     QStringList links;
     for (const DataSetLink& d : r.dataSets)
-        links << d.component + "=" + d.name;
-    QCOMPARE(links, QStringList({"frxDBCurse=Curse", "frxDBFirma=Firma", "frxDBService=Service"}));
+        links << d.component + u"="_s + d.name;
+    QCOMPARE(links, QStringList({u"frxDBCurse=Curse"_s, u"frxDBFirma=Firma"_s, u"frxDBService=Service"_s}));
 
     QCOMPARE(r.pages.size(), 2);
     QCOMPARE(r.pages[0].kind, PageKind::Data);
@@ -122,76 +124,76 @@ void TstFr3Codec::tripSheetLayout()
     QVERIFY(near(page.bands[2].height, mm(5.11)));
     QVERIFY(near(page.bands[0].width, mm(190)));
     QVERIFY(page.bands[1].top < page.bands[2].top); // page coordinates, detail under master
-    QCOMPARE(page.bands[1].dataSet, QString("Curse"));
-    QCOMPARE(page.bands[1].dataSetComponent, QString("frxDBCurse"));
-    QCOMPARE(page.bands[2].dataSet, QString("Curse"));
+    QCOMPARE(page.bands[1].dataSet, QString(u"Curse"_s));
+    QCOMPARE(page.bands[1].dataSetComponent, QString(u"frxDBCurse"_s));
+    QCOMPARE(page.bands[2].dataSet, QString(u"Curse"_s));
 
-    const Object* firm = r.findObject("FirmaDenumire");
+    const Object* firm = r.findObject(u"FirmaDenumire"_s);
     QVERIFY(nearRect(firm->rect, 2, 2, 106, 5));
-    QCOMPARE(firm->text, QString("[Firma.\"Denumire\"]"));
-    QCOMPARE(firm->dataSet, QString("Firma"));
-    QCOMPARE(firm->dataField, QString("Denumire"));
-    QCOMPARE(firm->font.family, QString("Arial"));
+    QCOMPARE(firm->text, QString(u"[Firma.\"Denumire\"]"_s));
+    QCOMPARE(firm->dataSet, QString(u"Firma"_s));
+    QCOMPARE(firm->dataField, QString(u"Denumire"_s));
+    QCOMPARE(firm->font.family, QString(u"Arial"_s));
     QCOMPARE(qRound(firm->font.pointSize()), 8);
     QCOMPARE(firm->font.color, QColor(Qt::black));
 
-    const Object* heading = r.findObject("Memo1");
+    const Object* heading = r.findObject(u"Memo1"_s);
     QVERIFY(nearRect(heading->rect, 68, 18, 42, 5));
     QCOMPARE(heading->hAlign, HAlign::Center);
     QVERIFY(heading->font.bold);
     QCOMPARE(heading->font.pointSize(), 12.0);
 
-    const Object* month = r.findObject("CurseData1");
-    QCOMPARE(month->displayFormat.kind, QString("fkDateTime"));
-    QCOMPARE(month->displayFormat.format, QString("mmmm yyyy"));
+    const Object* month = r.findObject(u"CurseData1"_s);
+    QCOMPARE(month->displayFormat.kind, QString(u"fkDateTime"_s));
+    QCOMPARE(month->displayFormat.format, QString(u"mmmm yyyy"_s));
     QCOMPARE(month->vAlign, VAlign::Center);
     QVERIFY(month->dataField.isEmpty());
 
-    const Object* logo = r.findObject("Picture1");
+    const Object* logo = r.findObject(u"Picture1"_s);
     QCOMPARE(logo->kind, ObjectKind::Picture);
     QVERIFY(nearRect(logo->rect, 143, 3, 39, 12));
     QCOMPARE(logo->pictureMode, PictureMode::Fit);
     QVERIFY(!logo->transparent);
-    QCOMPARE(logo->imageClass, QString("TJPEGImage"));
+    QCOMPARE(logo->imageClass, QString(u"TJPEGImage"_s));
     QVERIFY(!QImage::fromData(logo->image, "JPG").isNull());
 
-    const Object* twoLines = r.findObject("Memo9");
-    QCOMPARE(twoLines->text, QString("Inceputul activitatii\nora"));
+    const Object* twoLines = r.findObject(u"Memo9"_s);
+    QCOMPARE(twoLines->text, QString(u"Inceputul activitatii\nora"_s));
     QCOMPARE(twoLines->stretchMode, StretchMode::MaxHeight);
     const Frame& f = twoLines->frame;
     QVERIFY(f.left.show && f.top.show && f.right.show && f.bottom.show);
-    QCOMPARE(r.findObject("Memo14")->hAlign, HAlign::Left);
-    QVERIFY(nearRect(r.findObject("Memo14")->rect, 151.2, 0, 35, 10));
+    QCOMPARE(r.findObject(u"Memo14"_s)->hAlign, HAlign::Left);
+    QVERIFY(nearRect(r.findObject(u"Memo14"_s)->rect, 151.2, 0, 35, 10));
 
-    const Object* row = r.findObject("CurseDestinatia");
+    const Object* row = r.findObject(u"CurseDestinatia"_s);
     QVERIFY(nearRect(row->rect, 0, 0.11, 50, 5));
-    QCOMPARE(r.findObject("CurseData")->hAlign, HAlign::Center);
-    QCOMPARE(r.findObject("Memo6")->text, QString());
+    QCOMPARE(r.findObject(u"CurseData"_s)->hAlign, HAlign::Center);
+    QCOMPARE(r.findObject(u"Memo6"_s)->text, QString());
 }
 
 void TstFr3Codec::ownTemplateIsByteStable()
 {
     const QTemporaryDir dir;
-    const QString copy = dir.filePath("cursa.fr3");
-    saveTemplate(loadTemplate(fixture("trip_sheet.fr3")), copy);
-    QCOMPARE(fileBytes(copy), fileBytes(fixture("trip_sheet.fr3")));
+    const QString copy = dir.filePath(u"cursa.fr3"_s);
+    saveTemplate(loadTemplate(fixture(u"trip_sheet.fr3"_s)), copy);
+    QCOMPARE(fileBytes(copy), fileBytes(fixture(u"trip_sheet.fr3"_s)));
 }
 
 // Entities, CRLF, comma decimals, text after the closing tag, per-side frame
 // lines, the kinds of views and bands, and content the engine does not map.
 void TstFr3Codec::xmlCornersAndUnknownContent()
 {
-    Report r = loadTemplate(fixture("corners.fr3"));
+    Report r = loadTemplate(fixture(u"corners.fr3"_s));
     QVERIFY(r.source.crlf);
-    QCOMPARE(r.source.decimalSeparator, QChar(','));
+    QCOMPARE(r.source.decimalSeparator, QChar(u','));
     QCOMPARE(r.title, QString::fromUtf8("Situa\u021bie"));
-    QVERIFY(r.script.contains("if <Line> > 1 then Memo1.Text := 'x';"));
+    QVERIFY(r.script.contains(u"if <Line> > 1 then Memo1.Text := 'x';"_s));
     QVERIFY(!r.settings.previewModal);
     QVERIFY(!r.settings.canUserEdit);
     QCOMPARE(r.settings.previewZoom, 1.5);
-    QCOMPARE(r.settings.printerName, QString("Kyocera"));
+    QCOMPARE(r.settings.printerName, QString(u"Kyocera"_s));
     QVERIFY(r.variables[0].isCategory());
-    QCOMPARE(r.variables[1].value, QString("'Raport & co'"));
+    QCOMPARE(r.variables[1].value, QString(u"'Raport & co'"_s));
     QCOMPARE(r.pages.size(), 3);
     QCOMPARE(r.pages[2].kind, PageKind::Dialog);
 
@@ -201,16 +203,16 @@ void TstFr3Codec::xmlCornersAndUnknownContent()
     QCOMPARE(page.columns, 2);
     const Band& group = page.bands[0];
     QCOMPARE(group.kind, BandKind::GroupHeader);
-    QCOMPARE(r.groupExpression(group), QString("Firma.\"CUI\""));
+    QCOMPARE(r.groupExpression(group), QString(u"Firma.\"CUI\""_s));
     QVERIFY(group.reprintOnNewPage);
-    QCOMPARE(page.bands[1].childBand, QString("Child1"));
+    QCOMPARE(page.bands[1].childBand, QString(u"Child1"_s));
     QCOMPARE(page.bands[1].stretch, StretchMode::ActualHeight);
     QCOMPARE(page.bands[2].kind, BandKind::Child);
     QCOMPARE(page.bands[3].kind, BandKind::GroupFooter);
     QVERIFY(!page.bands[4].printOnFirstPage);
 
-    const Object* memo = r.findObject("Memo1");
-    QCOMPARE(memo->text, QString("Linia 1\nLinia <2> & \"3\""));
+    const Object* memo = r.findObject(u"Memo1"_s);
+    QCOMPARE(memo->text, QString(u"Linia 1\nLinia <2> & \"3\""_s));
     QCOMPARE(memo->rect.width(), 200.5);
     QVERIFY(memo->font.bold && memo->font.italic);
     QCOMPARE(memo->hAlign, HAlign::Justify);
@@ -221,30 +223,30 @@ void TstFr3Codec::xmlCornersAndUnknownContent()
     QCOMPARE(memo->frame.top.color, QColor(Qt::red)); // Frame.Color = 255 (BGR)
     QCOMPARE(memo->frame.left.color, QColor(Qt::black));
     QCOMPARE(memo->frame.top.width, 2.0);
-    QCOMPARE(memo->frame.top.style, QString("fsDash"));
-    QCOMPARE(memo->displayFormat.format, QString("%2.2n"));
-    const Object* memo2 = r.findObject("Memo2");
+    QCOMPARE(memo->frame.top.style, QString(u"fsDash"_s));
+    QCOMPARE(memo->displayFormat.format, QString(u"%2.2n"_s));
+    const Object* memo2 = r.findObject(u"Memo2"_s);
     QCOMPARE(memo2->fill, QColor(Qt::yellow));
     QVERIFY(memo2->frame.bottom.show && !memo2->frame.top.show);
     QCOMPARE(memo2->frame.bottom.width, 3.0);
-    const Object* line = r.findObject("Line1");
+    const Object* line = r.findObject(u"Line1"_s);
     QCOMPARE(line->kind, ObjectKind::Line);
     QCOMPARE(line->pen.color, QColor(Qt::blue));
     QCOMPARE(line->pen.width, 1.5);
-    QCOMPARE(r.findObject("Shape1")->shape, ShapeType::Ellipse);
-    QCOMPARE(r.findObject("Picture2")->pictureMode, PictureMode::OwnSize);
-    QVERIFY(r.findObject("Picture2")->centered && r.findObject("Picture2")->transparent);
-    QCOMPARE(r.findObject("Picture3")->pictureMode, PictureMode::Stretch);
-    QCOMPARE(r.findObject("Picture3")->dataField, QString("Sigla"));
-    Object* barcode = object(r, "BarCode1");
+    QCOMPARE(r.findObject(u"Shape1"_s)->shape, ShapeType::Ellipse);
+    QCOMPARE(r.findObject(u"Picture2"_s)->pictureMode, PictureMode::OwnSize);
+    QVERIFY(r.findObject(u"Picture2"_s)->centered && r.findObject(u"Picture2"_s)->transparent);
+    QCOMPARE(r.findObject(u"Picture3"_s)->pictureMode, PictureMode::Stretch);
+    QCOMPARE(r.findObject(u"Picture3"_s)->dataField, QString(u"Sigla"_s));
+    Object* barcode = object(r, u"BarCode1"_s);
     QCOMPARE(barcode->kind, ObjectKind::Barcode);
-    QCOMPARE(barcode->barcodeType, QString("bcCode39"));
-    QCOMPARE(barcode->expression, QString("<Firma.\"CUI\">"));
-    QCOMPARE(barcode->text, QString("12345678"));
+    QCOMPARE(barcode->barcodeType, QString(u"bcCode39"_s));
+    QCOMPARE(barcode->expression, QString(u"<Firma.\"CUI\">"_s));
+    QCOMPARE(barcode->text, QString(u"12345678"_s));
 
     // Change known values; everything unknown is still written, in place.
     barcode->rect.moveLeft(610.25);
-    object(r, "Memo1")->text = "Alt\ntext";
+    object(r, u"Memo1"_s)->text = u"Alt\ntext"_s;
     r.pages[1].bands[0].height = 30;
     const QString saved = QString::fromUtf8(fr3().write(r));
     for (const char* kept : {"BarType=\"bcCode39\"", "<Font Name=\"Arial\"/>", "<Styles Name=\"Stiluri\">",
@@ -252,52 +254,52 @@ void TstFr3Codec::xmlCornersAndUnknownContent()
                              "<TfrxButtonControl Name=\"Button1\"", "DisplayFormat.DecimalSeparator=\",\"",
                              "Version=\"5.1.5\"", "</TfrxReport>\r\n[Window]\r\nLeft=10\r\n"})
         QVERIFY2(saved.contains(QLatin1String(kept)), kept);
-    QVERIFY(saved.contains("Left=\"610,25\""));
-    QVERIFY(saved.contains("Height=\"30\""));
-    QVERIFY(saved.contains("Text=\"Alt&#13;&#10;text\""));
-    QVERIFY(saved.indexOf("<Styles") < saved.indexOf("<TfrxDataPage"));
-    QVERIFY(!saved.contains(QRegularExpression("[^\r]\n")));
-    const Report reloaded = fr3().read(saved.toUtf8(), "corners.fr3");
+    QVERIFY(saved.contains(u"Left=\"610,25\""_s));
+    QVERIFY(saved.contains(u"Height=\"30\""_s));
+    QVERIFY(saved.contains(u"Text=\"Alt&#13;&#10;text\""_s));
+    QVERIFY(saved.indexOf(u"<Styles"_s) < saved.indexOf(u"<TfrxDataPage"_s));
+    QVERIFY(!saved.contains(QRegularExpression(u"[^\r]\n"_s)));
+    const Report reloaded = fr3().read(saved.toUtf8(), u"corners.fr3"_s);
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
-    QCOMPARE(reloaded.findObject("BarCode1")->extras.unknownProperties(), barcode->extras.unknownProperties());
-    QCOMPARE(reloaded.findObject("BarCode1")->extras.children, barcode->extras.children);
+    QCOMPARE(reloaded.findObject(u"BarCode1"_s)->extras.unknownProperties(), barcode->extras.unknownProperties());
+    QCOMPARE(reloaded.findObject(u"BarCode1"_s)->extras.children, barcode->extras.children);
     QCOMPARE(reloaded.extras.children, r.extras.children);
     QCOMPARE(reloaded.pages[2].extras.children, r.pages[2].extras.children);
 }
 
 void TstFr3Codec::editsAreSaved()
 {
-    Report r = loadTemplate(fixture("trip_sheet.fr3"));
-    Object* cell = object(r, "CurseData");
-    cell->frame.right = LineStyle{false, 1, QColor(Qt::black), ""};
+    Report r = loadTemplate(fixture(u"trip_sheet.fr3"_s));
+    Object* cell = object(r, u"CurseData"_s);
+    cell->frame.right = LineStyle{false, 1, QColor(Qt::black), u""_s};
     cell->frame.bottom.color = QColor(Qt::red);
     cell->frame.bottom.width = 2;
     cell->fill = QColor(Qt::white);
     cell->font.bold = true;
     cell->hAlign = HAlign::Right;
-    cell->displayFormat = {"fkDateTime", "dd.mm.yyyy"};
+    cell->displayFormat = {u"fkDateTime"_s, u"dd.mm.yyyy"_s};
     r.settings.previewModal = false;
     r.dataSets.removeLast();
-    r.variables.append(Variable{"Perioada", "'iunie'", "", {}});
+    r.variables.append(Variable{u"Perioada"_s, u"'iunie'"_s, u""_s, {}});
     Object added;
     added.kind = ObjectKind::Line;
-    added.name = "Line9";
+    added.name = u"Line9"_s;
     added.rect = QRectF(0, 18, 300, 0);
-    added.pen = LineStyle{true, 2, QColor(Qt::blue), "fsDot"};
+    added.pen = LineStyle{true, 2, QColor(Qt::blue), u"fsDot"_s};
     r.pages[1].bands[2].objects.append(added);
 
     const QByteArray saved = fr3().write(r);
     const QString text = QString::fromUtf8(saved);
-    QVERIFY(text.contains("Frame.Typ=\"13\""));
-    QVERIFY(text.contains("Frame.BottomLine.Color=\"255\""));
-    QVERIFY(text.contains("Frame.BottomLine.Width=\"2\""));
-    QVERIFY(text.contains("Color=\"16777215\""));
-    QVERIFY(text.contains("DisplayFormat.FormatStr=\"dd.mm.yyyy\""));
-    QVERIFY(text.contains("PreviewOptions.Modal=\"False\""));
-    QVERIFY(text.contains("<item Name=\"Perioada\" Value=\"'iunie'\"/>"));
-    QVERIFY(!text.contains("frxDBService"));
-    const Report reloaded = fr3().read(saved, "x.fr3");
+    QVERIFY(text.contains(u"Frame.Typ=\"13\""_s));
+    QVERIFY(text.contains(u"Frame.BottomLine.Color=\"255\""_s));
+    QVERIFY(text.contains(u"Frame.BottomLine.Width=\"2\""_s));
+    QVERIFY(text.contains(u"Color=\"16777215\""_s));
+    QVERIFY(text.contains(u"DisplayFormat.FormatStr=\"dd.mm.yyyy\""_s));
+    QVERIFY(text.contains(u"PreviewOptions.Modal=\"False\""_s));
+    QVERIFY(text.contains(u"<item Name=\"Perioada\" Value=\"'iunie'\"/>"_s));
+    QVERIFY(!text.contains(u"frxDBService"_s));
+    const Report reloaded = fr3().read(saved, u"x.fr3"_s);
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
 }
@@ -305,67 +307,67 @@ void TstFr3Codec::editsAreSaved()
 void TstFr3Codec::modelBuiltInCodeSurvivesSaving()
 {
     Report r = Report::empty(TemplateFormat::Fr3);
-    r.script = "begin\nend.";
-    r.scriptLanguage = "PascalScript";
+    r.script = u"begin\nend."_s;
+    r.scriptLanguage = u"PascalScript"_s;
     r.settings.previewModal = false;
-    r.dataSets = {DataSetLink{"frxDBCurse", "Curse", {}}};
-    r.variables = {Variable{" Categorie", "", "", {}}, Variable{"a", "1 + 2", "", {}}};
+    r.dataSets = {DataSetLink{u"frxDBCurse"_s, u"Curse"_s, {}}};
+    r.variables = {Variable{u" Categorie"_s, u""_s, u""_s, {}}, Variable{u"a"_s, u"1 + 2"_s, u""_s, {}}};
     Page page;
-    page.name = "Page1";
+    page.name = u"Page1"_s;
     page.margins = {units::mmToPx(10), units::mmToPx(10), units::mmToPx(10), units::mmToPx(10)};
     Band header;
     header.kind = BandKind::GroupHeader;
-    header.name = "GroupHeader1";
-    header.condition = "Curse.\"Data\"";
+    header.name = u"GroupHeader1"_s;
+    header.condition = u"Curse.\"Data\""_s;
     header.top = 20;
     header.width = 718.1107;
     header.height = 30.5;
     Object memo;
-    memo.name = "Memo1";
+    memo.name = u"Memo1"_s;
     memo.rect = QRectF(1.5, 2, 100.25, 18.89765);
-    memo.text = "[Curse.\"Data\"]\nrand 2";
-    memo.font = Font{"Arial", 16, FontUnit::Pixel, true, false, true, false, QColor(0x80, 0, 0)};
-    memo.frame.left = LineStyle{true, 1, QColor(Qt::black), ""};
-    memo.frame.bottom = LineStyle{true, 2, QColor(Qt::red), "fsDot"};
+    memo.text = u"[Curse.\"Data\"]\nrand 2"_s;
+    memo.font = Font{u"Arial"_s, 16, FontUnit::Pixel, true, false, true, false, QColor(0x80, 0, 0)};
+    memo.frame.left = LineStyle{true, 1, QColor(Qt::black), u""_s};
+    memo.frame.bottom = LineStyle{true, 2, QColor(Qt::red), u"fsDot"_s};
     memo.fill = QColor(Qt::yellow);
     memo.wordWrap = true;
     memo.stretchMode = StretchMode::MaxHeight;
     memo.canGrow = true;
-    memo.displayFormat = {"fkDateTime", "mmmm yyyy"};
-    memo.dataSet = "Curse";
-    memo.dataSetComponent = "frxDBCurse";
-    memo.dataField = "Data";
+    memo.displayFormat = {u"fkDateTime"_s, u"mmmm yyyy"_s};
+    memo.dataSet = u"Curse"_s;
+    memo.dataSetComponent = u"frxDBCurse"_s;
+    memo.dataField = u"Data"_s;
     Object picture;
     picture.kind = ObjectKind::Picture;
-    picture.name = "Picture1";
+    picture.name = u"Picture1"_s;
     picture.rect = QRectF(200, 0, 80, 30);
     QImage image(6, 2, QImage::Format_RGB888);
     image.fill(Qt::cyan);
     QBuffer buffer(&picture.image);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    picture.imageClass = "TPngImage";
+    picture.imageClass = u"TPngImage"_s;
     picture.pictureMode = PictureMode::OwnSize;
     picture.centered = true;
     Object shape;
     shape.kind = ObjectKind::Shape;
-    shape.name = "Shape1";
+    shape.name = u"Shape1"_s;
     shape.rect = QRectF(300, 0, 20, 20);
     shape.shape = ShapeType::Diamond;
-    shape.pen = LineStyle{true, 1, QColor(Qt::black), ""};
+    shape.pen = LineStyle{true, 1, QColor(Qt::black), u""_s};
     header.objects = {memo, picture, shape};
     Band data;
     data.kind = BandKind::MasterData;
-    data.name = "MasterData1";
-    data.dataSet = "Curse";
-    data.dataSetComponent = "frxDBCurse";
+    data.name = u"MasterData1"_s;
+    data.dataSet = u"Curse"_s;
+    data.dataSetComponent = u"frxDBCurse"_s;
     data.top = 60;
     data.height = 20;
     page.bands = {header, data};
     r.pages = {page};
 
     const QByteArray written = fr3().write(r);
-    const Report reloaded = fr3().read(written, "new.fr3");
+    const Report reloaded = fr3().read(written, u"new.fr3"_s);
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
     QCOMPARE(fr3().write(reloaded), written); // and saved again unchanged, it stays the same file
@@ -386,56 +388,56 @@ void TstFr3Codec::parentTemplate()
                              "    </inherited>\n"
                              "  </inherited>\n"
                              "</inherited>\n";
-    QFile f(dir.filePath("copil.fr3"));
+    QFile f(dir.filePath(u"copil.fr3"_s));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(child);
     f.close();
     try {
-        loadTemplate(dir.filePath("copil.fr3"));
+        loadTemplate(dir.filePath(u"copil.fr3"_s));
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.kind(), TemplateError::Kind::MissingParent);
-        QVERIFY(e.text().contains(dir.filePath("Baza.fr3")));
+        QVERIFY(e.text().contains(dir.filePath(u"Baza.fr3"_s)));
     }
-    QFile::copy(fixture("trip_sheet.fr3"), dir.filePath("Baza.fr3"));
-    const Report parent = loadTemplate(fixture("trip_sheet.fr3"));
-    Report r = loadTemplate(dir.filePath("copil.fr3"));
-    QCOMPARE(r.title, QString("Copil"));
-    QCOMPARE(r.findObject("Memo1")->text, QString("Foaie mostenita"));
-    QCOMPARE(r.findObject("Memo1")->font, parent.findObject("Memo1")->font); // the rest of Memo1 from the parent
-    QCOMPARE(r.findBand("ReportTitle1")->height, 250.0);
-    QCOMPARE(r.findObject("Nou")->text, QString("Adaugat"));
-    QCOMPARE(r.findObject("FirmaDenumire")->text, parent.findObject("FirmaDenumire")->text);
+    QFile::copy(fixture(u"trip_sheet.fr3"_s), dir.filePath(u"Baza.fr3"_s));
+    const Report parent = loadTemplate(fixture(u"trip_sheet.fr3"_s));
+    Report r = loadTemplate(dir.filePath(u"copil.fr3"_s));
+    QCOMPARE(r.title, QString(u"Copil"_s));
+    QCOMPARE(r.findObject(u"Memo1"_s)->text, QString(u"Foaie mostenita"_s));
+    QCOMPARE(r.findObject(u"Memo1"_s)->font, parent.findObject(u"Memo1"_s)->font); // the rest of Memo1 from the parent
+    QCOMPARE(r.findBand(u"ReportTitle1"_s)->height, 250.0);
+    QCOMPARE(r.findObject(u"Nou"_s)->text, QString(u"Adaugat"_s));
+    QCOMPARE(r.findObject(u"FirmaDenumire"_s)->text, parent.findObject(u"FirmaDenumire"_s)->text);
     QCOMPARE(r.pages.size(), parent.pages.size());
-    QCOMPARE(r.source.inheritedFrom, QString("Baza.fr3"));
+    QCOMPARE(r.source.inheritedFrom, QString(u"Baza.fr3"_s));
 
-    const QString copy = dir.filePath("copie.fr3");
+    const QString copy = dir.filePath(u"copie.fr3"_s);
     saveTemplate(r, copy);
     QCOMPARE(fileBytes(copy), child);
-    object(r, "Nou")->text = "Schimbat";
+    object(r, u"Nou"_s)->text = u"Schimbat"_s;
     saveTemplate(r, copy);
     const Report whole = loadTemplate(copy);
     QVERIFY(fileBytes(copy).contains("<TfrxReport"));
-    QCOMPARE(whole.findObject("Nou")->text, QString("Schimbat"));
-    QCOMPARE(whole.findObject("Memo1")->text, QString("Foaie mostenita"));
+    QCOMPARE(whole.findObject(u"Nou"_s)->text, QString(u"Schimbat"_s));
+    QCOMPARE(whole.findObject(u"Memo1"_s)->text, QString(u"Foaie mostenita"_s));
     QVERIFY2(test::semantic(whole) == test::semantic(r), qPrintable(modelDifference(test::semantic(whole), test::semantic(r))));
 
     // A template that inherits from itself stops with a message.
-    QFile self(dir.filePath("Baza.fr3"));
+    QFile self(dir.filePath(u"Baza.fr3"_s));
     QVERIFY(self.open(QIODevice::WriteOnly | QIODevice::Truncate));
     self.write("<?xml version=\"1.0\"?>\n<inherited ParentReport=\"Baza.fr3\"/>\n");
     self.close();
-    QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(dir.filePath("copil.fr3")));
+    QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(dir.filePath(u"copil.fr3"_s)));
 }
 
 // FastReport empties the report before loading: pages, data sets, variables
 // and script go, the preview's settings stay unless the file states its own.
 void TstFr3Codec::loadEmptiesReportButKeepsPreviewSettings()
 {
-    Report r = loadTemplate(fixture("corners.fr3"));
+    Report r = loadTemplate(fixture(u"corners.fr3"_s));
     r.settings.previewButtons = 12;
     r.settings.previewModal = false;
-    fr3().read("<TfrxReport Version=\"4\" PreviewOptions.Zoom=\"2\"><TfrxReportPage Name=\"P\"/></TfrxReport>", "m.fr3", r);
+    fr3().read("<TfrxReport Version=\"4\" PreviewOptions.Zoom=\"2\"><TfrxReportPage Name=\"P\"/></TfrxReport>", u"m.fr3"_s, r);
     QCOMPARE(r.pages.size(), 1);
     QVERIFY(r.variables.isEmpty() && r.dataSets.isEmpty() && r.script.isEmpty());
     QVERIFY(r.settings.printerName.isEmpty());
@@ -443,7 +445,7 @@ void TstFr3Codec::loadEmptiesReportButKeepsPreviewSettings()
     QVERIFY(!r.settings.previewModal);
     QCOMPARE(r.settings.previewZoom, 2.0);
 
-    Report cleared = loadTemplate(fixture("trip_sheet.fr3"));
+    Report cleared = loadTemplate(fixture(u"trip_sheet.fr3"_s));
     cleared.settings.previewModal = false;
     cleared.clear();
     QVERIFY(cleared.pages.isEmpty() && cleared.dataSets.isEmpty() && cleared.script.isEmpty());
@@ -456,10 +458,10 @@ void TstFr3Codec::damagedFilesFailCleanly()
 {
     int loaded = 0;
     for (const char* name : {"trip_sheet.fr3", "corners.fr3"}) {
-        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(name)), 150)) {
+        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(QString::fromUtf8(name))), 150)) {
             Report r;
             try {
-                r = fr3().read(damaged, name);
+                r = fr3().read(damaged, QString::fromUtf8(name));
             } catch (const TemplateError& e) {
                 QVERIFY(!e.text().isEmpty());
                 continue;
@@ -467,10 +469,10 @@ void TstFr3Codec::damagedFilesFailCleanly()
             ++loaded;
             const QByteArray saved = fr3().write(r);
             try {
-                const Report again = fr3().read(saved, name);
+                const Report again = fr3().read(saved, QString::fromUtf8(name));
                 QVERIFY2(test::semantic(r) == test::semantic(again), qPrintable(modelDifference(test::semantic(r), test::semantic(again))));
             } catch (const TemplateError& e) {
-                QFAIL(qPrintable(QString("saved copy of a damaged %1 does not load: %2").arg(name, e.message())));
+                QFAIL(qPrintable(QString(u"saved copy of a damaged %1 does not load: %2"_s).arg(QString::fromUtf8(name), e.message())));
             }
         }
     }
@@ -497,12 +499,12 @@ void TstFr3Codec::rejectsBrokenFiles()
     QFETCH(int, line);
     QFETCH(int, kind);
     try {
-        fr3().read(text, "broken.fr3");
+        fr3().read(text, u"broken.fr3"_s);
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(int(e.kind()), kind);
         QCOMPARE(e.line(), line);
-        QVERIFY(e.message().startsWith(QString("broken.fr3:%1").arg(line)));
+        QVERIFY(e.message().startsWith(QString(u"broken.fr3:%1"_s).arg(line)));
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -152,11 +154,11 @@ void TstObjectKinds::barcodesAreDrawn()
 {
     QFETCH(QString, name);
     QFETCH(bool, twoDimensional);
-    const Report report = loadTemplate(fixture("barcodes.fr3"));
+    const Report report = loadTemplate(fixture(u"barcodes.fr3"_s));
     QCOMPARE(report.findObject(name)->kind, ObjectKind::Barcode);
-    MemoryDataSet data({"Cod", "Activ"}, {});
+    MemoryDataSet data({u"Cod"_s, u"Activ"_s}, {});
     DataRegistry registry;
-    registry.add("Coduri", &data);
+    registry.add(u"Coduri"_s, &data);
     const PreparedReport out = prepared(report, registry);
     const PlacedObject* o = placed(out, name);
     QVERIFY(o);
@@ -177,37 +179,37 @@ void TstObjectKinds::barcodesAreDrawn()
 // from an expression over the data, and a turned code runs its bars the other way.
 void TstObjectKinds::barcodeTextAndDataEncodings()
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext is not installed");
-    const Report report = loadTemplate(fixture("barcodes.fr3"));
-    MemoryDataSet data({"Cod", "Activ"}, {{"12345678", true}, {"", false}});
+    const Report report = loadTemplate(fixture(u"barcodes.fr3"_s));
+    MemoryDataSet data({u"Cod"_s, u"Activ"_s}, {{u"12345678"_s, true}, {u""_s, false}});
     DataRegistry registry;
-    registry.add("Coduri", &data);
+    registry.add(u"Coduri"_s, &data);
     QStringList errors;
     const PreparedReport out = prepared(report, registry, &errors);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-    QCOMPARE(placed(out, "Rotit")->text, QString("12345678"));
-    QCOMPARE(placed(out, "Rotit", 1)->text, QString());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QCOMPARE(placed(out, u"Rotit"_s)->text, QString(u"12345678"_s));
+    QCOMPARE(placed(out, u"Rotit"_s, 1)->text, QString());
     const QImage img = pageImage(out);
-    const QRectF turned = placed(out, "Rotit")->rect;
+    const QRectF turned = placed(out, u"Rotit"_s)->rect;
     QVERIFY(transitions(img, turned, false, 0.5) >= 15);
     QVERIFY(transitions(img, turned, true, 0.5) <= 4);
-    QCOMPARE(inkShare(img, placed(out, "Rotit", 1)->rect), 0.0); // no data, no code
+    QCOMPARE(inkShare(img, placed(out, u"Rotit"_s, 1)->rect), 0.0); // no data, no code
 
     const QTemporaryDir dir;
     const QString text = pdfText(out, dir.path());
     for (const char* shown : {"ODEX-39", "Odex 128", "5512", "901234", "36000"})
-        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(QString("%1 not in:\n%2").arg(shown, text)));
-    QVERIFY(!text.contains("odex.example")); // 2D codes print no text
+        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(QString(u"%1 not in:\n%2"_s).arg(QLatin1String(shown), text)));
+    QVERIFY(!text.contains(u"odex.example"_s)); // 2D codes print no text
 }
 
 void TstObjectKinds::checkBoxes()
 {
-    const Report report = loadTemplate(fixture("barcodes.fr3"));
-    QCOMPARE(report.findObject("Bifat")->kind, ObjectKind::CheckBox);
-    MemoryDataSet data({"Cod", "Activ"}, {{"1", true}, {"2", false}});
+    const Report report = loadTemplate(fixture(u"barcodes.fr3"_s));
+    QCOMPARE(report.findObject(u"Bifat"_s)->kind, ObjectKind::CheckBox);
+    MemoryDataSet data({u"Cod"_s, u"Activ"_s}, {{u"1"_s, true}, {u"2"_s, false}});
     DataRegistry registry;
-    registry.add("Coduri", &data);
+    registry.add(u"Coduri"_s, &data);
     const PreparedReport out = prepared(report, registry);
     const QImage img = pageImage(out);
     auto inside = [](const PlacedObject* o) { return o->rect.adjusted(4, 4, -4, -4); };
@@ -221,42 +223,42 @@ void TstObjectKinds::checkBoxes()
         return red;
     };
     // A red cross: both diagonals inked.
-    const QRectF cross = inside(placed(out, "Bifat"));
+    const QRectF cross = inside(placed(out, u"Bifat"_s));
     QVERIFY(redShare(cross) > 40);
     QVERIFY(transitions(img, cross, true, 0.25) >= 4); // the two strokes of the cross
     // Unchecked with a minus: ink across the middle only.
-    const QRectF minus = inside(placed(out, "Nebifat"));
+    const QRectF minus = inside(placed(out, u"Nebifat"_s));
     QVERIFY(inkShare(img, minus) > 0.02);
     QCOMPARE(transitions(img, minus, true, 0.2), 0);
     QVERIFY(transitions(img, minus, false, 0.5) >= 2);
     // Bound to the data: a tick in the first row, nothing inside the frame in the second.
-    QVERIFY(inkShare(img, inside(placed(out, "Activ"))) > 0.03);
-    QCOMPARE(inkShare(img, inside(placed(out, "Activ", 1))), 0.0);
-    QVERIFY(inkShare(img, placed(out, "Activ", 1)->rect) > 0); // its frame
+    QVERIFY(inkShare(img, inside(placed(out, u"Activ"_s))) > 0.03);
+    QCOMPARE(inkShare(img, inside(placed(out, u"Activ"_s, 1))), 0.0);
+    QVERIFY(inkShare(img, placed(out, u"Activ"_s, 1)->rect) > 0); // its frame
 }
 
 // A symbology the engine does not know and data a symbology cannot hold leave the rectangle
 // empty instead of failing the report.
 void TstObjectKinds::unknownSymbologyAndBadDataDrawNothing()
 {
-    Report report = loadTemplate(fixture("barcodes.fr3"));
+    Report report = loadTemplate(fixture(u"barcodes.fr3"_s));
     for (Page& page : report.pages)
         for (Band& band : page.bands)
             for (Object& o : band.objects) {
-                if (o.name == "Code39")
-                    o.barcodeType = "bcCodeNoSuchThing";
-                if (o.name == "Ean13")
-                    o.text = "not digits";
+                if (o.name == u"Code39"_s)
+                    o.barcodeType = u"bcCodeNoSuchThing"_s;
+                if (o.name == u"Ean13"_s)
+                    o.text = u"not digits"_s;
             }
-    MemoryDataSet data({"Cod", "Activ"}, {});
+    MemoryDataSet data({u"Cod"_s, u"Activ"_s}, {});
     DataRegistry registry;
-    registry.add("Coduri", &data);
+    registry.add(u"Coduri"_s, &data);
     const PreparedReport out = prepared(report, registry);
     const QImage img = pageImage(out);
-    QCOMPARE(inkShare(img, placed(out, "Code39")->rect), 0.0);
-    QCOMPARE(inkShare(img, placed(out, "Ean13")->rect), 0.0);
-    QVERIFY(inkShare(img, placed(out, "Ean8")->rect) > 0.1);
-    QVERIFY(out.warnings.join('\n').contains("bcCodeNoSuchThing"));
+    QCOMPARE(inkShare(img, placed(out, u"Code39"_s)->rect), 0.0);
+    QCOMPARE(inkShare(img, placed(out, u"Ean13"_s)->rect), 0.0);
+    QVERIFY(inkShare(img, placed(out, u"Ean8"_s)->rect) > 0.1);
+    QVERIFY(out.warnings.join(u'\n').contains(u"bcCodeNoSuchThing"_s));
 }
 
 void TstObjectKinds::fixturesWrittenBackUnchanged_data()
@@ -326,7 +328,7 @@ void TstObjectKinds::legacyCodePages()
     registry.add(dataSet, &data);
     QStringList errors;
     const PreparedReport out = prepared(report, registry, &errors);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
     const PlacedObject& row = out.pages[0].objects.back();
     QCOMPARE(row.text, printed);
 }

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -63,9 +65,9 @@ QStringList textsOf(const PreparedReport& r, const QString& objectName)
 
 std::unique_ptr<MemoryDataSet> cars(int count)
 {
-    auto ds = std::make_unique<MemoryDataSet>(QStringList{"id", "SerialNumber", "Marca", "Km"});
+    auto ds = std::make_unique<MemoryDataSet>(QStringList{u"id"_s, u"SerialNumber"_s, u"Marca"_s, u"Km"_s});
     for (int i = 0; i < count; ++i)
-        ds->append({100 + i, QString("B-%1-XYZ").arg(i + 1), i < count / 2 ? "Dacia" : "Ford", (i + 1) * 10});
+        ds->append({100 + i, QString(u"B-%1-XYZ"_s).arg(i + 1), i < count / 2 ? u"Dacia"_s : u"Ford"_s, (i + 1) * 10});
     return ds;
 }
 
@@ -73,13 +75,13 @@ std::unique_ptr<MemoryDataSet> cars(int count)
 Report fleetList()
 {
     return reportWith(TemplateFormat::Prt, {
-        band(BandKind::ReportTitle, "prHTitleBand1", 167, {text("prMemoObj2", {82, 8, 215, 32}, "Parc auto"),
-                                                           text("prMemoObj19", {594, 2, 105, 20}, "[:<dd mmmm yyyy hh:nn:ss>StartDateTime]")}),
-        band(BandKind::PageHeader, "prHPageHeaderBand1", 23, {text("prMemoObj12", {2, 0, 45, 22}, "Nr. crt.")}),
-        band(BandKind::MasterData, "prHDetailBand1", 20, {text("prMemoObj13", {2, -1, 45, 20}, "[dm.adoCar.LineNo()]"),
-                                                          text("prMemoObj6", {47, -1, 139, 20}, "[dm.adoCar.SerialNumber]")},
-             "dm.adoCar"),
-        band(BandKind::PageFooter, "prHPageFooterBand1", 40, {text("prMemoObj11", {2, 6, 709, 25}, "Pagina [Page] din [PagesCount]")}),
+        band(BandKind::ReportTitle, u"prHTitleBand1"_s, 167, {text(u"prMemoObj2"_s, {82, 8, 215, 32}, u"Parc auto"_s),
+                                                           text(u"prMemoObj19"_s, {594, 2, 105, 20}, u"[:<dd mmmm yyyy hh:nn:ss>StartDateTime]"_s)}),
+        band(BandKind::PageHeader, u"prHPageHeaderBand1"_s, 23, {text(u"prMemoObj12"_s, {2, 0, 45, 22}, u"Nr. crt."_s)}),
+        band(BandKind::MasterData, u"prHDetailBand1"_s, 20, {text(u"prMemoObj13"_s, {2, -1, 45, 20}, u"[dm.adoCar.LineNo()]"_s),
+                                                          text(u"prMemoObj6"_s, {47, -1, 139, 20}, u"[dm.adoCar.SerialNumber]"_s)},
+             u"dm.adoCar"_s),
+        band(BandKind::PageFooter, u"prHPageFooterBand1"_s, 40, {text(u"prMemoObj11"_s, {2, 6, 709, 25}, u"Pagina [Page] din [PagesCount]"_s)}),
     });
 }
 
@@ -94,7 +96,7 @@ private slots:
         const i18n::ScopedRomanian romanian;   // month names as the program shows them
         auto data = cars(120);
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
+        registry.add(u"dm.adoCar"_s, data.get());
         Report report = fleetList();
         report.pages[0].bands[0].printOnFirstPage = true;
         PrepareOptions options;
@@ -108,27 +110,27 @@ private slots:
         // First page: (1122.5 - 2*37.8 - 40 footer - 167 title - 23 header) / 20 = 40 rows,
         // later pages 52 rows: 120 rows take 40 + 52 + 28, three pages.
         QCOMPARE(int(out.pages.size()), 3);
-        QCOMPARE(textsOf(out, "prMemoObj2"), QStringList{"Parc auto"});
-        QCOMPARE(textsOf(out, "prMemoObj19"), QStringList{"01 iulie 2026 09:30:05"});
-        QCOMPARE(textsOf(out, "prMemoObj11"), (QStringList{"Pagina 1 din 3", "Pagina 2 din 3", "Pagina 3 din 3"}));
+        QCOMPARE(textsOf(out, u"prMemoObj2"_s), QStringList{u"Parc auto"_s});
+        QCOMPARE(textsOf(out, u"prMemoObj19"_s), QStringList{u"01 iulie 2026 09:30:05"_s});
+        QCOMPARE(textsOf(out, u"prMemoObj11"_s), (QStringList{u"Pagina 1 din 3"_s, u"Pagina 2 din 3"_s, u"Pagina 3 din 3"_s}));
         QStringList expectedLines;
         for (int i = 1; i <= 120; ++i)
             expectedLines.append(QString::number(i));
-        QCOMPARE(textsOf(out, "prMemoObj13"), expectedLines);
+        QCOMPARE(textsOf(out, u"prMemoObj13"_s), expectedLines);
 
         for (std::size_t p = 0; p < out.pages.size(); ++p) {
             const PreparedPage& page = out.pages[p];
             double headerBottom = 0;
             int headers = 0;
             for (const PlacedObject& o : page.objects) {
-                if (o.name == "prMemoObj12") {
+                if (o.name == u"prMemoObj12"_s) {
                     ++headers;
                     headerBottom = o.rect.top() + 22;
                     QCOMPARE(o.rect.top(), p == 0 ? margin + 167 : margin); // below the title on page 1
                 }
-                if (o.name == "prMemoObj11")
+                if (o.name == u"prMemoObj11"_s)
                     QCOMPARE(o.rect.top(), pageHeight - margin - 40 + 6); // footer at the bottom
-                if (o.name == "prMemoObj13") {
+                if (o.name == u"prMemoObj13"_s) {
                     QVERIFY(o.rect.top() >= headerBottom - 1);
                     QVERIFY(o.rect.bottom() <= pageHeight - margin - 40 + 0.01);
                 }
@@ -141,7 +143,7 @@ private slots:
     {
         auto data = cars(60);
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
+        registry.add(u"dm.adoCar"_s, data.get());
         Report report = fleetList();
         report.pages[0].bands[1].printOnFirstPage = false;
         PrepareOptions options;
@@ -149,30 +151,30 @@ private slots:
         PreparedReport out;
         QVERIFY(prepareReport(report, options, out));
         QVERIFY(out.pages.size() >= 2);
-        QVERIFY(!texts(out.pages[0]).contains("Nr. crt."));
-        QVERIFY(texts(out.pages[1]).contains("Nr. crt."));
+        QVERIFY(!texts(out.pages[0]).contains(u"Nr. crt."_s));
+        QVERIFY(texts(out.pages[1]).contains(u"Nr. crt."_s));
     }
 
     void bandThatDoesNotFitMovesToNextPage()
     {
         auto data = cars(40); // fills page 1 up to the footer exactly
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
+        registry.add(u"dm.adoCar"_s, data.get());
         Report report = fleetList();
-        report.pages[0].bands.append(band(BandKind::ReportSummary, "Summary", 100,
-                                          {text("Total", {0, 0, 200, 20}, "Masini: [Count(prHDetailBand1)] / [Sum(dm.adoCar.Km)]")}));
+        report.pages[0].bands.append(band(BandKind::ReportSummary, u"Summary"_s, 100,
+                                          {text(u"Total"_s, {0, 0, 200, 20}, u"Masini: [Count(prHDetailBand1)] / [Sum(dm.adoCar.Km)]"_s)}));
         PrepareOptions options;
         options.data = &registry;
         PreparedReport out;
         QVERIFY(prepareReport(report, options, out));
         QCOMPARE(int(out.pages.size()), 2);
-        QVERIFY(!texts(out.pages[0]).contains("Masini: 40 / 8200"));
+        QVERIFY(!texts(out.pages[0]).contains(u"Masini: 40 / 8200"_s));
         const auto& second = out.pages[1].objects;
-        const auto total = std::find_if(second.begin(), second.end(), [](const PlacedObject& o) { return o.name == "Total"; });
+        const auto total = std::find_if(second.begin(), second.end(), [](const PlacedObject& o) { return o.name == u"Total"_s; });
         QVERIFY(total != second.end());
-        QCOMPARE(total->text, QString("Masini: 40 / 8200"));
+        QCOMPARE(total->text, QString(u"Masini: 40 / 8200"_s));
         QCOMPARE(total->rect.top(), units::mmToPx(10) + 23); // right below the repeated page header
-        QCOMPARE(textsOf(out, "prMemoObj11"), (QStringList{"Pagina 1 din 2", "Pagina 2 din 2"}));
+        QCOMPARE(textsOf(out, u"prMemoObj11"_s), (QStringList{u"Pagina 1 din 2"_s, u"Pagina 2 din 2"_s}));
     }
 
     // A data band in three columns: each row's page, column and line, and the band after the
@@ -196,12 +198,12 @@ private slots:
         QFETCH(double, summaryLine);
         auto data = cars(11);
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
-        Band detail = band(BandKind::MasterData, "Detail", 30, {text("Nr", {0, 0, 100, 30}, "[dm.adoCar.SerialNumber]")}, "dm.adoCar");
+        registry.add(u"dm.adoCar"_s, data.get());
+        Band detail = band(BandKind::MasterData, u"Detail"_s, 30, {text(u"Nr"_s, {0, 0, 100, 30}, u"[dm.adoCar.SerialNumber]"_s)}, u"dm.adoCar"_s);
         detail.columnCount = 3;
         detail.columnDirection = direction;
-        Report report = reportWith(TemplateFormat::Prt, {band(BandKind::ReportTitle, "Title", 10, {text("T", {0, 0, 100, 10}, "Delegati")}),
-                                                         detail, band(BandKind::ReportSummary, "Summary", 20, {text("End", {0, 0, 100, 20}, "Sfarsit")})});
+        Report report = reportWith(TemplateFormat::Prt, {band(BandKind::ReportTitle, u"Title"_s, 10, {text(u"T"_s, {0, 0, 100, 10}, u"Delegati"_s)}),
+                                                         detail, band(BandKind::ReportSummary, u"Summary"_s, 20, {text(u"End"_s, {0, 0, 100, 20}, u"Sfarsit"_s)})});
         Page& page = report.pages[0];
         const double m = units::mmToPx(10);
         page.orientation = Orientation::Landscape;
@@ -215,16 +217,16 @@ private slots:
         const double step = (units::mmToPx(210) - 2 * m) / 3;
         for (int row = 0; row < placed.size(); ++row) {
             const int pageNo = placed[row][0], column = placed[row][1], line = placed[row][2];
-            const QString serial = QString("B-%1-XYZ").arg(row + 1);
+            const QString serial = QString(u"B-%1-XYZ"_s).arg(row + 1);
             const auto& objects = out.pages[std::size_t(pageNo)].objects;
             const auto it = std::find_if(objects.begin(), objects.end(), [&](const PlacedObject& o) { return o.text == serial; });
             QVERIFY2(it != objects.end(), qPrintable(serial));
             const QPointF expected(m + column * step, m + (pageNo == 0 ? 10 : 0) + line * 30);
             QVERIFY2(std::abs(it->rect.left() - expected.x()) < 0.01 && std::abs(it->rect.top() - expected.y()) < 0.01,
-                     qPrintable(QString("%1 at %2,%3").arg(serial).arg(it->rect.left()).arg(it->rect.top())));
+                     qPrintable(QString(u"%1 at %2,%3"_s).arg(serial).arg(it->rect.left()).arg(it->rect.top())));
         }
         const auto& last = out.pages[1].objects;
-        const auto end = std::find_if(last.begin(), last.end(), [](const PlacedObject& o) { return o.name == "End"; });
+        const auto end = std::find_if(last.begin(), last.end(), [](const PlacedObject& o) { return o.name == u"End"_s; });
         QVERIFY(end != last.end());
         QCOMPARE(end->rect.topLeft(), QPointF(m, m + summaryLine * 30));
     }
@@ -238,54 +240,54 @@ private slots:
     void groupsWithSums()
     {
         QFETCH(int, format);
-        auto data = std::make_unique<MemoryDataSet>(QStringList{"Marca", "Km", "Pret"},
-            QList<QVariantList>{{"Dacia", 10, "1.10"}, {"Dacia", 20, "2.20"}, {"Ford", 5, "0.05"}, {"Opel", 7, "3"}, {"Opel", 1, "1"}});
+        auto data = std::make_unique<MemoryDataSet>(QStringList{u"Marca"_s, u"Km"_s, u"Pret"_s},
+            QList<QVariantList>{{u"Dacia"_s, 10, u"1.10"_s}, {u"Dacia"_s, 20, u"2.20"_s}, {u"Ford"_s, 5, u"0.05"_s}, {u"Opel"_s, 7, u"3"_s}, {u"Opel"_s, 1, u"1"_s}});
         DataRegistry registry;
-        registry.add("Masini", data.get());
+        registry.add(u"Masini"_s, data.get());
         const bool fr3 = TemplateFormat(format) == TemplateFormat::Fr3;
-        Band header = band(BandKind::GroupHeader, "GroupHeader1", 20, {text("Head", {0, 0, 200, 20}, "[Masini.\"Marca\"]")});
-        Band row = band(BandKind::MasterData, "MasterData1", 20, {text("Row", {0, 0, 200, 20}, "[Masini.\"Km\"]")}, "Masini");
-        const QString sum = fr3 ? "[SUM(<Masini.\"Km\">, MasterData1)] [SUM(<Masini.\"Pret\">, MasterData1)]" : "[Sum(Masini.Km)] [Sum(Masini.Pret)]";
-        Band footer = band(BandKind::GroupFooter, "GroupFooter1", 20, {text("Foot", {0, 0, 300, 20}, "[Masini.\"Marca\"]: " + sum)});
-        Band summary = band(BandKind::ReportSummary, "Summary1", 20, {text("All", {0, 0, 300, 20}, "[Sum(Masini.Km)] in [Count(MasterData1)]")});
+        Band header = band(BandKind::GroupHeader, u"GroupHeader1"_s, 20, {text(u"Head"_s, {0, 0, 200, 20}, u"[Masini.\"Marca\"]"_s)});
+        Band row = band(BandKind::MasterData, u"MasterData1"_s, 20, {text(u"Row"_s, {0, 0, 200, 20}, u"[Masini.\"Km\"]"_s)}, u"Masini"_s);
+        const QString sum = fr3 ? u"[SUM(<Masini.\"Km\">, MasterData1)] [SUM(<Masini.\"Pret\">, MasterData1)]"_s : u"[Sum(Masini.Km)] [Sum(Masini.Pret)]"_s;
+        Band footer = band(BandKind::GroupFooter, u"GroupFooter1"_s, 20, {text(u"Foot"_s, {0, 0, 300, 20}, u"[Masini.\"Marca\"]: "_s + sum)});
+        Band summary = band(BandKind::ReportSummary, u"Summary1"_s, 20, {text(u"All"_s, {0, 0, 300, 20}, u"[Sum(Masini.Km)] in [Count(MasterData1)]"_s)});
         Report report;
         if (fr3) {
-            header.condition = "Masini.\"Marca\"";
+            header.condition = u"Masini.\"Marca\""_s;
             header.top = 10; row.top = 40; footer.top = 70; summary.top = 100;
             report = reportWith(TemplateFormat::Fr3, {summary, footer, row, header}); // placed by their tops
         } else {
-            header.group = footer.group = "prGroup1";
+            header.group = footer.group = u"prGroup1"_s;
             report = reportWith(TemplateFormat::Prt, {header, row, footer, summary});
-            report.groups.append(Group{"prGroup1", "Masini.Marca", "MasterData1", {}});
+            report.groups.append(Group{u"prGroup1"_s, u"Masini.Marca"_s, u"MasterData1"_s, {}});
         }
         PrepareOptions options;
         options.data = &registry;
         PreparedReport out;
         QVERIFY(prepareReport(report, options, out));
-        QCOMPARE(texts(out.pages[0]), (QStringList{"Dacia", "10", "20", "Dacia: 30 3.3", "Ford", "5", "Ford: 5 0.05",
-                                                   "Opel", "7", "1", "Opel: 8 4", "43 in 5"}));
+        QCOMPARE(texts(out.pages[0]), (QStringList{u"Dacia"_s, u"10"_s, u"20"_s, u"Dacia: 30 3.3"_s, u"Ford"_s, u"5"_s, u"Ford: 5 0.05"_s,
+                                                   u"Opel"_s, u"7"_s, u"1"_s, u"Opel: 8 4"_s, u"43 in 5"_s}));
     }
 
     void nestedMasterDetailOverOneDataSet_data()
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("three trips") << 3 << QStringList{"Sofer: Pop", "Destinatia", "Arad", "Brasov", "Cluj"};
-        QTest::newRow("no trips") << 0 << QStringList{"Sofer: "};
+        QTest::newRow("three trips") << 3 << QStringList{u"Sofer: Pop"_s, u"Destinatia"_s, u"Arad"_s, u"Brasov"_s, u"Cluj"_s};
+        QTest::newRow("no trips") << 0 << QStringList{u"Sofer: "_s};
     }
     void nestedMasterDetailOverOneDataSet()
     {
         QFETCH(int, rows);
         QFETCH(QStringList, expected);
-        const QStringList places{"Arad", "Brasov", "Cluj"};
-        auto trips = std::make_unique<MemoryDataSet>(QStringList{"Destinatia", "nume"});
+        const QStringList places{u"Arad"_s, u"Brasov"_s, u"Cluj"_s};
+        auto trips = std::make_unique<MemoryDataSet>(QStringList{u"Destinatia"_s, u"nume"_s});
         for (int i = 0; i < rows; ++i)
-            trips->append({places[i], i == 0 ? "Pop" : "Ionescu"});
+            trips->append({places[i], i == 0 ? u"Pop"_s : u"Ionescu"_s});
         DataRegistry registry;
-        registry.add("Curse", trips.get());
-        Band title = band(BandKind::ReportTitle, "ReportTitle1", 40, {text("Cursenume", {0, 0, 200, 20}, "Sofer: [Curse.\"nume\"]")});
-        Band master = band(BandKind::MasterData, "MasterData1", 30, {text("Memo7", {0, 0, 180, 30}, "Destinatia")}, "Curse");
-        Band detail = band(BandKind::DetailData, "DetailData1", 20, {text("CurseDestinatia", {0, 0, 180, 20}, "[Curse.\"Destinatia\"]")}, "Curse");
+        registry.add(u"Curse"_s, trips.get());
+        Band title = band(BandKind::ReportTitle, u"ReportTitle1"_s, 40, {text(u"Cursenume"_s, {0, 0, 200, 20}, u"Sofer: [Curse.\"nume\"]"_s)});
+        Band master = band(BandKind::MasterData, u"MasterData1"_s, 30, {text(u"Memo7"_s, {0, 0, 180, 30}, u"Destinatia"_s)}, u"Curse"_s);
+        Band detail = band(BandKind::DetailData, u"DetailData1"_s, 20, {text(u"CurseDestinatia"_s, {0, 0, 180, 20}, u"[Curse.\"Destinatia\"]"_s)}, u"Curse"_s);
         title.top = 0; master.top = 60; detail.top = 110;
         Report report = reportWith(TemplateFormat::Fr3, {title, master, detail});
         PrepareOptions options;
@@ -300,16 +302,16 @@ private slots:
     {
         auto data = cars(70);
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
+        registry.add(u"dm.adoCar"_s, data.get());
         int calls = 0;
         PrepareOptions options;
         options.data = &registry;
         options.userData = [&](const Object& o, PlacedObject& placed) -> std::optional<qint32> {
             ++calls;
-            if (o.name != "prMemoObj6")
+            if (o.name != u"prMemoObj6"_s)
                 return std::nullopt;
             Q_ASSERT(placed.name == o.name);
-            return data->value("id").toInt();
+            return data->value(u"id"_s).toInt();
         };
         PreparedReport out;
         QVERIFY(prepareReport(fleetList(), options, out));
@@ -318,11 +320,11 @@ private slots:
         for (const PreparedPage& p : out.pages) {
             placed += int(p.objects.size());
             for (const PlacedObject& o : p.objects) {
-                if (o.name == "prMemoObj6") {
+                if (o.name == u"prMemoObj6"_s) {
                     ++linked;
                     QVERIFY(o.userData.has_value());
                     // The registration number B-n-XYZ belongs to the car with id 99 + n.
-                    QCOMPARE(*o.userData, 99 + o.text.section('-', 1, 1).toInt());
+                    QCOMPARE(*o.userData, 99 + o.text.section(u'-', 1, 1).toInt());
                 } else {
                     QVERIFY(!o.userData.has_value());
                 }
@@ -336,9 +338,9 @@ private slots:
     {
         auto data = cars(3);
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
+        registry.add(u"dm.adoCar"_s, data.get());
         Report report = fleetList();
-        report.pages[0].bands[2].objects[1].text = "[dm.adoCar.Culoare]";
+        report.pages[0].bands[2].objects[1].text = u"[dm.adoCar.Culoare]"_s;
         PrepareOptions options;
         options.data = &registry;
         PreparedReport out;
@@ -346,15 +348,15 @@ private slots:
             prepareReport(report, options, out);
             QFAIL("no error");
         } catch (const ReportError& e) {
-            QVERIFY2(e.message().contains("prMemoObj6") && e.message().contains("Culoare"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(u"prMemoObj6"_s) && e.message().contains(u"Culoare"_s), qPrintable(e.message()));
         }
         QStringList reported;
         options.expressionErrors = [&](const QString& m) { reported.append(m); };
         QVERIFY(prepareReport(report, options, out));
         QCOMPARE(reported.size(), 1);
-        QCOMPARE(textsOf(out, "prMemoObj6"), (QStringList{"", "", ""}));
+        QCOMPARE(textsOf(out, u"prMemoObj6"_s), (QStringList{u""_s, u""_s, u""_s}));
 
-        report.pages[0].bands[2].dataSet = "dm.adoNimic";
+        report.pages[0].bands[2].dataSet = u"dm.adoNimic"_s;
         options.expressionErrors = {};
         QVERIFY_THROWS_EXCEPTION(ReportError, prepareReport(report, options, out));
     }
@@ -374,9 +376,9 @@ private slots:
                 return MemoryDataSet::value(f);
             }
         };
-        Watched data(QStringList{"id", "SerialNumber"}, {{1, "B-1"}, {2, "B-2"}});
+        Watched data(QStringList{u"id"_s, u"SerialNumber"_s}, {{1, u"B-1"_s}, {2, u"B-2"_s}});
         DataRegistry registry;
-        registry.add("dm.adoCar", &data);
+        registry.add(u"dm.adoCar"_s, &data);
         PrepareOptions options;
         options.data = &registry;
         PreparedReport out;
@@ -384,7 +386,7 @@ private slots:
         QCOMPARE(data.off, 0);
         QVERIFY(!data.readWhileShown);
         Report broken = fleetList();
-        broken.pages[0].bands[2].objects[1].text = "[dm.adoCar.Culoare]";
+        broken.pages[0].bands[2].objects[1].text = u"[dm.adoCar.Culoare]"_s;
         QVERIFY_THROWS_EXCEPTION(ReportError, prepareReport(broken, options, out));
         QCOMPARE(data.off, 0); // switched on again after a failure too
     }
@@ -397,7 +399,7 @@ private slots:
         } progress;
         auto data = cars(200);
         DataRegistry registry;
-        registry.add("dm.adoCar", data.get());
+        registry.add(u"dm.adoCar"_s, data.get());
         PrepareOptions options;
         options.data = &registry;
         options.progress = &progress;
@@ -408,18 +410,18 @@ private slots:
 
     void wordWrappedCellsGrowTheRow()
     {
-        auto data = std::make_unique<MemoryDataSet>(QStringList{"a", "b"},
-            QList<QVariantList>{{"scurt", "un text destul de lung incat sa treaca pe mai multe randuri in celula"}, {"x", "y"}});
+        auto data = std::make_unique<MemoryDataSet>(QStringList{u"a"_s, u"b"_s},
+            QList<QVariantList>{{u"scurt"_s, u"un text destul de lung incat sa treaca pe mai multe randuri in celula"_s}, {u"x"_s, u"y"_s}});
         DataRegistry registry;
-        registry.add("T", data.get());
-        Object a = text("A", {0, 0, 80, 18}, "[T.\"a\"]");
-        Object b = text("B", {80, 0, 80, 18}, "[T.\"b\"]");
+        registry.add(u"T"_s, data.get());
+        Object a = text(u"A"_s, {0, 0, 80, 18}, u"[T.\"a\"]"_s);
+        Object b = text(u"B"_s, {80, 0, 80, 18}, u"[T.\"b\"]"_s);
         for (Object* o : {&a, &b}) {
             o->wordWrap = true;
             o->stretchMode = StretchMode::MaxHeight;
         }
         b.stretchMode = StretchMode::ActualHeight;
-        Band row = band(BandKind::MasterData, "MasterData1", 18, {a, b}, "T");
+        Band row = band(BandKind::MasterData, u"MasterData1"_s, 18, {a, b}, u"T"_s);
         row.stretch = StretchMode::ActualHeight;
         PrepareOptions options;
         options.data = &registry;

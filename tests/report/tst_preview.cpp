@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -27,15 +29,15 @@ PreparedReport threePages(bool canEdit)
     r.settings.canUserEdit = canEdit;
     Object cell;
     cell.kind = ObjectKind::Text;
-    cell.name = "prMemoObj6";
+    cell.name = u"prMemoObj6"_s;
     r.styles.push_back({cell, {}, 2, 1});
     for (int p = 0; p < 3; ++p) {
         PreparedPage page;
         page.size = QSizeF(units::mmToPx(210), units::mmToPx(297));
-        page.objects.push_back({QRectF(40, 40, 300, 30), QString("Pagina %1").arg(p + 1), "title", 0, std::nullopt, {}});
+        page.objects.push_back({QRectF(40, 40, 300, 30), QString(u"Pagina %1"_s).arg(p + 1), u"title"_s, 0, std::nullopt, {}});
         for (int i = 0; i < 10; ++i) {
             const int car = p * 10 + i;
-            page.objects.push_back({QRectF(40, 100 + i * 25, 150, 20), QString("B-%1-CAR").arg(car), "prMemoObj6", 0, 500 + car, {}});
+            page.objects.push_back({QRectF(40, 100 + i * 25, 150, 20), QString(u"B-%1-CAR"_s).arg(car), u"prMemoObj6"_s, 0, 500 + car, {}});
         }
         r.pages.push_back(page);
     }
@@ -51,9 +53,9 @@ QPoint centre(const PreviewWindow& w, int object)
 int pdfPages(const QString& pdf)
 {
     QProcess p;
-    p.start("pdfinfo", {pdf});
+    p.start(u"pdfinfo"_s, {pdf});
     p.waitForFinished(30000);
-    const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto m = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -69,15 +71,15 @@ private slots:
         w.resize(800, 900);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto trigger = [&](const char* name) { w.findChild<QAction*>(name)->trigger(); };
+        auto trigger = [&](const char* name) { w.findChild<QAction*>(QString::fromUtf8(name))->trigger(); };
         trigger("actNext");
         QCOMPARE(w.currentPage(), 1);
         trigger("actLast");
         QCOMPARE(w.currentPage(), 2);
         trigger("actNext"); // stays on the last page
         QCOMPARE(w.currentPage(), 2);
-        QCOMPARE(w.findChild<QSpinBox*>("pageNumber")->value(), 3);
-        w.findChild<QSpinBox*>("pageNumber")->setValue(2);
+        QCOMPARE(w.findChild<QSpinBox*>(u"pageNumber"_s)->value(), 3);
+        w.findChild<QSpinBox*>(u"pageNumber"_s)->setValue(2);
         QCOMPARE(w.currentPage(), 1);
         trigger("actFirst");
         QCOMPARE(w.currentPage(), 0);
@@ -98,15 +100,15 @@ private slots:
     void findGoesFromHitToHitAcrossPages()
     {
         PreviewWindow w(threePages(false));
-        QVERIFY(w.findText("b-15"));
+        QVERIFY(w.findText(u"b-15"_s));
         QCOMPARE(w.currentPage(), 1);
-        QVERIFY(w.findText("Pagina"));   // a new text starts from the shown page
+        QVERIFY(w.findText(u"Pagina"_s));   // a new text starts from the shown page
         QCOMPARE(w.currentPage(), 1);
-        QVERIFY(w.findText("Pagina"));   // the next hit is on the next page
+        QVERIFY(w.findText(u"Pagina"_s));   // the next hit is on the next page
         QCOMPARE(w.currentPage(), 2);
-        QVERIFY(w.findText("Pagina"));   // and it wraps to the first
+        QVERIFY(w.findText(u"Pagina"_s));   // and it wraps to the first
         QCOMPARE(w.currentPage(), 0);
-        QVERIFY(!w.findText("nimic"));
+        QVERIFY(!w.findText(u"nimic"_s));
     }
 
     void mouseReportsTheUserDatumUnderIt()
@@ -152,24 +154,24 @@ private slots:
     void editModeOnlyWhenAllowed()
     {
         PreviewWindow locked(threePages(false));
-        QVERIFY(!locked.findChild<QAction*>("actEdit")->isVisible());
+        QVERIFY(!locked.findChild<QAction*>(u"actEdit"_s)->isVisible());
         locked.setEditing(true);
         QVERIFY(!locked.isEditing());
     }
 
     void editedPagesArePrintedAndExported()
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
             QSKIP("poppler-utils are not installed");
         PreviewWindow w(threePages(true));
         w.resize(800, 900);
         w.setZoom(PreviewWindow::ZoomMode::Percent, 100);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.findChild<QAction*>("actEdit")->trigger();
+        w.findChild<QAction*>(u"actEdit"_s)->trigger();
         QVERIFY(w.isEditing());
         PreviewPageView* view = w.pageView();
-        view->setTextEditor([](const QString& old) -> std::optional<QString> { return old + " RETIPARIT"; });
+        view->setTextEditor([](const QString& old) -> std::optional<QString> { return old + u" RETIPARIT"_s; });
         const double s = view->scale();
         const QRectF before = w.prepared().pages[0].objects[2].rect;
 
@@ -191,28 +193,28 @@ private slots:
 
         // Retype
         QTest::mouseDClick(view, Qt::LeftButton, {}, centre(w, 1));
-        QCOMPARE(w.prepared().pages[0].objects[1].text, QString("B-0-CAR RETIPARIT"));
+        QCOMPARE(w.prepared().pages[0].objects[1].text, QString(u"B-0-CAR RETIPARIT"_s));
 
         QTemporaryDir dir;
-        w.setFileNameProvider([&](const QString&, const QString&) { return dir.filePath("editat"); });
-        w.findChild<QAction*>("actExportPdf")->trigger();
-        const QString pdf = dir.filePath("editat.pdf");
+        w.setFileNameProvider([&](const QString&, const QString&) { return dir.filePath(u"editat"_s); });
+        w.findChild<QAction*>(u"actExportPdf"_s)->trigger();
+        const QString pdf = dir.filePath(u"editat.pdf"_s);
         QCOMPARE(pdfPages(pdf), 3);
         QProcess text;
-        text.start("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+        text.start(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
         text.waitForFinished(30000);
-        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("B-0-CAR RETIPARIT"));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(u"B-0-CAR RETIPARIT"_s));
 
-        w.setFileNameProvider([&](const QString&, const QString&) { return dir.filePath("pagina.png"); });
-        w.findChild<QAction*>("actExportPng")->trigger();
+        w.setFileNameProvider([&](const QString&, const QString&) { return dir.filePath(u"pagina.png"_s); });
+        w.findChild<QAction*>(u"actExportPng"_s)->trigger();
         for (int i = 1; i <= 3; ++i)
-            QVERIFY(QImage(dir.filePath(QString("pagina-%1.png").arg(i))).width() > 1000); // 150 dpi
+            QVERIFY(QImage(dir.filePath(QString(u"pagina-%1.png"_s).arg(i))).width() > 1000); // 150 dpi
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("tiparit.pdf"));
+        printer.setOutputFileName(dir.filePath(u"tiparit.pdf"_s));
         w.printTo(printer);
-        QCOMPARE(pdfPages(dir.filePath("tiparit.pdf")), 3);
+        QCOMPARE(pdfPages(dir.filePath(u"tiparit.pdf"_s)), 3);
     }
 
     void windowFitsTheAvailableScreen()
@@ -222,7 +224,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect available = w.screen()->availableGeometry();
         QVERIFY2(available.contains(w.frameGeometry()),
-                 qPrintable(QString("%1x%2 in %3x%4").arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                 qPrintable(QString(u"%1x%2 in %3x%4"_s).arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
                                 .arg(available.width()).arg(available.height())));
     }
 
@@ -230,7 +232,7 @@ private slots:
     void pdfExportProposesANameAndSaysWhereItWrote()
     {
         PreparedReport report = threePages(false);
-        report.title = "Istoric masina: CJ/12";
+        report.title = u"Istoric masina: CJ/12"_s;
         report.preparedAt = QDateTime(QDate(2026, 3, 7), QTime(10, 30));
         PreviewWindow w(report);
         QTemporaryDir dir;
@@ -239,9 +241,9 @@ private slots:
             proposed = name;
             return dir.filePath(QFileInfo(name).fileName());
         });
-        w.findChild<QAction*>("actExportPdf")->trigger();
-        QCOMPARE(QFileInfo(proposed).fileName(), QString("Istoric masina CJ-12 2026-03-07.pdf"));
-        const QString written = dir.filePath("Istoric masina CJ-12 2026-03-07.pdf");
+        w.findChild<QAction*>(u"actExportPdf"_s)->trigger();
+        QCOMPARE(QFileInfo(proposed).fileName(), QString(u"Istoric masina CJ-12 2026-03-07.pdf"_s));
+        const QString written = dir.filePath(u"Istoric masina CJ-12 2026-03-07.pdf"_s);
         QVERIFY(QFileInfo::exists(written));
         QVERIFY2(w.statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)),
                  qPrintable(w.statusBar()->currentMessage()));
@@ -274,23 +276,23 @@ private slots:
     void engineMessages()
     {
         ReportEngine engine;
-        const QString missing = QDir::temp().filePath("nu-exista/masini.prt");
+        const QString missing = QDir::temp().filePath(u"nu-exista/masini.prt"_s);
         try {
             engine.load(missing);
             QFAIL("loaded a missing file");
         } catch (const TemplateError& e) {
-            QCOMPARE(e.text(), QString("Cannot open file %1").arg(missing));
+            QCOMPARE(e.text(), QString(u"Cannot open file %1"_s).arg(missing));
         }
-        engine.report().variables.append(Variable{"operator", "", "prvvtString", {}});
-        engine.setVariable("OPERATOR", "-");
-        QCOMPARE(engine.report().variables[0].value, QString("-"));
-        QVERIFY_THROWS_EXCEPTION(ReportError, engine.setVariable("cnp", "x"));
+        engine.report().variables.append(Variable{u"operator"_s, u""_s, u"prvvtString"_s, {}});
+        engine.setVariable(u"OPERATOR"_s, u"-"_s);
+        QCOMPARE(engine.report().variables[0].value, QString(u"-"_s));
+        QVERIFY_THROWS_EXCEPTION(ReportError, engine.setVariable(u"cnp"_s, u"x"_s));
         QVERIFY(engine.prepare()); // no page design: nothing prepared
         try {
             engine.showPreview();
             QFAIL("previewed an empty report");
         } catch (const ReportError& e) {
-            QCOMPARE(e.message(), QString("Report is empty"));
+            QCOMPARE(e.message(), QString(u"Report is empty"_s));
         }
     }
 
@@ -302,9 +304,9 @@ private slots:
         title.kind = BandKind::ReportTitle;
         title.height = 40;
         Object o;
-        o.name = "Memo1";
+        o.name = u"Memo1"_s;
         o.rect = QRectF(0, 0, 200, 20);
-        o.text = "Foaie de parcurs";
+        o.text = u"Foaie de parcurs"_s;
         title.objects.append(o);
         page.bands.append(title);
         engine.report().pages.append(page);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 using rpt::test::modelDifference;
 
@@ -64,7 +66,7 @@ void TstPrtCodec::corpusWrittenBackUnchanged()
         QSKIP("corpus not present");
     QStringList files;
     for (const QString& dir : {corpus, corpus + QStringLiteral("/txreport")})
-        for (const QString& name : QDir(dir).entryList({"*.prt"}, QDir::Files))
+        for (const QString& name : QDir(dir).entryList({u"*.prt"_s}, QDir::Files))
             files << dir + QLatin1Char('/') + name;
     QVERIFY(files.size() >= 11);
     int textMode = 0;
@@ -73,7 +75,7 @@ void TstPrtCodec::corpusWrittenBackUnchanged()
         const QByteArray saved = prt().write(report);
         QVERIFY2(saved == fileBytes(path), qPrintable(path));
         const Report reloaded = prt().read(saved, path);
-        QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + ": " + modelDifference(report, reloaded)));
+        QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + u": "_s + modelDifference(report, reloaded)));
         QVERIFY(!report.pages.isEmpty());
         textMode += report.textMode;
     }
@@ -82,19 +84,19 @@ void TstPrtCodec::corpusWrittenBackUnchanged()
 
 void TstPrtCodec::fleetListLayout()
 {
-    Report r = loadTemplate(fixture("fleet_list.prt"));
+    Report r = loadTemplate(fixture(u"fleet_list.prt"_s));
     QCOMPARE(r.format, TemplateFormat::Prt);
-    QCOMPARE(r.name, QString("prReport1"));
+    QCOMPARE(r.name, QString(u"prReport1"_s));
     QVERIFY(r.settings.showProgress);
     QVERIFY(r.settings.canUserEdit);
     QStringList names;
     for (const Variable& v : r.variables) {
         names << v.name;
         QCOMPARE(v.value, QString());
-        QCOMPARE(v.type, QString("prvvtString"));
+        QCOMPARE(v.type, QString(u"prvvtString"_s));
     }
-    QCOMPARE(names, QStringList({"filtru", "USA", "euro", "operator", "cnp"}));
-    QVERIFY(r.findVariable("OPERATOR"));
+    QCOMPARE(names, QStringList({u"filtru"_s, u"USA"_s, u"euro"_s, u"operator"_s, u"cnp"_s}));
+    QVERIFY(r.findVariable(u"OPERATOR"_s));
 
     QCOMPARE(r.pages.size(), 1);
     const Page& page = r.pages[0];
@@ -114,17 +116,17 @@ void TstPrtCodec::fleetListLayout()
     QCOMPARE(heights, QList<double>({167, 23, 20, 40}));
     QVERIFY(page.bands[1].printOnFirstPage);
     QVERIFY(page.bands[3].printOnFirstPage); // a page footer prints on the first page unless told not to
-    QCOMPARE(page.bands[2].dataSet, QString("dm.adoCar"));
+    QCOMPARE(page.bands[2].dataSet, QString(u"dm.adoCar"_s));
     QCOMPARE(r.groups.size(), 1);
-    QCOMPARE(r.groups[0].name, QString("prGroup1"));
-    QCOMPARE(r.groups[0].expression, QString("dm.adoCar.SerialNumber"));
-    QCOMPARE(r.groups[0].detailBand, QString("prHDetailBand1"));
+    QCOMPARE(r.groups[0].name, QString(u"prGroup1"_s));
+    QCOMPARE(r.groups[0].expression, QString(u"dm.adoCar.SerialNumber"_s));
+    QCOMPARE(r.groups[0].detailBand, QString(u"prHDetailBand1"_s));
 
-    const Object* title = r.findObject("prMemoObj2");
+    const Object* title = r.findObject(u"prMemoObj2"_s);
     QVERIFY(title);
     QCOMPARE(title->rect, QRectF(QPointF(82, 8), QPointF(297, 40)));
-    QCOMPARE(title->text, QString("Parc auto"));
-    QCOMPARE(title->font.family, QString("Arial"));
+    QCOMPARE(title->text, QString(u"Parc auto"_s));
+    QCOMPARE(title->font.family, QString(u"Arial"_s));
     QCOMPARE(title->font.pointSize(), 22.0);
     QVERIFY(title->font.bold);
     QCOMPARE(title->font.color, QColor(0x80, 0, 0)); // clMaroon
@@ -132,29 +134,29 @@ void TstPrtCodec::fleetListLayout()
     QVERIFY(!title->frame.left.show && !title->frame.top.show && !title->frame.right.show && title->frame.bottom.show);
     QCOMPARE(title->frame.bottom.width, 1.0);
 
-    const Object* stamp = r.findObject("prMemoObj19");
+    const Object* stamp = r.findObject(u"prMemoObj19"_s);
     QVERIFY(stamp->autoWidth);
     QCOMPARE(stamp->fill, QColor(Qt::white));
     QCOMPARE(stamp->font.pointSize(), 8.0);
-    QCOMPARE(stamp->text, QString("[:<dd mmmm yyyy hh:nn:ss>StartDateTime]"));
+    QCOMPARE(stamp->text, QString(u"[:<dd mmmm yyyy hh:nn:ss>StartDateTime]"_s));
 
-    const Object* picture = r.findObject("prImageObj1");
+    const Object* picture = r.findObject(u"prImageObj1"_s);
     QCOMPARE(picture->kind, ObjectKind::Picture);
     QCOMPARE(picture->pictureMode, PictureMode::OwnSize);
     QVERIFY(picture->centered);
-    QCOMPARE(picture->imageClass, QString("TBitmap"));
+    QCOMPARE(picture->imageClass, QString(u"TBitmap"_s));
     QVERIFY(!QImage::fromData(picture->image).isNull());
 
-    const Object* heading = r.findObject("prMemoObj12");
+    const Object* heading = r.findObject(u"prMemoObj12"_s);
     QCOMPARE(heading->hAlign, HAlign::Center);
     QVERIFY(heading->frame.left.show && heading->frame.top.show && !heading->frame.right.show && heading->frame.bottom.show);
 
-    const Object* cell = r.findObject("prMemoObj6");
+    const Object* cell = r.findObject(u"prMemoObj6"_s);
     QCOMPARE(cell->rect.top(), -1.0);
-    QCOMPARE(cell->text, QString("[dm.adoCar.SerialNumber]"));
+    QCOMPARE(cell->text, QString(u"[dm.adoCar.SerialNumber]"_s));
     QVERIFY(!cell->font.bold);
 
-    const Object* footer = r.findObject("prMemoObj11");
+    const Object* footer = r.findObject(u"prMemoObj11"_s);
     QCOMPARE(footer->hAlign, HAlign::Right);
     QCOMPARE(footer->rect.right(), 711.0);
 }
@@ -163,9 +165,9 @@ void TstPrtCodec::fleetListLayout()
 void TstPrtCodec::ownTemplateIsByteStable()
 {
     const QTemporaryDir dir;
-    const QString copy = dir.filePath("masini.prt");
-    saveTemplate(loadTemplate(fixture("fleet_list.prt")), copy);
-    QCOMPARE(fileBytes(copy), fileBytes(fixture("fleet_list.prt")));
+    const QString copy = dir.filePath(u"masini.prt"_s);
+    saveTemplate(loadTemplate(fixture(u"fleet_list.prt"_s)), copy);
+    QCOMPARE(fileBytes(copy), fileBytes(fixture(u"fleet_list.prt"_s)));
 }
 
 // CRLF, #nnn, + joins, both decimal separators, collections, binary data, an
@@ -173,15 +175,15 @@ void TstPrtCodec::ownTemplateIsByteStable()
 // an unknown child of the report and text after the end.
 void TstPrtCodec::syntaxCornersAndUnknownContent()
 {
-    Report r = loadTemplate(fixture("corners.prt"));
+    Report r = loadTemplate(fixture(u"corners.prt"_s));
     QCOMPARE(r.title, QString::fromUtf8("Fi\u015fa auto"));
     QVERIFY(r.source.crlf);
-    QCOMPARE(r.settings.printerName, QString("HP LaserJet"));
-    QCOMPARE(r.settings.previewToolbars, QStringList({"prptPreviewCommon", "prptEdit"}));
-    QCOMPARE(r.variables[0].value, QString("151"));
-    QCOMPARE(r.variables[1].value, QString("38260d"));
-    QCOMPARE(r.values[0].function, QString("prafSum"));
-    QCOMPARE(r.values[0].formula, QString("dm.adoCar.KmParcursi"));
+    QCOMPARE(r.settings.printerName, QString(u"HP LaserJet"_s));
+    QCOMPARE(r.settings.previewToolbars, QStringList({u"prptPreviewCommon"_s, u"prptEdit"_s}));
+    QCOMPARE(r.variables[0].value, QString(u"151"_s));
+    QCOMPARE(r.variables[1].value, QString(u"38260d"_s));
+    QCOMPARE(r.values[0].function, QString(u"prafSum"_s));
+    QCOMPARE(r.values[0].formula, QString(u"dm.adoCar.KmParcursi"_s));
 
     const Page& page = r.pages[0];
     QCOMPARE(page.orientation, Orientation::Landscape);
@@ -189,13 +191,13 @@ void TstPrtCodec::syntaxCornersAndUnknownContent()
     QVERIFY(fuzzy(page.margins.left, units::mmToPx(5.5)));
     QVERIFY(fuzzy(page.margins.right, units::mmToPx(5.5)));
     QCOMPARE(page.bands[0].columnCount, 2);
-    QCOMPARE(page.bands[0].subBands, QStringList({"prHDetailBand2"}));
+    QCOMPARE(page.bands[0].subBands, QStringList({u"prHDetailBand2"_s}));
     QCOMPARE(page.bands[1].kind, BandKind::DetailData);
-    QCOMPARE(page.bands[1].parentBand, QString("prHDetailBand1"));
+    QCOMPARE(page.bands[1].parentBand, QString(u"prHDetailBand1"_s));
     QCOMPARE(page.bands[2].kind, BandKind::GroupHeader);
-    QCOMPARE(r.groupExpression(page.bands[2]), QString("Master.Cod"));
+    QCOMPARE(r.groupExpression(page.bands[2]), QString(u"Master.Cod"_s));
 
-    const Object* memo = r.findObject("prMemoObj1");
+    const Object* memo = r.findObject(u"prMemoObj1"_s);
     QCOMPARE(memo->text, QString::fromUtf8("Oca\u00f1a\n\nTotal: [Total]"));
     QCOMPARE(memo->font.color, QColor(0x00, 0x80, 0xFF)); // $00FF8000 is blue-green-red
     QCOMPARE(memo->fill, QColor(0xC0, 0xC0, 0xC0));
@@ -205,70 +207,70 @@ void TstPrtCodec::syntaxCornersAndUnknownContent()
     QCOMPARE(memo->vAlign, VAlign::Bottom);
     QVERIFY(memo->font.italic && memo->font.underline && !memo->font.bold);
     QVERIFY(memo->wordWrap && memo->canGrow);
-    QCOMPARE(r.findObject("prShapeObj1")->shape, ShapeType::Rectangle);
-    QCOMPARE(r.findObject("prShapeObj1")->pen.width, 2.0);
+    QCOMPARE(r.findObject(u"prShapeObj1"_s)->shape, ShapeType::Rectangle);
+    QCOMPARE(r.findObject(u"prShapeObj1"_s)->pen.width, 2.0);
 
-    Object* barcode = object(r, "prBarCodeObj1");
+    Object* barcode = object(r, u"prBarCodeObj1"_s);
     QCOMPARE(barcode->kind, ObjectKind::Unknown);
-    QCOMPARE(barcode->className, QString("TprBarCodeObj"));
+    QCOMPARE(barcode->className, QString(u"TprBarCodeObj"_s));
     QVERIFY(barcode->visible); // the default version (the second) is visible
 
     // Change known values everywhere; the unknown content is still written.
     barcode->rect.moveLeft(320);
-    object(r, "prMemoObj1")->text = "Alt text";
+    object(r, u"prMemoObj1"_s)->text = u"Alt text"_s;
     r.pages[0].margins.left = units::mmToPx(7);
-    r.title = "Nou";
+    r.title = u"Nou"_s;
     const QString saved = QString::fromUtf8(prt().write(r));
     for (const char* kept : {"CustomFlag = $0000FF00", "Code = '123'", "Code = '456'", "dRec.DefVersion = 1",
                              "object Inner1: TprSomething", "object prDesignInfo: TprCustomThing", "Note = 'kept'",
                              "Accumulate = True", "Font.Charset = DEFAULT_CHARSET",
                              "\r\nText after the end of the template is kept.\r\n"})
         QVERIFY2(saved.contains(QLatin1String(kept)), kept);
-    QVERIFY(saved.contains("dRec.Left = 320"));
-    QVERIFY(saved.contains("lMargin = 7\r\n"));
-    QVERIFY(!saved.contains(QRegularExpression("[^\r]\n")));
-    const Report reloaded = prt().read(saved.toUtf8(), "corners.prt");
+    QVERIFY(saved.contains(u"dRec.Left = 320"_s));
+    QVERIFY(saved.contains(u"lMargin = 7\r\n"_s));
+    QVERIFY(!saved.contains(QRegularExpression(u"[^\r]\n"_s)));
+    const Report reloaded = prt().read(saved.toUtf8(), u"corners.prt"_s);
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
-    const Object* barcodeAgain = reloaded.findObject("prBarCodeObj1");
+    const Object* barcodeAgain = reloaded.findObject(u"prBarCodeObj1"_s);
     QCOMPARE(barcodeAgain->extras.unknownProperties(), barcode->extras.unknownProperties());
     QCOMPARE(barcodeAgain->extras.children, barcode->extras.children);
     QCOMPARE(barcodeAgain->itemExtras, barcode->itemExtras);
     QCOMPARE(reloaded.extras.unknownProperties(), r.extras.unknownProperties());
     QCOMPARE(reloaded.extras.children, r.extras.children);
     // The second version stays the default one, in its place.
-    QVERIFY(saved.indexOf("Code = '123'") < saved.indexOf("Code = '456'"));
+    QVERIFY(saved.indexOf(u"Code = '123'"_s) < saved.indexOf(u"Code = '456'"_s));
 }
 
 void TstPrtCodec::editsAreSaved()
 {
-    Report r = loadTemplate(fixture("fleet_list.prt"));
-    Object* title = object(r, "prMemoObj2");
+    Report r = loadTemplate(fixture(u"fleet_list.prt"_s));
+    Object* title = object(r, u"prMemoObj2"_s);
     title->font.size = 24;
     title->font.color = QColor(0x12, 0x34, 0x56);
     title->frame.left.show = true;
     title->fill = QColor(Qt::white);
     title->rect = QRectF(QPointF(80, 10), QPointF(300, 44));
-    title->text = "Parc auto\nal firmei";
+    title->text = u"Parc auto\nal firmei"_s;
     Object added = Object();
-    added.name = "prMemoObj99";
+    added.name = u"prMemoObj99"_s;
     added.rect = QRectF(10, 10, 50, 20);
-    added.text = "Nou";
+    added.text = u"Nou"_s;
     added.font.color = QColor(Qt::blue);
     r.pages[0].bands[3].objects.append(added);
     r.variables.removeAt(0);
-    r.settings.previewOptions = {"prpoShowMenu"};
+    r.settings.previewOptions = {u"prpoShowMenu"_s};
 
     const QByteArray saved = prt().write(r);
     const QString text = QString::fromUtf8(saved);
-    QVERIFY(text.contains("Font.Color = 5649426")); // no name: written as a number
-    QVERIFY(text.contains("Font.Height = -32"));
-    QVERIFY(text.contains("FontSize = 24"));
-    QVERIFY(text.contains("FillColor = clWhite"));
-    QVERIFY(text.contains("Font.Color = clBlue"));
-    QVERIFY(text.contains("'Parc auto'\n              'al firmei')"));
-    QVERIFY(text.contains("PreviewParams.Options = [prpoShowMenu]"));
-    const Report reloaded = prt().read(saved, "x.prt");
+    QVERIFY(text.contains(u"Font.Color = 5649426"_s)); // no name: written as a number
+    QVERIFY(text.contains(u"Font.Height = -32"_s));
+    QVERIFY(text.contains(u"FontSize = 24"_s));
+    QVERIFY(text.contains(u"FillColor = clWhite"_s));
+    QVERIFY(text.contains(u"Font.Color = clBlue"_s));
+    QVERIFY(text.contains(u"'Parc auto'\n              'al firmei')"_s));
+    QVERIFY(text.contains(u"PreviewParams.Options = [prpoShowMenu]"_s));
+    const Report reloaded = prt().read(saved, u"x.prt"_s);
     QCOMPARE(reloaded.variables.size(), 4);
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
@@ -279,33 +281,33 @@ void TstPrtCodec::editsAreSaved()
 void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
 {
     Report r = Report::empty(TemplateFormat::Prt);
-    r.name = "prReport3";
+    r.name = u"prReport3"_s;
     r.settings.showProgress = true;
-    r.variables = {Variable{"operator", "", "prvvtString", {}}, Variable{"n", "12", "prvvtInteger", {}}};
-    r.groups = {Group{"prGroup1", "dm.adoCar.SerialNumber", "prHDetailBand1", {}}};
+    r.variables = {Variable{u"operator"_s, u""_s, u"prvvtString"_s, {}}, Variable{u"n"_s, u"12"_s, u"prvvtInteger"_s, {}}};
+    r.groups = {Group{u"prGroup1"_s, u"dm.adoCar.SerialNumber"_s, u"prHDetailBand1"_s, {}}};
     Page page;
-    page.name = "prPage1";
+    page.name = u"prPage1"_s;
     page.orientation = Orientation::Landscape;
     page.width = units::tenthMmToPx(2970);
     page.height = units::tenthMmToPx(2100);
     page.margins = {units::mmToPx(10), units::mmToPx(12.5), units::mmToPx(10), units::mmToPx(8)};
     Band title;
     title.kind = BandKind::ReportTitle;
-    title.name = "prHTitleBand1";
+    title.name = u"prHTitleBand1"_s;
     title.height = 100;
     Object text;
-    text.name = "prMemoObj1";
+    text.name = u"prMemoObj1"_s;
     text.rect = QRectF(QPointF(1, 2), QPointF(300, 40));
-    text.text = "Raport\n[Page]";
-    text.font = Font{"Arial", 14, FontUnit::Point, true, true, false, false, QColor(0x80, 0, 0)};
+    text.text = u"Raport\n[Page]"_s;
+    text.font = Font{u"Arial"_s, 14, FontUnit::Point, true, true, false, false, QColor(0x80, 0, 0)};
     text.hAlign = HAlign::Center;
     text.vAlign = VAlign::Center;
-    text.frame.top = LineStyle{true, 2, QColor(Qt::red), "psDash"};
+    text.frame.top = LineStyle{true, 2, QColor(Qt::red), u"psDash"_s};
     text.fill = QColor(Qt::yellow);
     text.wordWrap = text.autoWidth = text.canGrow = true;
     Object picture;
     picture.kind = ObjectKind::Picture;
-    picture.name = "prImageObj1";
+    picture.name = u"prImageObj1"_s;
     picture.rect = QRectF(QPointF(300, 0), QPointF(375, 75));
     QImage image(5, 5, QImage::Format_RGB888);
     image.fill(Qt::green);
@@ -316,38 +318,38 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     picture.centered = true;
     Object shape;
     shape.kind = ObjectKind::Shape;
-    shape.name = "prShapeObj1";
+    shape.name = u"prShapeObj1"_s;
     shape.rect = QRectF(QPointF(0, 50), QPointF(700, 52));
     shape.shape = ShapeType::HorizontalLine;
-    shape.pen = LineStyle{true, 3, QColor(Qt::blue), ""};
+    shape.pen = LineStyle{true, 3, QColor(Qt::blue), u""_s};
     title.objects = {text, picture, shape};
     Band detail;
-    detail.name = "prHDetailBand1";
+    detail.name = u"prHDetailBand1"_s;
     detail.height = 20;
-    detail.dataSet = "dm.adoCar";
-    detail.subBands = {"prHDetailBand2"};
+    detail.dataSet = u"dm.adoCar"_s;
+    detail.subBands = {u"prHDetailBand2"_s};
     Band nested = detail;
     nested.kind = BandKind::DetailData;
-    nested.name = "prHDetailBand2";
-    nested.dataSet = "dm.adoIstoric";
+    nested.name = u"prHDetailBand2"_s;
+    nested.dataSet = u"dm.adoIstoric"_s;
     nested.subBands.clear();
-    nested.parentBand = "prHDetailBand1";
+    nested.parentBand = u"prHDetailBand1"_s;
     page.bands = {title, detail, nested};
     r.pages = {page};
 
     Band header;
     header.kind = BandKind::PageHeader;
-    header.name = "prHPageHeaderBand1";
+    header.name = u"prHPageHeaderBand1"_s;
     header.height = 20;
     header.printOnFirstPage = true;
     Band footer = header;
     footer.kind = BandKind::PageFooter;
-    footer.name = "prHPageFooterBand1";
+    footer.name = u"prHPageFooterBand1"_s;
     footer.printOnFirstPage = false;
     r.pages[0].bands << header << footer;
 
     const QByteArray written = prt().write(r);
-    const Report reloaded = prt().read(written, "new.prt");
+    const Report reloaded = prt().read(written, u"new.prt"_s);
     QVERIFY2(test::semantic(r) == test::semantic(reloaded),
              qPrintable(modelDifference(test::semantic(r), test::semantic(reloaded))));
     QCOMPARE(prt().write(reloaded), written); // and saved again unchanged, it stays the same file
@@ -355,11 +357,11 @@ void TstPrtCodec::modelBuiltInCodeSurvivesSaving()
     // The format has no line: a line is kept as a shape's centre line.
     Object line;
     line.kind = ObjectKind::Line;
-    line.name = "prShapeObj2";
+    line.name = u"prShapeObj2"_s;
     line.rect = QRectF(10, 0, 2, 80);
     r.pages[0].bands[0].objects = {line};
-    const Report withLine = prt().read(prt().write(r), "new.prt");
-    const Object* back = withLine.findObject("prShapeObj2");
+    const Report withLine = prt().read(prt().write(r), u"new.prt"_s);
+    const Object* back = withLine.findObject(u"prShapeObj2"_s);
     QVERIFY(back);
     QCOMPARE(back->kind, ObjectKind::Shape);
     QCOMPARE(back->shape, ShapeType::VerticalLine);
@@ -372,14 +374,14 @@ void TstPrtCodec::loadIntoExistingReportKeepsUnstatedSettings()
 {
     Report r = Report::empty(TemplateFormat::Prt);
     r.settings.showProgress = true;
-    r.settings.printerName = "Kept";
-    r.groups.append(Group{"old", "x", "", {}});
+    r.settings.printerName = u"Kept"_s;
+    r.groups.append(Group{u"old"_s, u"x"_s, u""_s, {}});
     r.pages.append(Page());
     r.pages.append(Page());
-    prt().read("object prReport1: TprReport\n  CanUserEdit = True\n  object prPage1: TprPage\n  end\nend\n", "t.prt", r);
+    prt().read("object prReport1: TprReport\n  CanUserEdit = True\n  object prPage1: TprPage\n  end\nend\n", u"t.prt"_s, r);
     QVERIFY(r.settings.showProgress);
     QVERIFY(r.settings.canUserEdit);
-    QCOMPARE(r.settings.printerName, QString("Kept"));
+    QCOMPARE(r.settings.printerName, QString(u"Kept"_s));
     QCOMPARE(r.pages.size(), 1);
     QVERIFY(r.groups.isEmpty());
 }
@@ -387,34 +389,34 @@ void TstPrtCodec::loadIntoExistingReportKeepsUnstatedSettings()
 void TstPrtCodec::choosesCodecByExtensionOrContent()
 {
     const QTemporaryDir dir;
-    const QByteArray prtText = fileBytes(fixture("fleet_list.prt"));
-    const QByteArray fr3Text = fileBytes(fixture("trip_sheet.fr3"));
+    const QByteArray prtText = fileBytes(fixture(u"fleet_list.prt"_s));
+    const QByteArray fr3Text = fileBytes(fixture(u"trip_sheet.fr3"_s));
     const auto write = [&](const QString& name, const QByteArray& data) {
         QFile f(dir.filePath(name));
         f.open(QIODevice::WriteOnly);
         f.write(data);
         return dir.filePath(name);
     };
-    QCOMPARE(loadTemplate(write("MASINI.PRT", prtText)).format, TemplateFormat::Prt);
-    QCOMPARE(loadTemplate(write("Cursa.Fr3", fr3Text)).format, TemplateFormat::Fr3);
-    QCOMPARE(loadTemplate(write("a.txt", prtText)).format, TemplateFormat::Prt);
-    QCOMPARE(loadTemplate(write("b.txt", fr3Text)).format, TemplateFormat::Fr3);
+    QCOMPARE(loadTemplate(write(u"MASINI.PRT"_s, prtText)).format, TemplateFormat::Prt);
+    QCOMPARE(loadTemplate(write(u"Cursa.Fr3"_s, fr3Text)).format, TemplateFormat::Fr3);
+    QCOMPARE(loadTemplate(write(u"a.txt"_s, prtText)).format, TemplateFormat::Prt);
+    QCOMPARE(loadTemplate(write(u"b.txt"_s, fr3Text)).format, TemplateFormat::Fr3);
     try {
-        loadTemplate(write("c.txt", "just text"));
+        loadTemplate(write(u"c.txt"_s, "just text"));
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.kind(), TemplateError::Kind::NotATemplate);
     }
-    const QString missing = dir.filePath("Rapoarte/masini.prt");
+    const QString missing = dir.filePath(u"Rapoarte/masini.prt"_s);
     try {
         loadTemplate(missing);
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.kind(), TemplateError::Kind::CannotOpen);
-        QCOMPARE(e.text(), QString("Cannot open file %1").arg(missing));
+        QCOMPARE(e.text(), QString(u"Cannot open file %1"_s).arg(missing));
     }
     try {
-        saveTemplate(Report::empty(TemplateFormat::Prt), dir.filePath("no/such/dir/x.prt"));
+        saveTemplate(Report::empty(TemplateFormat::Prt), dir.filePath(u"no/such/dir/x.prt"_s));
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.kind(), TemplateError::Kind::CannotSave);
@@ -427,10 +429,10 @@ void TstPrtCodec::damagedFilesFailCleanly()
 {
     int loaded = 0;
     for (const char* name : {"fleet_list.prt", "corners.prt"}) {
-        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(name)), 150)) {
+        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(QString::fromUtf8(name))), 150)) {
             Report r;
             try {
-                r = prt().read(damaged, name);
+                r = prt().read(damaged, QString::fromUtf8(name));
             } catch (const TemplateError& e) {
                 QVERIFY(!e.text().isEmpty());
                 continue;
@@ -438,10 +440,10 @@ void TstPrtCodec::damagedFilesFailCleanly()
             ++loaded;
             const QByteArray saved = prt().write(r);
             try {
-                const Report again = prt().read(saved, name);
+                const Report again = prt().read(saved, QString::fromUtf8(name));
                 QVERIFY2(test::semantic(r) == test::semantic(again), qPrintable(modelDifference(test::semantic(r), test::semantic(again))));
             } catch (const TemplateError& e) {
-                QFAIL(qPrintable(QString("saved copy of a damaged %1 does not load: %2").arg(name, e.message())));
+                QFAIL(qPrintable(QString(u"saved copy of a damaged %1 does not load: %2"_s).arg(QString::fromUtf8(name), e.message())));
             }
         }
     }
@@ -473,12 +475,12 @@ void TstPrtCodec::rejectsBrokenFiles()
     QFETCH(int, line);
     QFETCH(int, kind);
     try {
-        prt().read(text, "broken.prt");
+        prt().read(text, u"broken.prt"_s);
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.line(), line);
         QCOMPARE(int(e.kind()), kind);
-        QVERIFY(e.message().startsWith(QString("broken.prt:%1").arg(line)));
+        QVERIFY(e.message().startsWith(QString(u"broken.prt:%1"_s).arg(line)));
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace rpt;
 
 namespace {
@@ -45,7 +47,7 @@ Band band(BandKind kind, double height, QList<Object> objects, const QString& da
 {
     Band b;
     b.kind = kind;
-    b.name = QString("band%1").arg(int(kind));
+    b.name = QString(u"band%1"_s).arg(int(kind));
     b.height = height;
     b.objects = objects;
     b.dataSet = dataSet;
@@ -72,15 +74,15 @@ struct Word {
 QList<Word> pdfWords(const QString& pdf)
 {
     QProcess p;
-    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QList<Word> words;
     int page = 0;
-    static const QRegularExpression re(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    static const QRegularExpression re(uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        if (m.captured(0).startsWith("<page")) {
+        if (m.captured(0).startsWith(u"<page"_s)) {
             ++page;
             continue;
         }
@@ -124,31 +126,31 @@ class TstRender : public QObject {
 private slots:
     void pdfTextSitsWhereTheLayoutPutsIt()
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
             QSKIP("pdftotext is not installed");
-        auto rows = std::make_unique<MemoryDataSet>(QStringList{"nr"}, QList<QVariantList>{{"B-01-AAA"}, {"B-02-BBB"}});
+        auto rows = std::make_unique<MemoryDataSet>(QStringList{u"nr"_s}, QList<QVariantList>{{u"B-01-AAA"_s}, {u"B-02-BBB"_s}});
         DataRegistry data;
-        data.add("dm.adoCar", rows.get());
-        Object title = text("title", {82, 8, 215, 32}, "Parc auto");
+        data.add(u"dm.adoCar"_s, rows.get());
+        Object title = text(u"title"_s, {82, 8, 215, 32}, u"Parc auto"_s);
         title.font.size = 22;
         title.font.bold = true;
-        Object heading = text("heading", {47, 0, 139, 22}, "Inmatriculare", HAlign::Center);
+        Object heading = text(u"heading"_s, {47, 0, 139, 22}, u"Inmatriculare"_s, HAlign::Center);
         heading.frame.left.show = heading.frame.bottom.show = true;
         Report r = layout({band(BandKind::ReportTitle, 167, {title}),
                            band(BandKind::PageHeader, 23, {heading}),
-                           band(BandKind::MasterData, 20, {text("cell", {47, -1, 139, 20}, "[dm.adoCar.nr]", HAlign::Center)}, "dm.adoCar"),
-                           band(BandKind::PageFooter, 40, {text("footer", {2, 6, 709, 25}, "Pagina [Page] din [PagesCount]", HAlign::Right)})});
+                           band(BandKind::MasterData, 20, {text(u"cell"_s, {47, -1, 139, 20}, u"[dm.adoCar.nr]"_s, HAlign::Center)}, u"dm.adoCar"_s),
+                           band(BandKind::PageFooter, 40, {text(u"footer"_s, {2, 6, 709, 25}, u"Pagina [Page] din [PagesCount]"_s, HAlign::Right)})});
         const PreparedReport out = prepared(r, &data);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath("layout.pdf");
+        const QString pdf = dir.filePath(u"layout.pdf"_s);
         QString error;
         QVERIFY2(exportPdf(out, pdf, &error), qPrintable(error));
 
         QProcess info;
-        info.start("pdfinfo", {pdf});
+        info.start(u"pdfinfo"_s, {pdf});
         info.waitForFinished(30000);
         const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(infoText.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(infoText));
+        QVERIFY2(infoText.contains(QRegularExpression(u"Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"_s)), qPrintable(infoText));
 
         const QList<Word> words = pdfWords(pdf);
         auto find = [&](const QString& w) {
@@ -159,30 +161,30 @@ private slots:
         };
         const double tolerance = 2.5;
         // Left-aligned title: starts at margin + left + inner gap.
-        const Word parc = find("Parc");
+        const Word parc = find(u"Parc"_s);
         QVERIFY2(std::abs(parc.box.left() - pt(Margin + 82 + 1)) < tolerance, qPrintable(QString::number(parc.box.left())));
         QVERIFY(std::abs(parc.box.top() - pt(Margin + 8)) < 6);
         QVERIFY(parc.box.height() > 18 && parc.box.height() < 30); // 22 pt type
         // Centred heading and cells: their middle is the middle of the column.
         const double columnMiddle = pt(Margin + 47 + 139 / 2.0);
-        QVERIFY(std::abs(find("Inmatriculare").box.center().x() - columnMiddle) < tolerance);
-        const Word second = find("B-02-BBB");
+        QVERIFY(std::abs(find(u"Inmatriculare"_s).box.center().x() - columnMiddle) < tolerance);
+        const Word second = find(u"B-02-BBB"_s);
         QVERIFY(std::abs(second.box.center().x() - columnMiddle) < tolerance);
         // Rows follow the page header: the second row starts 20 px below the first.
-        const Word first = find("B-01-AAA");
+        const Word first = find(u"B-01-AAA"_s);
         QVERIFY(std::abs((second.box.top() - first.box.top()) - pt(20)) < 0.5);
         QVERIFY(std::abs(first.box.top() - pt(Margin + 167 + 23 - 1)) < 4);
         // Right-aligned footer ends at the right of its rectangle, at the page's bottom.
-        const Word total = find("1");
-        QVERIFY(words.last().text == "1");
+        const Word total = find(u"1"_s);
+        QVERIFY(words.last().text == u"1"_s);
         QVERIFY(std::abs(words.last().box.right() - pt(Margin + 711 - 1)) < tolerance);
-        QVERIFY(std::abs(find("Pagina").box.top() - pt(out.pages[0].size.height() - Margin - 40 + 6)) < 4);
+        QVERIFY(std::abs(find(u"Pagina"_s).box.top() - pt(out.pages[0].size.height() - Margin - 40 + 6)) < 4);
         (void)total;
     }
 
     void typeScalesWithTheDevice()
     {
-        Object o = text("t", {10, 10, 300, 30}, "Foaie de parcurs");
+        Object o = text(u"t"_s, {10, 10, 300, 30}, u"Foaie de parcurs"_s);
         o.font.size = 12;
         const PreparedReport out = prepared(layout({band(BandKind::ReportTitle, 60, {o})}));
         const QRect at96 = inkBox(renderPage(out, 96));
@@ -219,12 +221,12 @@ private slots:
         picture.save(&buffer, "PNG");
         Object pic;
         pic.kind = ObjectKind::Picture;
-        pic.name = "logo";
+        pic.name = u"logo"_s;
         pic.rect = QRectF(100 - Margin, 100 - Margin, 100, 60);
         pic.image = png;
         pic.pictureMode = PictureMode(mode);
         pic.centered = centered;
-        Object cell = text("cell", {300 - Margin, 100 - Margin, 100, 40}, "");
+        Object cell = text(u"cell"_s, {300 - Margin, 100 - Margin, 100, 40}, u""_s);
         cell.fill = QColor(Qt::yellow);
         cell.frame.bottom.show = true;
         cell.frame.bottom.width = 2;
@@ -244,21 +246,21 @@ private slots:
     // and overlapping fills keep the order of their objects.
     void pagesPaintedInTurnLookAsPaintedAlone()
     {
-        Object yellow = text("yellow", {0, 0, 200, 40}, "Rand");
+        Object yellow = text(u"yellow"_s, {0, 0, 200, 40}, u"Rand"_s);
         yellow.fill = QColor(Qt::yellow);
         yellow.frame.bottom.show = true;
         yellow.frame.bottom.color = Qt::red;
         yellow.frame.bottom.width = 2;
-        Object white = text("white", {100, 0, 200, 40}, "");
+        Object white = text(u"white"_s, {100, 0, 200, 40}, u""_s);
         white.fill = QColor(Qt::white);
-        Object bold = text("bold", {320, 0, 100, 40}, "Titlu lung care nu incape", HAlign::Center);
+        Object bold = text(u"bold"_s, {320, 0, 100, 40}, u"Titlu lung care nu incape"_s, HAlign::Center);
         bold.font.bold = true;
-        Object plain = text("plain", {0, 0, 300, 20}, "[data.Name]", HAlign::Right);
+        Object plain = text(u"plain"_s, {0, 0, 300, 20}, u"[data.Name]"_s, HAlign::Right);
         plain.fill = QColor(Qt::cyan);
-        MemoryDataSet data({"Name"}, {{"Ionescu"}, {"Popescu"}});
+        MemoryDataSet data({u"Name"_s}, {{u"Ionescu"_s}, {u"Popescu"_s}});
         DataRegistry registry;
-        registry.add("data", &data);
-        Band detail = band(BandKind::MasterData, 20, {plain}, "data");
+        registry.add(u"data"_s, &data);
+        Band detail = band(BandKind::MasterData, 20, {plain}, u"data"_s);
         detail.startNewPage = true;
         const PreparedReport out = prepared(layout({band(BandKind::PageHeader, 40, {yellow, white, bold}), detail}), &registry);
         QCOMPARE(int(out.pages.size()), 2);
@@ -302,7 +304,7 @@ private slots:
         const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR");
         if (corpus.isEmpty() || !QDir(corpus).exists())
             QSKIP("no corpus");
-        QDirIterator it(corpus, {"*.prt", "*.fr3"}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(corpus, {u"*.prt"_s, u"*.fr3"_s}, QDir::Files, QDirIterator::Subdirectories);
         QStringList files;
         while (it.hasNext())
             files.append(it.next());
@@ -313,7 +315,7 @@ private slots:
             const QByteArray data = file.readAll();
             QString failure;
             if (data.contains("ParentReport=\""))
-                failure = QRegularExpression("ParentReport=\"([^\"]+)\"").match(QString::fromUtf8(data)).captured(1);
+                failure = QRegularExpression(u"ParentReport=\"([^\"]+)\""_s).match(QString::fromUtf8(data)).captured(1);
             QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f << failure;
         }
     }
@@ -322,21 +324,21 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, failure);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath("out.pdf");
+        const QString pdf = dir.filePath(u"out.pdf"_s);
         QStringList errors;
         try {
             const RenderFileResult r = renderTemplateFile(path, pdf, [&](const QString& m) { errors.append(m); });
-            QVERIFY2(failure.isEmpty(), qPrintable("rendered, expected failure: " + failure));
+            QVERIFY2(failure.isEmpty(), qPrintable(u"rendered, expected failure: "_s + failure));
             QVERIFY(r.pages >= 1);
             QVERIFY(QFileInfo(pdf).size() > 500);
             QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
             // Everything is drawn but the objects of the two classes still left out (tables and
             // subreports); a script is left unrun.
-            static const QRegularExpression leftOut(R"(^Object '\w+' \((TfrxTableObject|TfrxSubreport)\) is not drawn$)");
+            static const QRegularExpression leftOut(uR"(^Object '\w+' \((TfrxTableObject|TfrxSubreport)\) is not drawn$)"_s);
             for (const QString& warning : r.warnings)
-                QVERIFY2(warning == "The report's script was not run" || leftOut.match(warning).hasMatch(), qPrintable(warning));
+                QVERIFY2(warning == u"The report's script was not run"_s || leftOut.match(warning).hasMatch(), qPrintable(warning));
             for (const QString& error : errors)
-                QVERIFY2(!error.contains("Syntax error"), qPrintable(error));
+                QVERIFY2(!error.contains(u"Syntax error"_s), qPrintable(error));
         } catch (const TemplateError& e) {
             QVERIFY2(!failure.isEmpty(), qPrintable(e.message()));
             QVERIFY2(e.message().contains(failure, Qt::CaseInsensitive) && e.message().contains(QFileInfo(path).fileName()),

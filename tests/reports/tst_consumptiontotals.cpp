@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum { BigFirstFill = 4 };
@@ -16,13 +18,13 @@ enum { BigFirstFill = 4 };
 // A car whose first fill (100 litres) is larger than the two after it (40 each, 400 km each).
 void carWithALargeFirstFill(TestDatabase& db)
 {
-    db.exec("insert into Masini (id, ProductName, SerialNumber, SoldKM, SoldLitri, KmParcursi, KmParcursiTotal, Id_firma) "
-            "values (4, 'Dacia Duster', 'TM-04-TOT', 1800, 80, 400, 800, 2)");
-    db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, "
+    db.exec(u"insert into Masini (id, ProductName, SerialNumber, SoldKM, SoldLitri, KmParcursi, KmParcursiTotal, Id_firma) "
+            "values (4, 'Dacia Duster', 'TM-04-TOT', 1800, 80, 400, 800, 2)"_s);
+    db.exec(u"insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, "
             "Nrbon) values "
             "(4, '2010-01-04 00:00:00', 100, 1000, NULL, 500, 5, 'plin'),"
             "(4, '2010-01-10 00:00:00', 40, 1400, 400, 200, 5, 'a doua'),"
-            "(4, '2010-01-20 00:00:00', 40, 1800, 400, 200, 5, 'a treia')");
+            "(4, '2010-01-20 00:00:00', 40, 1800, 400, 200, 5, 'a treia')"_s);
 }
 
 // The text placed right after `label` on the page.
@@ -66,12 +68,12 @@ private slots:
         const QStringList texts = pageTexts(f.runner->printReportPreviews().at(0)->prepared(), 0);
 
         // Every refuelling is listed and counted once in all.
-        QCOMPARE(totalsAfter(texts, "Toate alimentarile: 3").mid(0, 3), (QStringList{"180", "800", "900.00"}));
+        QCOMPARE(totalsAfter(texts, u"Toate alimentarile: 3"_s).mid(0, 3), (QStringList{u"180"_s, u"800"_s, u"900.00"_s}));
         // The averages: 80 litres and 400.00 lei over 800 km, not 180 litres and 900.00 lei.
-        QCOMPARE(totalsAfter(texts, "Cu km parcursi: 2"), (QStringList{"80", "800", "400.00", "10.00", "50.00"}));
+        QCOMPARE(totalsAfter(texts, u"Cu km parcursi: 2"_s), (QStringList{u"80"_s, u"800"_s, u"400.00"_s, u"10.00"_s, u"50.00"_s}));
         // The header counts the same refuellings as the table and says so.
-        QCOMPARE(after(texts, "Litri alimentati (cu km parcursi):"), QStringLiteral("80"));
-        QCOMPARE(after(texts, "Km parcursi total:"), QStringLiteral("800"));
+        QCOMPARE(after(texts, u"Litri alimentati (cu km parcursi):"_s), QStringLiteral("80"));
+        QCOMPARE(after(texts, u"Km parcursi total:"_s), QStringLiteral("800"));
     }
 
     void fleetConsumption()
@@ -83,9 +85,9 @@ private slots:
         // Per car and for the fleet, the same figures.
         QCOMPARE(texts.count("Toate alimentarile: 3"), 2);
         QCOMPARE(texts.count("Cu km parcursi: 2"), 2);
-        const QStringList figures{"80", "800", "400.00", "10.00", "50.00"};
-        QCOMPARE(totalsAfter(texts, "Cu km parcursi: 2"), figures);
-        QCOMPARE(totalsAfter(texts, "Cu km parcursi: 2", texts.lastIndexOf("Cu km parcursi: 2")), figures);
+        const QStringList figures{u"80"_s, u"800"_s, u"400.00"_s, u"10.00"_s, u"50.00"_s};
+        QCOMPARE(totalsAfter(texts, u"Cu km parcursi: 2"_s), figures);
+        QCOMPARE(totalsAfter(texts, u"Cu km parcursi: 2"_s, texts.lastIndexOf("Cu km parcursi: 2")), figures);
         QVERIFY(!texts.contains("22.50"));
     }
 };

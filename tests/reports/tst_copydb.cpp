@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
@@ -37,10 +39,10 @@ QString pdfText(const QString& pdf)
 }
 
 const QList<QStringList> Reports{
-    {"masini"},
-    {"istoricmasini", "--car", "CJ-12-ABC"},
-    {"istoricparcmasini", "--from", "01.03.2008", "--to", "31.03.2008"},
-    {"cursa", "--car", "CJ-12-ABC", "--from", "01.03.2008", "--to", "31.03.2008"},
+    {u"masini"_s},
+    {u"istoricmasini"_s, u"--car"_s, u"CJ-12-ABC"_s},
+    {u"istoricparcmasini"_s, u"--from"_s, u"01.03.2008"_s, u"--to"_s, u"31.03.2008"_s},
+    {u"cursa"_s, u"--car"_s, u"CJ-12-ABC"_s, u"--from"_s, u"01.03.2008"_s, u"--to"_s, u"31.03.2008"_s},
 };
 
 } // namespace
@@ -55,12 +57,12 @@ class TestCopyDb : public QObject {
     {
         QStringList texts;
         for (const QStringList& report : Reports) {
-            const QString pdf = m_out.filePath(report.first() + ".pdf");
-            const Run run = odexctl(QStringList{"report"} + report + QStringList{"--db", database, "--pdf", pdf});
+            const QString pdf = m_out.filePath(report.first() + u".pdf"_s);
+            const Run run = odexctl(QStringList{u"report"_s} + report + QStringList{u"--db"_s, database, u"--pdf"_s, pdf});
             if (run.exitCode != 0)
                 throw std::runtime_error(run.errors.toStdString());
             // The header prints the time the report was made: the one thing that differs.
-            texts << pdfText(pdf).replace(QRegularExpression("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "hh:mm:ss");
+            texts << pdfText(pdf).replace(QRegularExpression(u"\\b\\d\\d:\\d\\d:\\d\\d\\b"_s), u"hh:mm:ss"_s);
         }
         return texts;
     }
@@ -75,17 +77,17 @@ private slots:
         const QString server = QStringLiteral("odex_copy_") + QUuid::createUuid().toString(QUuid::Id128);
         testbackend::createServerDatabase(server);
         const QString serverUrl = testbackend::databaseUrl(server);
-        const QString back = m_out.filePath("inapoi.sqlite");
+        const QString back = m_out.filePath(u"inapoi.sqlite"_s);
         try {
-            Run run = odexctl({"init-db", "--db", serverUrl});
+            Run run = odexctl({u"init-db"_s, u"--db"_s, serverUrl});
             QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 
-            run = odexctl({"copy-db", "--from", source.path(), "--to", serverUrl});
+            run = odexctl({u"copy-db"_s, u"--from"_s, source.path(), u"--to"_s, serverUrl});
             QVERIFY2(run.exitCode == 0, qPrintable(run.errors + run.output));
-            QVERIFY2(run.output.contains("Istoric.Prettotal: suma: 791.6000 / 791.6000"), qPrintable(run.output));
-            QVERIFY2(run.output.contains("IstoricCurse: randuri: 4 / 4"), qPrintable(run.output));
+            QVERIFY2(run.output.contains(u"Istoric.Prettotal: suma: 791.6000 / 791.6000"_s), qPrintable(run.output));
+            QVERIFY2(run.output.contains(u"IstoricCurse: randuri: 4 / 4"_s), qPrintable(run.output));
 
-            run = odexctl({"copy-db", "--from", serverUrl, "--to", back});
+            run = odexctl({u"copy-db"_s, u"--from"_s, serverUrl, u"--to"_s, back});
             QVERIFY2(run.exitCode == 0, qPrintable(run.errors + run.output));
 
             const QStringList original = reportTexts(source.path());
@@ -93,15 +95,15 @@ private slots:
             QCOMPARE(reportTexts(back), original);
 
             // A target that holds rows is refused, and left as it was.
-            run = odexctl({"copy-db", "--from", source.path(), "--to", serverUrl});
+            run = odexctl({u"copy-db"_s, u"--from"_s, source.path(), u"--to"_s, serverUrl});
             QCOMPARE(run.exitCode, 1);
-            QVERIFY2(run.errors.contains("nu este goala"), qPrintable(run.errors));
+            QVERIFY2(run.errors.contains(u"nu este goala"_s), qPrintable(run.errors));
             QCOMPARE(reportTexts(serverUrl), original);
 
             // New rows on the copy get keys after the copied ones.
             ds::Connection copy;
             copy.openServer(serverUrl);
-            copy.execute("insert into Masini (SerialNumber) values ('NOU')");
+            copy.execute(u"insert into Masini (SerialNumber) values ('NOU')"_s);
         } catch (...) {
             testbackend::dropServerDatabase(server);
             throw;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int run(const QString& program, const QStringList& arguments, QString* output = nullptr)
@@ -35,17 +37,17 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         m_db = m_dir.filePath(QStringLiteral("demo.sqlite"));
-        QCOMPARE(run(odexctl(), {"demo-data", "--db", m_db, "--seed", "3", "--until", "2026-11-30"}), 0);
+        QCOMPARE(run(odexctl(), {u"demo-data"_s, u"--db"_s, m_db, u"--seed"_s, u"3"_s, u"--until"_s, u"2026-11-30"_s}), 0);
     }
 
     void everyPageHasRows_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("fewestPages");
-        QTest::newRow("fleet list") << QStringList{"masini"} << 1;
-        QTest::newRow("car history") << QStringList{"istoricmasini", "--car", "CAR"} << 2;
-        QTest::newRow("fleet consumption") << QStringList{"istoricparcmasini", "--from", "01.10.2026", "--to", "31.10.2026"} << 2;
-        QTest::newRow("trip sheet") << QStringList{"cursa", "--car", "CAR", "--from", "01.10.2026", "--to", "31.10.2026"} << 1;
+        QTest::newRow("fleet list") << QStringList{u"masini"_s} << 1;
+        QTest::newRow("car history") << QStringList{u"istoricmasini"_s, u"--car"_s, u"CAR"_s} << 2;
+        QTest::newRow("fleet consumption") << QStringList{u"istoricparcmasini"_s, u"--from"_s, u"01.10.2026"_s, u"--to"_s, u"31.10.2026"_s} << 2;
+        QTest::newRow("trip sheet") << QStringList{u"cursa"_s, u"--car"_s, u"CAR"_s, u"--from"_s, u"01.10.2026"_s, u"--to"_s, u"31.10.2026"_s} << 1;
     }
     void everyPageHasRows()
     {
@@ -53,15 +55,15 @@ private slots:
         QFETCH(int, fewestPages);
         // The first car of the fleet list.
         QString list;
-        QCOMPARE(run(odexctl(), {"report", "masini", "--db", m_db, "--pdf", m_dir.filePath("first.pdf")}), 0);
-        QCOMPARE(run(QStringLiteral("pdftotext"), {"-layout", m_dir.filePath("first.pdf"), "-"}, &list), 0);
+        QCOMPARE(run(odexctl(), {u"report"_s, u"masini"_s, u"--db"_s, m_db, u"--pdf"_s, m_dir.filePath(u"first.pdf"_s)}), 0);
+        QCOMPARE(run(QStringLiteral("pdftotext"), {u"-layout"_s, m_dir.filePath(u"first.pdf"_s), u"-"_s}, &list), 0);
         const QRegularExpression plate(QStringLiteral("\\b(CJ|B)-\\d{2,3}-[A-Z]{3}\\b"));
         const QString car = plate.match(list).captured(0);
         QVERIFY(!car.isEmpty());
-        arguments.replaceInStrings(QRegularExpression("^CAR$"), car);
+        arguments.replaceInStrings(QRegularExpression(u"^CAR$"_s), car);
 
-        const QString pdf = m_dir.filePath(arguments.first() + ".pdf");
-        QCOMPARE(run(odexctl(), QStringList{"report"} + arguments + QStringList{"--db", m_db, "--pdf", pdf}), 0);
+        const QString pdf = m_dir.filePath(arguments.first() + u".pdf"_s);
+        QCOMPARE(run(odexctl(), QStringList{u"report"_s} + arguments + QStringList{u"--db"_s, m_db, u"--pdf"_s, pdf}), 0);
         QString info;
         run(QStringLiteral("pdfinfo"), {pdf}, &info);
         const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
@@ -70,7 +72,7 @@ private slots:
         const QRegularExpression row(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}|\\b(CJ|B)-\\d{2,3}-[A-Z]{3}\\b"));
         for (int page = 1; page <= pages; ++page) {
             QString text;
-            run(QStringLiteral("pdftotext"), {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"}, &text);
+            run(QStringLiteral("pdftotext"), {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf, u"-"_s}, &text);
             QVERIFY2(text.count(row) >= 5, qPrintable(QStringLiteral("page %1:\n%2").arg(page).arg(text)));
         }
     }

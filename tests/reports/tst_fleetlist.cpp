@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Cars beyond the small fleet, so that the list runs over several pages.
@@ -39,8 +41,8 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("all cars") << QString() << QStringList{"CJ-12-ABC", "B-34-XYZ", "B-120-OCT"};
-        QTest::newRow("search filter on") << QStringLiteral("SerialNumber like 'B-*'") << QStringList{"B-34-XYZ", "B-120-OCT"};
+        QTest::newRow("all cars") << QString() << QStringList{u"CJ-12-ABC"_s, u"B-34-XYZ"_s, u"B-120-OCT"_s};
+        QTest::newRow("search filter on") << QStringLiteral("SerialNumber like 'B-*'") << QStringList{u"B-34-XYZ"_s, u"B-120-OCT"_s};
     }
     void listsTheCarsOfTheCarListAsItStands()
     {
@@ -54,12 +56,12 @@ private slots:
         f.runner->ListaMasini();
         const rpt::PreparedReport& list = f.runner->prReport1.prepared();
         QCOMPARE(list.pages.size(), std::size_t(1));
-        QCOMPARE(textsOf(list, "prMemoObj6"), numbers);
+        QCOMPARE(textsOf(list, u"prMemoObj6"_s), numbers);
         QStringList running;
         for (int i = 1; i <= numbers.size(); ++i)
             running << QString::number(i);
-        QCOMPARE(textsOf(list, "prMemoObj13"), running);
-        QCOMPARE(textsOf(list, "prMemoObj11"), QStringList{"Pagina 1 din 1"});
+        QCOMPARE(textsOf(list, u"prMemoObj13"_s), running);
+        QCOMPARE(textsOf(list, u"prMemoObj11"_s), QStringList{u"Pagina 1 din 1"_s});
         QVERIFY(f.runner->prReport1.preview());
         QVERIFY(!f.runner->prReport1.preview()->isModal());
         QVERIFY(!f.module->adoCar->controlsDisabled());
@@ -74,9 +76,9 @@ private slots:
         QVERIFY(pages >= 2);
         int rows = 0;
         for (int p = 0; p < pages; ++p) {
-            QCOMPARE(textsOf(list, "prMemoObj12", p), QStringList{"Nr. crt."});
-            QCOMPARE(textsOf(list, "prMemoObj2", p).size(), p == 0 ? 1 : 0);
-            QCOMPARE(textsOf(list, "prMemoObj11", p), QStringList{QStringLiteral("Pagina %1 din %2").arg(p + 1).arg(pages)});
+            QCOMPARE(textsOf(list, u"prMemoObj12"_s, p), QStringList{u"Nr. crt."_s});
+            QCOMPARE(textsOf(list, u"prMemoObj2"_s, p).size(), p == 0 ? 1 : 0);
+            QCOMPARE(textsOf(list, u"prMemoObj11"_s, p), QStringList{QStringLiteral("Pagina %1 din %2").arg(p + 1).arg(pages)});
             // The headings stand above the rows of their page.
             const auto& objects = list.pages[std::size_t(p)].objects;
             double headingBottom = 0, firstRowTop = 1e9;
@@ -85,10 +87,10 @@ private slots:
                 if (o.name == u"prMemoObj13") firstRowTop = std::min(firstRowTop, o.rect.top());
             }
             QVERIFY(firstRowTop < headingBottom + 1 && firstRowTop >= headingBottom - 2);
-            rows += textsOf(list, "prMemoObj13", p).size();
+            rows += textsOf(list, u"prMemoObj13"_s, p).size();
         }
         QCOMPARE(rows, 103);
-        QCOMPARE(textsOf(list, "prMemoObj13").last(), QStringLiteral("103"));
+        QCOMPARE(textsOf(list, u"prMemoObj13"_s).last(), QStringLiteral("103"));
     }
 
     void linksCarryTheCarsAndOpenTheirHistory()
@@ -126,7 +128,7 @@ private slots:
             QVERIFY(f.runner->prReport1.preview());
             QVERIFY(!f.runner->prReport2.report().settings.canUserEdit);
             const QStringList texts = pageTexts(f.runner->prReport2.prepared(), 0);
-            const QString number = car == fleet::Focus ? "B-34-XYZ" : car == fleet::Logan ? "CJ-12-ABC" : "B-120-OCT";
+            const QString number = car == fleet::Focus ? u"B-34-XYZ"_s : car == fleet::Logan ? u"CJ-12-ABC"_s : u"B-120-OCT"_s;
             QVERIFY(texts.contains(number));
         }
         QCOMPARE(f.window->findChildren<rpt::PreviewWindow*>().size(), 2);
@@ -157,18 +159,18 @@ private slots:
     void failuresLeaveTheCarControlsEnabled()
     {
         ReportFixture f;
-        f.writeTemplate("masini.prt", QByteArray(NoOperatorTemplate).replace("Height = 40", "Height = 40\n      object prMemoObj1: TprMemoObj\n        dRec.Versions = <\n          item\n            Memo.Strings = (\n              '[dm.adoCar.NoSuchField]')\n          end>\n        dRec.Right = 100\n        dRec.Bottom = 20\n      end"));
+        f.writeTemplate(u"masini.prt"_s, QByteArray(NoOperatorTemplate).replace("Height = 40", "Height = 40\n      object prMemoObj1: TprMemoObj\n        dRec.Versions = <\n          item\n            Memo.Strings = (\n              '[dm.adoCar.NoSuchField]')\n          end>\n        dRec.Right = 100\n        dRec.Bottom = 20\n      end"));
         // A faulty expression prints its object empty and is reported; the list still shows.
         f.runner->ListaMasini();
         QVERIFY(!f.module->adoCar->controlsDisabled());
         QVERIFY(f.runner->prReport1.preview());
 
-        f.removeTemplate("masini.prt");
+        f.removeTemplate(u"masini.prt"_s);
         try {
             f.runner->ListaMasini();
             QFAIL("a missing template must fail");
         } catch (const std::exception& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), "Cannot open file " + f.templateDirectory() + "masini.prt");
+            QCOMPARE(QString::fromUtf8(e.what()), u"Cannot open file "_s + f.templateDirectory() + u"masini.prt"_s);
         }
         QVERIFY(!f.module->adoCar->controlsDisabled());
     }
@@ -177,7 +179,7 @@ private slots:
     {
         ReportFixture f;
         f.gotoCar(fleet::Logan);
-        QVERIFY(f.runner->PrintReport("istoricmasini", "-"));
+        QVERIFY(f.runner->PrintReport(u"istoricmasini"_s, u"-"_s));
         f.gotoCar(fleet::Focus);
         f.runner->IstoricMasina();
         const QList<rpt::PreviewWindow*> previews = f.runner->printReportPreviews();
@@ -202,7 +204,7 @@ private slots:
         } cancel;
         ReportFixture f;
         f.runner->setProgress(&cancel);
-        QVERIFY(f.runner->PrintReport("istoricmasini", "-"));
+        QVERIFY(f.runner->PrintReport(u"istoricmasini"_s, u"-"_s));
         QCOMPARE(f.runner->printReportObjectCount(), 0);
         f.runner->ListaMasini();
         QVERIFY(!f.runner->prReport1.preview());
@@ -225,12 +227,12 @@ private slots:
         QFETCH(QString, message);
         ReportFixture f;
         if (!templateText.isEmpty())
-            f.writeTemplate(name + ".prt", templateText);
+            f.writeTemplate(name + u".prt"_s, templateText);
         try {
-            f.runner->PrintReport(name, "-");
+            f.runner->PrintReport(name, u"-"_s);
             QFAIL("PrintReport must fail");
         } catch (const std::exception& e) {
-            if (message.contains("%1"))
+            if (message.contains(u"%1"_s))
                 message = message.arg(f.templateDirectory());
             QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
         }

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Run {
@@ -70,8 +72,8 @@ private slots:
     void unwritablePdfIsAnError_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("report") << QStringList{"report", "masini", "--db", m_db.path(), "--pdf", "/dev/full"};
-        QTest::newRow("render") << QStringList{"render", source("reports/Rapoarte/masini.prt"), "--pdf", "/dev/full"};
+        QTest::newRow("report") << QStringList{u"report"_s, u"masini"_s, u"--db"_s, m_db.path(), u"--pdf"_s, u"/dev/full"_s};
+        QTest::newRow("render") << QStringList{u"render"_s, source(u"reports/Rapoarte/masini.prt"_s), u"--pdf"_s, u"/dev/full"_s};
     }
     void unwritablePdfIsAnError()
     {
@@ -84,9 +86,9 @@ private slots:
 
     void periodEndingBeforeItStartsIsRefused()
     {
-        const QString pdf = m_out.filePath("gol.pdf");
-        const Run run = odexctl({"report", "istoricparcmasini", "--from", "31.03.2008", "--to", "01.03.2008", "--db",
-                                 m_db.path(), "--pdf", pdf});
+        const QString pdf = m_out.filePath(u"gol.pdf"_s);
+        const Run run = odexctl({u"report"_s, u"istoricparcmasini"_s, u"--from"_s, u"31.03.2008"_s, u"--to"_s, u"01.03.2008"_s, u"--db"_s,
+                                 m_db.path(), u"--pdf"_s, pdf});
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.errors.contains(QLatin1String("31.03.2008")) && run.errors.contains(QLatin1String("01.03.2008")),
                  qPrintable(run.errors));
@@ -102,13 +104,13 @@ private slots:
     void fileWithoutTheTablesIsNamed()
     {
         QFETCH(QByteArray, content);
-        const QString file = m_out.filePath(QStringLiteral("alta-%1.sqlite").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        const QString file = m_out.filePath(QStringLiteral("alta-%1.sqlite").arg(QLatin1String(QTest::currentDataTag())).replace(u' ', u'-'));
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        const Run run = odexctl({"report", "masini", "--db", file, "--pdf", m_out.filePath("x.pdf")});
+        const Run run = odexctl({u"report"_s, u"masini"_s, u"--db"_s, file, u"--pdf"_s, m_out.filePath(u"x.pdf"_s)});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(file), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(QLatin1String("nu este o baza de date Odex")), qPrintable(run.errors));
@@ -117,41 +119,41 @@ private slots:
     void backupAndRestore()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath("db"));
-        const QString live = dir.filePath("db/baza.sqlite");
+        QVERIFY(QDir(dir.path()).mkpath(u"db"_s));
+        const QString live = dir.filePath(u"db/baza.sqlite"_s);
         QVERIFY(QFile::copy(m_db.path(), live));
 
-        const QString copy = dir.filePath("copie.sqlite");
-        Run run = odexctl({"backup", "--db", live, "--to", copy});
+        const QString copy = dir.filePath(u"copie.sqlite"_s);
+        Run run = odexctl({u"backup"_s, u"--db"_s, live, u"--to"_s, copy});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         QVERIFY(run.output.contains(copy));
-        run = odexctl({"backup", "--db", live});
+        run = odexctl({u"backup"_s, u"--db"_s, live});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-        QCOMPARE(QDir(dir.filePath("db/copii")).entryList(QDir::Files).size(), 1);
+        QCOMPARE(QDir(dir.filePath(u"db/copii"_s)).entryList(QDir::Files).size(), 1);
 
         // A file that is not an Odex database is refused; the database stays as it was.
         const QByteArray before = bytes(live);
-        const QString text = dir.filePath("text.sqlite");
+        const QString text = dir.filePath(u"text.sqlite"_s);
         QFile t(text);
         QVERIFY(t.open(QIODevice::WriteOnly));
         t.write("nu sunt o baza de date\n");
         t.close();
-        run = odexctl({"restore", text, "--db", live});
+        run = odexctl({u"restore"_s, text, u"--db"_s, live});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(text), qPrintable(run.errors));
         QCOMPARE(bytes(live), before);
 
         // The copy comes back; the database that was there is kept aside.
         TestDatabase changed;
-        changed.exec("insert into Firme (Denumire) values ('Dupa copie')");
+        changed.exec(u"insert into Firme (Denumire) values ('Dupa copie')"_s);
         QVERIFY(QFile::remove(live));
         QVERIFY(QFile::copy(changed.path(), live));
         const QByteArray changedBytes = bytes(live);
-        run = odexctl({"restore", copy, "--db", live});
+        run = odexctl({u"restore"_s, copy, u"--db"_s, live});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-        const QStringList aside = QDir(dir.filePath("db")).entryList({"baza-inainte-de-restaurare-*.sqlite"}, QDir::Files);
+        const QStringList aside = QDir(dir.filePath(u"db"_s)).entryList({u"baza-inainte-de-restaurare-*.sqlite"_s}, QDir::Files);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(bytes(dir.filePath("db/" + aside.first())), changedBytes);
+        QCOMPARE(bytes(dir.filePath(u"db/"_s + aside.first())), changedBytes);
         QCOMPARE(companies(live), companies(m_db.path()));
         QVERIFY(companies(live) != companies(changed.path()));
     }

@@ -12,16 +12,18 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Refuellings of the Logan around the bounds of May 2009.
 void refuellingsAtTheBounds(TestDatabase& db)
 {
-    db.exec("insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, Nrbon) values "
+    db.exec(u"insert into Istoric (nrauto, DataAlimentarii, CantitateComb, KmTotal, KmParcursi, Prettotal, Pretpeunitate, Nrbon) values "
             "(1, '2009-04-30 23:59:59', 10, 15500, 100, 50, 5, 'inainte'),"
             "(1, '2009-05-01 00:00:00', 20, 15600, 100, 100, 5, 'prima zi'),"
             "(1, '2009-05-31 23:59:00', 30, 15800, 200, 150, 5, 'ultima zi'),"
-            "(1, '2009-05-31 23:59:30', 40, 15900, 100, 200, 5, 'prea tarziu')");
+            "(1, '2009-05-31 23:59:30', 40, 15900, 100, 200, 5, 'prea tarziu')"_s);
 }
 
 // Closes the modal trip-sheet preview as soon as it is shown.
@@ -78,8 +80,8 @@ private slots:
         ds::Dataset& rows = *f.module->adoIstoricParc;
         QStringList receipts;
         for (int r = 0; r < rows.recordCount(); ++r)
-            receipts << rows.valueAt(r, rows.fieldByName("Nrbon").index()).toString();
-        QCOMPARE(receipts, (QStringList{"prima zi", "ultima zi"}));
+            receipts << rows.valueAt(r, rows.fieldByName(u"Nrbon"_s).index()).toString();
+        QCOMPARE(receipts, (QStringList{u"prima zi"_s, u"ultima zi"_s}));
 
         const QList<rpt::PreviewWindow*> previews = f.runner->printReportPreviews();
         QCOMPARE(previews.size(), 1);
@@ -127,9 +129,9 @@ private slots:
         QTest::addColumn<QStringList>("destinations");
         QTest::addColumn<QString>("driver");
         QTest::newRow("whole month") << int(fleet::TransportNord) << QDate(2008, 3, 1) << QDate(2008, 3, 31)
-                                     << QStringList{"Turda", "Dej"} << "Popescu Ion";
+                                     << QStringList{u"Turda"_s, u"Dej"_s} << "Popescu Ion";
         QTest::newRow("from the second trip, other company") << int(fleet::LogisticaSud) << QDate(2008, 3, 3)
-                                                            << QDate(2008, 3, 3) << QStringList{"Dej"} << "Ionescu Maria";
+                                                            << QDate(2008, 3, 3) << QStringList{u"Dej"_s} << "Ionescu Maria";
     }
     void tripSheetHeadingRowsAndFilter()
     {
@@ -140,27 +142,27 @@ private slots:
         QFETCH(QString, driver);
         ReportFixture f;
         f.gotoCar(fleet::Logan);
-        QVERIFY(f.module->adoFirma->locate("ID", company));
+        QVERIFY(f.module->adoFirma->locate(u"ID"_s, company));
         const int allTrips = f.module->adoCurse->recordCount();
         closePreviewWhenShown(f.runner);
         f.runner->runTripSheet(from, to);
 
         const rpt::PreparedReport& sheet = f.runner->frxReport1.prepared();
         QCOMPARE(sheet.pages.size(), std::size_t(1));
-        QCOMPARE(textsOf(sheet, "FirmaDenumire"),
-                 QStringList{company == fleet::TransportNord ? "Transport Nord SRL" : "Logistica Sud SRL"});
-        QCOMPARE(textsOf(sheet, "Curseserialnumber"), QStringList{"CJ-12-ABC"});
-        QCOMPARE(textsOf(sheet, "Cursenume"), QStringList{driver});
-        QCOMPARE(textsOf(sheet, "CurseData1").size(), 1);
-        QVERIFY(textsOf(sheet, "CurseData1").first().contains("2008"));
-        QCOMPARE(textsOf(sheet, "Memo7"), QStringList{"Destinatia"});
-        QCOMPARE(textsOf(sheet, "CurseDestinatia"), destinations);
-        QCOMPARE(textsOf(sheet, "Memo6"), QStringList(destinations.size(), QString()));
+        QCOMPARE(textsOf(sheet, u"FirmaDenumire"_s),
+                 QStringList{company == fleet::TransportNord ? u"Transport Nord SRL"_s : u"Logistica Sud SRL"_s});
+        QCOMPARE(textsOf(sheet, u"Curseserialnumber"_s), QStringList{u"CJ-12-ABC"_s});
+        QCOMPARE(textsOf(sheet, u"Cursenume"_s), QStringList{driver});
+        QCOMPARE(textsOf(sheet, u"CurseData1"_s).size(), 1);
+        QVERIFY(textsOf(sheet, u"CurseData1"_s).first().contains(u"2008"_s));
+        QCOMPARE(textsOf(sheet, u"Memo7"_s), QStringList{u"Destinatia"_s});
+        QCOMPARE(textsOf(sheet, u"CurseDestinatia"_s), destinations);
+        QCOMPARE(textsOf(sheet, u"Memo6"_s), QStringList(destinations.size(), QString()));
 
         QVERIFY(!f.module->adoCurse->isFiltered());
         QCOMPARE(f.module->adoCurse->recordCount(), allTrips);
-        QCOMPARE(f.module->adoCurse->filter(), " data >= #" + ds::shortdate::toText(from) + "# and data <=#"
-                                                  + ds::shortdate::toText(to) + "#");
+        QCOMPARE(f.module->adoCurse->filter(), u" data >= #"_s + ds::shortdate::toText(from) + u"# and data <=#"_s
+                                                  + ds::shortdate::toText(to) + u"#"_s);
     }
 
     void emptyTripSheetPrintsTheTitleOnly()
@@ -171,24 +173,24 @@ private slots:
         f.runner->runTripSheet(QDate(2009, 1, 1), QDate(2009, 1, 31));
         const rpt::PreparedReport& sheet = f.runner->frxReport1.prepared();
         QCOMPARE(sheet.pages.size(), std::size_t(1));
-        QCOMPARE(textsOf(sheet, "Memo1"), QStringList{"Foaie de parcurs"});
-        QCOMPARE(textsOf(sheet, "Memo4"), QStringList{"Nr auto:"});
-        QCOMPARE(textsOf(sheet, "Curseserialnumber"), QStringList{QString()});
-        QVERIFY(textsOf(sheet, "Memo7").isEmpty());
-        QVERIFY(textsOf(sheet, "CurseDestinatia").isEmpty());
+        QCOMPARE(textsOf(sheet, u"Memo1"_s), QStringList{u"Foaie de parcurs"_s});
+        QCOMPARE(textsOf(sheet, u"Memo4"_s), QStringList{u"Nr auto:"_s});
+        QCOMPARE(textsOf(sheet, u"Curseserialnumber"_s), QStringList{QString()});
+        QVERIFY(textsOf(sheet, u"Memo7"_s).isEmpty());
+        QVERIFY(textsOf(sheet, u"CurseDestinatia"_s).isEmpty());
     }
 
     void tripFilterGoesOffWhenTheSheetFails()
     {
         ReportFixture f;
         f.gotoCar(fleet::Logan);
-        QFile original(f.templateDirectory() + "cursa.fr3");
+        QFile original(f.templateDirectory() + u"cursa.fr3"_s);
         QVERIFY(original.open(QIODevice::ReadOnly));
         QByteArray text = original.readAll();
         original.close();
         // A damaged template fails after the trips were filtered to the period. (A faulty
         // expression no longer fails a report: its object prints empty.)
-        f.writeTemplate("cursa.fr3", text.left(text.size() / 2));
+        f.writeTemplate(u"cursa.fr3"_s, text.left(text.size() / 2));
         QVERIFY_THROWS_EXCEPTION(std::exception, f.runner->runTripSheet(QDate(2008, 3, 1), QDate(2008, 3, 31)));
         QVERIFY(!f.runner->frxReport1.preview());
         QVERIFY(!f.module->adoCurse->isFiltered());

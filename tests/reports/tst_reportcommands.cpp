@@ -12,6 +12,8 @@
 #include <reportui/previewpageview.h>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 class TestReportCommands : public QObject {
     Q_OBJECT
 
@@ -34,7 +36,7 @@ private slots:
         QFETCH(bool, fleetList);
         Program program;
         QVERIFY(Program::login());
-        QVERIFY(dm->adoCar->locate("id", int(fleet::Focus)));
+        QVERIFY(dm->adoCar->locate(u"id"_s, int(fleet::Focus)));
         if (auto* button = frmMain->findChild<QPushButton*>(command)) {
             QVERIFY(button->isEnabled());
             button->click();
@@ -62,7 +64,7 @@ private slots:
     {
         Program program;
         QVERIFY(Program::login());
-        QVERIFY(dm->adoCar->locate("id", int(fleet::Logan)));
+        QVERIFY(dm->adoCar->locate(u"id"_s, int(fleet::Logan)));
         reports::ReportRunner& runner = *frmMain->Reports;
         // The dialog takes March 2009 (its calendars start in 2009) and OK; the modal trip sheet
         // is closed as soon as it shows.
@@ -92,12 +94,12 @@ private slots:
     void tripSheetPreviewIgnoresClicks()
     {
         Program program(Program::Data::Fleet, [](const TestDatabase& db) {
-            db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data, Inceputulactivitatii, Kmbordstart, "
+            db.exec(u"insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data, Inceputulactivitatii, Kmbordstart, "
                     "Sfarsitulactivitatii, Kmbordsfarsit, Kminterespersonal) values "
-                    "(1, 1, 'Cluj', '2009-03-02 00:00:00', '08:00', 15400, '12:00', 15500, 0)");
+                    "(1, 1, 'Cluj', '2009-03-02 00:00:00', '08:00', 15400, '12:00', 15500, 0)"_s);
         });
         QVERIFY(Program::login());
-        QVERIFY(dm->adoCar->locate("id", int(fleet::Logan)));
+        QVERIFY(dm->adoCar->locate(u"id"_s, int(fleet::Logan)));
         reports::ReportRunner& runner = *frmMain->Reports;
         bool clicked = false;
         QStringList windowsAfterClick;

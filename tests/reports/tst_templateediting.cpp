@@ -23,6 +23,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 rpt::DesignerRef refOf(const rpt::Report& report, const QString& objectName)
@@ -61,7 +63,7 @@ struct DesignerDriver {
 void retitle(rpt::DesignerWindow& designer, const QString& object, const QString& text)
 {
     designer.canvas()->setSelection(refOf(designer.document().report(), object));
-    auto* edit = designer.properties()->findChild<QPlainTextEdit*>("propText");
+    auto* edit = designer.properties()->findChild<QPlainTextEdit*>(u"propText"_s);
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QVERIFY(designer.save());
@@ -118,12 +120,12 @@ private slots:
     void missingTemplateFailsWithTheFileOpenError()
     {
         ReportFixture f;
-        f.removeTemplate("masini.prt");
-        const QString path = f.templateDirectory() + "masini.prt";
+        f.removeTemplate(u"masini.prt"_s);
+        const QString path = f.templateDirectory() + u"masini.prt"_s;
         DesignerDriver driver;
         dw::FileDialog::setNextAnswer(path);
         try {
-            reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+            reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), u"Rapoarte\\masini.prt"_s, &f.runner->data());
             QFAIL("no error");
         } catch (const std::exception& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot open file %1").arg(path));
@@ -139,25 +141,25 @@ private slots:
         f.runner->ListaMasini();
         rpt::PreviewWindow* open = f.runner->prReport1.preview();
         QVERIFY(open);
-        QCOMPARE(textsOf(open->prepared(), "prMemoObj2"), QStringList{"Parc auto"});
+        QCOMPARE(textsOf(open->prepared(), u"prMemoObj2"_s), QStringList{u"Parc auto"_s});
 
         QString designed;
         DesignerDriver driver([&](rpt::DesignerWindow& designer) {
             designed = designer.document().filePath();
-            retitle(designer, "prMemoObj2", "Parcul auto al firmei");
+            retitle(designer, u"prMemoObj2"_s, u"Parcul auto al firmei"_s);
         });
-        const QString path = f.templateDirectory() + "masini.prt";
+        const QString path = f.templateDirectory() + u"masini.prt"_s;
         dw::FileDialog::setNextAnswer(path);
-        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), u"Rapoarte\\masini.prt"_s, &f.runner->data());
         QCOMPARE(driver.shown, 1);
         QCOMPARE(designed, path);
         QVERIFY(dw::MessageBox::history().isEmpty());
 
         QCOMPARE(f.runner->prReport1.preview(), open);
-        QCOMPARE(textsOf(open->prepared(), "prMemoObj2"), QStringList{"Parc auto"});
-        f.runner->PrintReport("masini", "-");
+        QCOMPARE(textsOf(open->prepared(), u"prMemoObj2"_s), QStringList{u"Parc auto"_s});
+        f.runner->PrintReport(u"masini"_s, u"-"_s);
         QCOMPARE(f.runner->printReportPreviews().size(), 1);
-        QCOMPARE(textsOf(f.runner->printReportPreviews()[0]->prepared(), "prMemoObj2"), QStringList{"Parcul auto al firmei"});
+        QCOMPARE(textsOf(f.runner->printReportPreviews()[0]->prepared(), u"prMemoObj2"_s), QStringList{u"Parcul auto al firmei"_s});
     }
 
     // The designer's preview prepares the template as it stands in the designer over the live
@@ -167,23 +169,23 @@ private slots:
         ReportFixture f;
         QStringList titles, numbers;
         DesignerDriver driver([&](rpt::DesignerWindow& d) {
-            d.canvas()->setSelection(refOf(d.document().report(), "prMemoObj2"));
-            auto* edit = d.properties()->findChild<QPlainTextEdit*>("propText");
+            d.canvas()->setSelection(refOf(d.document().report(), u"prMemoObj2"_s));
+            auto* edit = d.properties()->findChild<QPlainTextEdit*>(u"propText"_s);
             edit->selectAll();
-            QTest::keyClicks(edit, "Lista de proba");
-            d.findChild<QAction*>("actPreview")->trigger();
+            QTest::keyClicks(edit, u"Lista de proba"_s);
+            d.findChild<QAction*>(u"actPreview"_s)->trigger();
             auto* preview = d.findChild<rpt::PreviewWindow*>();
             if (preview) {
-                titles = textsOf(preview->prepared(), "prMemoObj2");
-                numbers = textsOf(preview->prepared(), "prMemoObj6");
+                titles = textsOf(preview->prepared(), u"prMemoObj2"_s);
+                numbers = textsOf(preview->prepared(), u"prMemoObj6"_s);
                 preview->close();
             }
             dw::MessageBox::setNextAnswer(QMessageBox::Discard);
         });
-        dw::FileDialog::setNextAnswer(f.templateDirectory() + "masini.prt");
-        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
-        QCOMPARE(titles, QStringList{"Lista de proba"});
-        QCOMPARE(numbers, (QStringList{"CJ-12-ABC", "B-34-XYZ", "B-120-OCT"}));
+        dw::FileDialog::setNextAnswer(f.templateDirectory() + u"masini.prt"_s);
+        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), u"Rapoarte\\masini.prt"_s, &f.runner->data());
+        QCOMPARE(titles, QStringList{u"Lista de proba"_s});
+        QCOMPARE(numbers, (QStringList{u"CJ-12-ABC"_s, u"B-34-XYZ"_s, u"B-120-OCT"_s}));
     }
 
     // A file picked in the dialog is the one opened.
@@ -192,9 +194,9 @@ private slots:
         ReportFixture f;
         QString designed;
         DesignerDriver driver([&](rpt::DesignerWindow& designer) { designed = designer.document().filePath(); });
-        const QString other = f.templateDirectory() + "istoricmasini.prt";
+        const QString other = f.templateDirectory() + u"istoricmasini.prt"_s;
         dw::FileDialog::setNextAnswer(other);
-        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), "Rapoarte\\masini.prt", &f.runner->data());
+        reports::IncarcaRaportGrafic(f.window.get(), f.runner->templateDirectory(), u"Rapoarte\\masini.prt"_s, &f.runner->data());
         QCOMPARE(designed, other);
     }
 
@@ -247,7 +249,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("shipped") << "shipped" << true << QStringList();
         QTest::newRow("missing: empty report, no message") << "missing" << true << QStringList();
-        QTest::newRow("malformed") << "malformed" << false << QStringList{"eroare la incarcarea raportului"};
+        QTest::newRow("malformed") << "malformed" << false << QStringList{u"eroare la incarcarea raportului"_s};
     }
     void tripSheetDesigner()
     {
@@ -255,18 +257,18 @@ private slots:
         QFETCH(bool, designer);
         QFETCH(QStringList, messages);
         ReportFixture f;
-        if (file == "missing")
-            f.removeTemplate("cursa.fr3");
-        if (file == "malformed")
-            f.writeTemplate("cursa.fr3", "<?xml version=\"1.0\"?>\n<TfrxReport><TfrxReportPage Name=\"P\"");
+        if (file == u"missing"_s)
+            f.removeTemplate(u"cursa.fr3"_s);
+        if (file == u"malformed"_s)
+            f.writeTemplate(u"cursa.fr3"_s, "<?xml version=\"1.0\"?>\n<TfrxReport><TfrxReportPage Name=\"P\"");
         int pages = -1;
         DesignerDriver driver([&](rpt::DesignerWindow& d) { pages = int(d.document().report().pages.size()); });
-        f.runner->DesignTripSheet(reports::templateDesigner(&f.runner->data(), f.runner->templateDirectory(), "\\rapoarte\\cursa.fr3"));
+        f.runner->DesignTripSheet(reports::templateDesigner(&f.runner->data(), f.runner->templateDirectory(), u"\\rapoarte\\cursa.fr3"_s));
         QCOMPARE(driver.shown, designer ? 1 : 0);
         QCOMPARE(dw::MessageBox::history(), messages);
-        if (file == "missing") {
+        if (file == u"missing"_s) {
             QCOMPARE(pages, 1);
-            QVERIFY(!QFile::exists(f.templateDirectory() + "cursa.fr3"));
+            QVERIFY(!QFile::exists(f.templateDirectory() + u"cursa.fr3"_s));
         }
     }
 
@@ -277,21 +279,21 @@ private slots:
         const i18n::ScopedRomanian romanian;   // the question as the program shows it
         ReportFixture f;
         const QByteArray shipped = [&] {
-            QFile file(f.templateDirectory() + "cursa.fr3");
+            QFile file(f.templateDirectory() + u"cursa.fr3"_s);
             file.open(QIODevice::ReadOnly);
             return file.readAll();
         }();
         DesignerDriver driver([&](rpt::DesignerWindow& d) {
-            d.canvas()->setSelection(refOf(d.document().report(), "Memo1"));
-            QTest::keyClicks(d.properties()->findChild<QPlainTextEdit*>("propText"), " (nesalvat)");
+            d.canvas()->setSelection(refOf(d.document().report(), u"Memo1"_s));
+            QTest::keyClicks(d.properties()->findChild<QPlainTextEdit*>(u"propText"_s), u" (nesalvat)"_s);
         });
         dw::MessageBox::setNextAnswer(QMessageBox::Discard);
-        f.runner->DesignTripSheet(reports::templateDesigner(&f.runner->data(), f.runner->templateDirectory(), "\\rapoarte\\cursa.fr3"));
+        f.runner->DesignTripSheet(reports::templateDesigner(&f.runner->data(), f.runner->templateDirectory(), u"\\rapoarte\\cursa.fr3"_s));
         QCOMPARE(dw::MessageBox::history().size(), 1);
-        QVERIFY(dw::MessageBox::history()[0].contains("Salvati modificarile?"));
+        QVERIFY(dw::MessageBox::history()[0].contains(u"Salvati modificarile?"_s));
         // frxReport1 keeps what the designer left; the file is as it was.
-        QCOMPARE(f.runner->frxReport1.report().findObject("Memo1")->text, QStringLiteral("Foaie de parcurs (nesalvat)"));
-        QFile file(f.templateDirectory() + "cursa.fr3");
+        QCOMPARE(f.runner->frxReport1.report().findObject(u"Memo1"_s)->text, QStringLiteral("Foaie de parcurs (nesalvat)"));
+        QFile file(f.templateDirectory() + u"cursa.fr3"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), shipped);
     }

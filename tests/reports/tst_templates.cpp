@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString shipped(const QString& name)
@@ -46,8 +48,8 @@ class TestTemplates : public QObject {
 private slots:
     void initTestCase()
     {
-        m_fleet = rpt::loadTemplate(shipped("masini.prt"));
-        m_trips = rpt::loadTemplate(shipped("cursa.fr3"));
+        m_fleet = rpt::loadTemplate(shipped(u"masini.prt"_s));
+        m_trips = rpt::loadTemplate(shipped(u"cursa.fr3"_s));
     }
 
     void fleetListReportAndBands()
@@ -59,7 +61,7 @@ private slots:
             variables << v.name;
             QVERIFY(v.value.isEmpty());
         }
-        QCOMPARE(variables, (QStringList{"filtru", "USA", "euro", "operator", "cnp"}));
+        QCOMPARE(variables, (QStringList{u"filtru"_s, u"USA"_s, u"euro"_s, u"operator"_s, u"cnp"_s}));
         QCOMPARE(m_fleet.pages.size(), 1);
         const rpt::Page& page = m_fleet.pages[0];
         QCOMPARE(page.paperSize, 9);
@@ -68,8 +70,8 @@ private slots:
         QStringList bands;
         for (const rpt::Band& b : page.bands)
             bands << QStringLiteral("%1 %2 %3").arg(b.name).arg(b.height).arg(b.dataSet).trimmed();
-        QCOMPARE(bands, (QStringList{"prHTitleBand1 167", "prHPageHeaderBand1 23", "prHDetailBand1 20 dm.adoCar",
-                                     "prHPageFooterBand1 40"}));
+        QCOMPARE(bands, (QStringList{u"prHTitleBand1 167"_s, u"prHPageHeaderBand1 23"_s, u"prHDetailBand1 20 dm.adoCar"_s,
+                                     u"prHPageFooterBand1 40"_s}));
         QVERIFY(page.bands[1].printOnFirstPage && page.bands[3].printOnFirstPage);
         QCOMPARE(m_fleet.groups.size(), 1);
         QCOMPARE(m_fleet.groups[0].expression, "dm.adoCar.SerialNumber");
@@ -123,7 +125,7 @@ private slots:
 
     void fleetListPicture()
     {
-        const rpt::Object* picture = m_fleet.findObject("prImageObj1");
+        const rpt::Object* picture = m_fleet.findObject(u"prImageObj1"_s);
         QVERIFY(picture);
         QCOMPARE(picture->rect, QRectF(QPointF(3, 4), QPointF(90, 74)));
         QCOMPARE(picture->pictureMode, rpt::PictureMode::OwnSize);
@@ -138,20 +140,20 @@ private slots:
         QStringList links;
         for (const rpt::DataSetLink& d : m_trips.dataSets)
             links << d.name;
-        QCOMPARE(links, (QStringList{"Curse", "Firma", "Service"}));
+        QCOMPARE(links, (QStringList{u"Curse"_s, u"Firma"_s, u"Service"_s}));
         QVERIFY(m_trips.variables.isEmpty());
         QStringList bands;
         for (const rpt::Page& p : m_trips.pages)
             for (const rpt::Band& b : p.bands)
                 bands << QStringLiteral("%1 %2 %3").arg(b.name).arg(b.height / PxPerMm, 0, 'f', 2).arg(b.dataSet).trimmed();
-        QCOMPARE(bands, (QStringList{"ReportTitle1 56.00", "MasterData1 10.00 Curse", "DetailData1 5.11 Curse"}));
-        const rpt::Object* picture = m_trips.findObject("Picture1");
+        QCOMPARE(bands, (QStringList{u"ReportTitle1 56.00"_s, u"MasterData1 10.00 Curse"_s, u"DetailData1 5.11 Curse"_s}));
+        const rpt::Object* picture = m_trips.findObject(u"Picture1"_s);
         QVERIFY(picture && picture->image.startsWith("\xFF\xD8"));
         QCOMPARE(QImage::fromData(picture->image).size(), QSize(168, 41));
         QCOMPARE(picture->pictureMode, rpt::PictureMode::Fit);
-        QCOMPARE(m_trips.findObject("CurseData1")->displayFormat.format, "mmmm yyyy");
-        QVERIFY(m_trips.findObject("Memo1")->font.bold);
-        QCOMPARE(qRound(m_trips.findObject("Memo1")->font.pointSize()), 12);
+        QCOMPARE(m_trips.findObject(u"CurseData1"_s)->displayFormat.format, "mmmm yyyy");
+        QVERIFY(m_trips.findObject(u"Memo1"_s)->font.bold);
+        QCOMPARE(qRound(m_trips.findObject(u"Memo1"_s)->font.pointSize()), 12);
     }
 
     void tripSheetPlaces_data()
@@ -187,7 +189,7 @@ private slots:
                      && qAbs(inMm.height() - mm.height()) < 0.01,
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(inMm.x()).arg(inMm.y()).arg(inMm.width()).arg(inMm.height())));
         QCOMPARE(o->text, text);
-        QCOMPARE(frameSides(o->frame), framed ? QString("ltrb") : QString());
+        QCOMPARE(frameSides(o->frame), framed ? QString(u"ltrb"_s) : QString());
     }
 
     void freeLayoutsDeclareTheOperatorText_data()
@@ -202,12 +204,12 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, dataSet);
         rpt::Report r = rpt::loadTemplate(shipped(file));
-        QVERIFY(r.findVariable("operator"));
+        QVERIFY(r.findVariable(u"operator"_s));
         bool printed = false, runsOver = false;
         for (const rpt::Band& b : r.pages.value(0).bands) {
             runsOver = runsOver || b.dataSet == dataSet;
             for (const rpt::Object& o : b.objects)
-                printed = printed || o.text.contains("[operator]");
+                printed = printed || o.text.contains(u"[operator]"_s);
         }
         QVERIFY(printed);
         QVERIFY(runsOver);

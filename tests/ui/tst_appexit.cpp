@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Question = QStringLiteral("Salvati modificarile?");
@@ -34,7 +36,7 @@ bool leave(Way way)
 
 QString storedComment(const Program& program)
 {
-    return program.db.scalar("select Comentariu from Masini where id = 1").toString();
+    return program.db.scalar(u"select Comentariu from Masini where id = 1"_s).toString();
 }
 
 void showDetails()
@@ -108,7 +110,7 @@ private slots:
         frmMain->AdvPageControl1->setCurrentWidget(frmMain->AdvTabSheet3);
         QCoreApplication::processEvents();
         dw::DataGrid* grid = frmMain->AdvTabSheet3->wwDBGrid2;
-        const QModelIndex cell = grid->datasetModel()->index(0, grid->datasetModel()->columnForField("TipComb"));
+        const QModelIndex cell = grid->datasetModel()->index(0, grid->datasetModel()->columnForField(u"TipComb"_s));
         grid->setFocus();
         grid->setCurrentIndex(cell);
         grid->edit(cell);
@@ -119,7 +121,7 @@ private slots:
         dw::MessageBox::setNextAnswer(QMessageBox::Save);
         QVERIFY(leave(Way::Menu));
         QCOMPARE(dw::MessageBox::history(), QStringList{Question});
-        QCOMPARE(program.db.scalar("select count(*) from Istoric where TipComb = 'D'").toInt(), 1);
+        QCOMPARE(program.db.scalar(u"select count(*) from Istoric where TipComb = 'D'"_s).toInt(), 1);
     }
 
     // A value that its field refuses is not replaced by the old one: saving fails, the error is
@@ -135,7 +137,7 @@ private slots:
             if (panel->labelAt(row)->text() == QLatin1String("Ultima alimentare"))
                 date = qobject_cast<dw::DbEdit*>(panel->editorAt(row));
         QVERIFY(date);
-        const QString before = program.db.scalar("select Ultimaincarcare from Masini where id = 1").toString();
+        const QString before = program.db.scalar(u"select Ultimaincarcare from Masini where id = 1"_s).toString();
         date->setFocus();
         date->selectAll();
         QTest::keyClicks(date, QStringLiteral("31.02.2026"));
@@ -146,7 +148,7 @@ private slots:
         QVERIFY2(dw::MessageBox::history().last().contains(QStringLiteral("31.02.2026")),
                  qPrintable(dw::MessageBox::history().last()));
         QCOMPARE(date->text(), QStringLiteral("31.02.2026"));
-        QCOMPARE(program.db.scalar("select Ultimaincarcare from Masini where id = 1").toString(), before);
+        QCOMPARE(program.db.scalar(u"select Ultimaincarcare from Masini where id = 1"_s).toString(), before);
     }
 };
 

@@ -28,6 +28,8 @@
 
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const chartdata::Period Year2025{QDate(2025, 1, 1), QDate(2025, 12, 31)};
@@ -81,8 +83,8 @@ private slots:
         Program program(Program::Data::Empty, [](const TestDatabase& db) { chartfleet::load(db); });
         QVERIFY(Program::login());
         QCOMPARE(captions(frmMain->Raportare1->actions()),
-                 (QStringList{"Fisa Auto", "Parc auto", "Grafice consum si cost", "Alimentari suspecte"}));
-        QCOMPARE(captions(frmMain->AdvTabSheet1->PopupMenu1->actions()), (QStringList{"Istoric masina", "Grafice masina"}));
+                 (QStringList{u"Fisa Auto"_s, u"Parc auto"_s, u"Grafice consum si cost"_s, u"Alimentari suspecte"_s}));
+        QCOMPARE(captions(frmMain->AdvTabSheet1->PopupMenu1->actions()), (QStringList{u"Istoric masina"_s, u"Grafice masina"_s}));
         for (QAction* entry : {frmMain->Grafice1, frmMain->Anomalii1, frmMain->AdvTabSheet1->Grafice2})
             QVERIFY(entry->isEnabled());
     }

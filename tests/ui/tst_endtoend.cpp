@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void clickNavigator(dw::DbNavigator* navigator, dw::DbNavigator::Kind kind)
@@ -84,10 +86,10 @@ private slots:
             frmFirma->close();
         });
         frmMain->Firmesisoferi1->trigger();
-        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
-        QCOMPARE(program.db.count("Firme"), 1);
-        const int company = program.db.scalar("select ID from Firme where Denumire = 'Transport Vest SRL'").toInt();
-        QCOMPARE(program.db.scalar("select Id_firma from Soferi where Nume = 'Pavel Radu'").toInt(), company);
+        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
+        QCOMPARE(program.db.count(u"Firme"_s), 1);
+        const int company = program.db.scalar(u"select ID from Firme where Denumire = 'Transport Vest SRL'"_s).toInt();
+        QCOMPARE(program.db.scalar(u"select Id_firma from Soferi where Nume = 'Pavel Radu'"_s).toInt(), company);
 
         // A car on "Detalii", its owner picked in the lookup dialog.
         TPageDetalii* details = frmMain->AdvTabSheet2;
@@ -107,10 +109,10 @@ private slots:
         QTest::mouseClick(details->wwDBLookupComboDlg3->button(), Qt::LeftButton);
         QTest::keyClicks(details->wwDBRichEdit1, QStringLiteral("Masina noua"));
         clickNavigator(details->wwDBNavigator3, dw::DbNavigator::Post);
-        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
-        QCOMPARE(program.db.scalar("select Proprietar from Masini where SerialNumber = 'AR-07-VST'").toString(),
+        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
+        QCOMPARE(program.db.scalar(u"select Proprietar from Masini where SerialNumber = 'AR-07-VST'"_s).toString(),
                  QStringLiteral("Pavel Radu"));
-        QCOMPARE(program.db.scalar("select Id_firma from Masini where SerialNumber = 'AR-07-VST'").toInt(), company);
+        QCOMPARE(program.db.scalar(u"select Id_firma from Masini where SerialNumber = 'AR-07-VST'"_s).toInt(), company);
 
         // A second car, so that the search has something to leave out.
         clickNavigator(details->wwDBNavigator3, dw::DbNavigator::Insert);

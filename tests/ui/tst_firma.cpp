@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString refusedDriverText = QStringLiteral("Soferul nu poate fi sters: are curse inregistrate.");
@@ -85,16 +87,16 @@ private slots:
     {
         Program program;
         showWindow();
-        QCOMPARE(driversListed(), (QStringList{"Popescu Ion", "Ionescu Maria"}));
+        QCOMPARE(driversListed(), (QStringList{u"Popescu Ion"_s, u"Ionescu Maria"_s}));
         selectCompanyRow(1);
         QCOMPARE(dm->currentCompanyId(), int(fleet::LogisticaSud));
-        QCOMPARE(driversListed(), QStringList{"Georgescu Dan"});
+        QCOMPARE(driversListed(), QStringList{u"Georgescu Dan"_s});
 
         // The companies navigator drives the companies list as well.
         clickNavigator(frmFirma->wwDBNavigator1, dw::DbNavigator::Prior);
         QCOMPARE(dm->currentCompanyId(), int(fleet::TransportNord));
         QCOMPARE(frmFirma->wwDBGrid1->currentIndex().row(), 0);
-        QCOMPARE(driversListed(), (QStringList{"Popescu Ion", "Ionescu Maria"}));
+        QCOMPARE(driversListed(), (QStringList{u"Popescu Ion"_s, u"Ionescu Maria"_s}));
     }
 
     void newDriverTakesTheCurrentCompany()
@@ -106,8 +108,8 @@ private slots:
         typeIntoCell(frmFirma->wwDBGrid2, frmFirma->wwDBGrid2->currentIndex().row(), QStringLiteral("Nume"),
                      QStringLiteral("Vasile Ana"));
         clickNavigator(frmFirma->wwDBNavigator2, dw::DbNavigator::Post);
-        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
-        QCOMPARE(program.db.scalar("select Id_firma from Soferi where Nume = 'Vasile Ana'").toInt(),
+        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
+        QCOMPARE(program.db.scalar(u"select Id_firma from Soferi where Nume = 'Vasile Ana'"_s).toInt(),
                  int(fleet::LogisticaSud));
         QVERIFY(driversListed().contains(QStringLiteral("Vasile Ana")));
     }
@@ -129,12 +131,12 @@ private slots:
         QFETCH(QString, driver);
         QFETCH(bool, deleted);
         Program program(Program::Data::Fleet, [](const TestDatabase& db) {
-            db.exec("insert into Soferi (ID, Nume, Id_firma) values (4, 'Marin Ion', 1)");
+            db.exec(u"insert into Soferi (ID, Nume, Id_firma) values (4, 'Marin Ion', 1)"_s);
         });
         showWindow();
         QVERIFY(dm->adoSoferi->locate(QStringLiteral("Nume"), driver));
         QCoreApplication::processEvents();
-        const int tripsBefore = program.db.count("IstoricCurse");
+        const int tripsBefore = program.db.count(u"IstoricCurse"_s);
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         if (byGrid) {
             frmFirma->wwDBGrid2->setFocus();
@@ -145,9 +147,9 @@ private slots:
         const QString sql = QStringLiteral("select count(*) from Soferi where Nume = '%1'").arg(driver);
         QCOMPARE(program.db.scalar(sql).toInt(), deleted ? 0 : 1);
         QCOMPARE(driversListed().contains(driver), !deleted);
-        QCOMPARE(program.db.count("IstoricCurse"), tripsBefore);
-        const QStringList expectedMessages = deleted ? QStringList{"Delete record?"}
-                                                     : QStringList{"Delete record?", refusedDriverText};
+        QCOMPARE(program.db.count(u"IstoricCurse"_s), tripsBefore);
+        const QStringList expectedMessages = deleted ? QStringList{u"Delete record?"_s}
+                                                     : QStringList{u"Delete record?"_s, refusedDriverText};
         QCOMPARE(dw::MessageBox::history(), expectedMessages);
         QCOMPARE(dm->adoSoferi->state(), ds::State::Browse);
     }
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(dm->adoFirma->state(), ds::State::Edit);
         QCOMPARE(dm->field(QStringLiteral("adoFirmaSediu")).asString(), QStringLiteral("Ploiesti"));
         QCOMPARE(frmFirma->wwDBGrid1->currentIndex().row(), 1);
-        QCOMPARE(driversListed(), QStringList{"Georgescu Dan"});
+        QCOMPARE(driversListed(), QStringList{u"Georgescu Dan"_s});
         QCOMPARE(dm->field(QStringLiteral("adoSoferiNume")).asString(), QStringLiteral("Georgescu Dan"));
     }
 };

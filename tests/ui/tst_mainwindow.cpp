@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList cardCaptions()
@@ -91,15 +93,15 @@ private slots:
         QTabWidget* pages = frmMain->AdvPageControl1;
         QCOMPARE(pages->currentWidget(), frmMain->AdvTabSheet4);
         QCOMPARE(pages->count(), 4);
-        const QStringList captions{"Masini", "Detalii", "Alimentari si Service", "Curse efectuate"};
+        const QStringList captions{u"Masini"_s, u"Detalii"_s, u"Alimentari si Service"_s, u"Curse efectuate"_s};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(pages->tabText(i), captions.at(i));
         QVERIFY(frmMain->AdvTabSheet4->isVisible());
 
         // Showing the trips page again reads the current car's trips afresh.
         const int listed = dm->adoCurse->recordCount();
-        program.db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
-                        "values (1, 2, 'Bistrita', '2008-03-05 00:00:00')");
+        program.db.exec(u"insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
+                        "values (1, 2, 'Bistrita', '2008-03-05 00:00:00')"_s);
         pages->setCurrentWidget(frmMain->AdvTabSheet1);
         QCOMPARE(dm->adoCurse->recordCount(), listed);
         pages->setCurrentWidget(frmMain->AdvTabSheet4);
@@ -112,15 +114,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QStringList>("cards");
-        const QStringList all{"CJ-12-ABC", "B-34-XYZ", "B-120-OCT"};
+        const QStringList all{u"CJ-12-ABC"_s, u"B-34-XYZ"_s, u"B-120-OCT"_s};
         QTest::newRow("Enter with 12: anywhere in the number") << QString() << "12" << true
-                                                              << QStringList{"CJ-12-ABC", "B-120-OCT"};
-        QTest::newRow("letter case does not matter") << QString() << "xyz" << true << QStringList{"B-34-XYZ"};
+                                                              << QStringList{u"CJ-12-ABC"_s, u"B-120-OCT"_s};
+        QTest::newRow("letter case does not matter") << QString() << "xyz" << true << QStringList{u"B-34-XYZ"_s};
         QTest::newRow("no match") << QString() << "77" << true << QStringList{};
         QTest::newRow("Enter in an empty box shows all again") << "12" << "" << true << all;
         QTest::newRow("typing without Enter changes nothing") << QString() << "12" << false << all;
         QTest::newRow("typing without Enter keeps the last search") << "34" << "12" << false
-                                                                    << QStringList{"B-34-XYZ"};
+                                                                    << QStringList{u"B-34-XYZ"_s};
     }
 
     void searchByRegistrationNumber()
@@ -164,7 +166,7 @@ private slots:
         QCOMPARE(frmMain->statusPanelText(0), QStringLiteral("Masini inregistrate: 3"));
         reactivateMainWindow();
         QCOMPARE(frmMain->statusPanelText(0), QStringLiteral("Masini inregistrate: 2"));
-        QCOMPARE(frmMain->statusPanelText(1), QLocale::c().toString(QDate(2008, 3, 6), dateFormat).prepend("Data: "));
+        QCOMPARE(frmMain->statusPanelText(1), QLocale::c().toString(QDate(2008, 3, 6), dateFormat).prepend(u"Data: "_s));
         ds::shortdate::setFormat(QStringLiteral("dd.MM.yyyy"));
     }
 
@@ -192,7 +194,7 @@ private slots:
         Program program;
         const dw::CardList* cards = frmMain->AdvTabSheet1->DBAdvCardList2;
         QCOMPARE(cards->cardCaption(0), QStringLiteral("CJ-12-ABC"));
-        QCOMPARE(cards->cardValues(0), (QStringList{"15400", "80", "400", "05.03.2008", "40"}));
+        QCOMPARE(cards->cardValues(0), (QStringList{u"15400"_s, u"80"_s, u"400"_s, u"05.03.2008"_s, u"40"_s}));
         QCOMPARE(cards->labelWidth(), 118);
     }
 
@@ -200,8 +202,8 @@ private slots:
     {
         Program program;
         const auto rowsOfLogan = [&program] {
-            return program.db.count("Istoric", "nrauto = 1") + program.db.count("FisaMasina", "id_masina = 1")
-                   + program.db.count("IstoricCurse", "Id_masina = 1");
+            return program.db.count(u"Istoric"_s, u"nrauto = 1"_s) + program.db.count(u"FisaMasina"_s, u"id_masina = 1"_s)
+                   + program.db.count(u"IstoricCurse"_s, u"Id_masina = 1"_s);
         };
         const fleet::CarRows logan = fleet::rowsOf(fleet::Logan);
         dw::DbNavigator* navigator = frmMain->AdvTabSheet1->wwDBNavigator1;
@@ -209,17 +211,17 @@ private slots:
 
         dw::MessageBox::setNextAnswer(QMessageBox::Cancel);
         clickNavigator(navigator, dw::DbNavigator::Delete);
-        QCOMPARE(dw::MessageBox::history(), QStringList{"Delete record?"});
-        QCOMPARE(program.db.count("Masini"), 3);
+        QCOMPARE(dw::MessageBox::history(), QStringList{u"Delete record?"_s});
+        QCOMPARE(program.db.count(u"Masini"_s), 3);
         QCOMPARE(rowsOfLogan(), logan.refuellings + logan.serviceRecords + logan.trips);
         QCOMPARE(frmMain->AdvTabSheet1->DBAdvCardList2->cardCount(), 3);
 
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         clickNavigator(navigator, dw::DbNavigator::Delete);
-        QCOMPARE(program.db.count("Masini"), 2);
-        QCOMPARE(program.db.count("Masini", "id = 1"), 0);
+        QCOMPARE(program.db.count(u"Masini"_s), 2);
+        QCOMPARE(program.db.count(u"Masini"_s, u"id = 1"_s), 0);
         QCOMPARE(rowsOfLogan(), 0);
-        QCOMPARE(cardCaptions(), (QStringList{"B-34-XYZ", "B-120-OCT"}));
+        QCOMPARE(cardCaptions(), (QStringList{u"B-34-XYZ"_s, u"B-120-OCT"_s}));
         QCOMPARE(frmMain->statusPanelText(0), QStringLiteral("2"));
     }
 
@@ -227,9 +229,9 @@ private slots:
     {
         Program program;
         const dw::RecordViewPanel* panel = frmMain->AdvTabSheet2->wwRecordViewPanel1;
-        const QStringList labels{"Model masina", "Nr. de inmatriculare", "An fabricatie", "Kilometraj",
-                                 "Carburant consumat total", "Km parcursi ", "Km Parcursi Total", "Ultima alimentare",
-                                 "Carburant pus la ultima alimentare", "Telefon", "Proprietar", "Comentariu"};
+        const QStringList labels{u"Model masina"_s, u"Nr. de inmatriculare"_s, u"An fabricatie"_s, u"Kilometraj"_s,
+                                 u"Carburant consumat total"_s, u"Km parcursi "_s, u"Km Parcursi Total"_s, u"Ultima alimentare"_s,
+                                 u"Carburant pus la ultima alimentare"_s, u"Telefon"_s, u"Proprietar"_s, u"Comentariu"_s};
         QCOMPARE(panel->rowCount(), labels.size());
         for (int row = 0; row < labels.size(); ++row)
             QCOMPARE(panel->labelAt(row)->text(), labels.at(row));
@@ -260,11 +262,11 @@ private slots:
         typeInto(panel->editorAt(9), QStringLiteral("0740000009"));
         clickNavigator(details->wwDBNavigator3, dw::DbNavigator::Post);
 
-        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
-        QCOMPARE(program.db.scalar("select Id_firma from Masini where SerialNumber = 'B-99-NEW'").toInt(),
+        QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
+        QCOMPARE(program.db.scalar(u"select Id_firma from Masini where SerialNumber = 'B-99-NEW'"_s).toInt(),
                  int(fleet::LogisticaSud));
-        QCOMPARE(program.db.scalar("select SoldKM from Masini where SerialNumber = 'B-99-NEW'").toInt(), 1000);
-        QVERIFY(program.db.scalar("select SoldLitri from Masini where SerialNumber = 'B-99-NEW'").isNull());
+        QCOMPARE(program.db.scalar(u"select SoldKM from Masini where SerialNumber = 'B-99-NEW'"_s).toInt(), 1000);
+        QVERIFY(program.db.scalar(u"select SoldLitri from Masini where SerialNumber = 'B-99-NEW'"_s).isNull());
         QVERIFY(cardCaptions().contains(QStringLiteral("B-99-NEW")));
     }
 
@@ -280,7 +282,7 @@ private slots:
         QCOMPARE(listed, 2);   // the drivers of the current company
         QCOMPARE(details->wwDBLookupComboDlg3->text(), QStringLiteral("Ionescu Maria"));
         clickNavigator(details->wwDBNavigator3, dw::DbNavigator::Post);
-        QCOMPARE(program.db.scalar("select Proprietar from Masini where id = 1").toString(),
+        QCOMPARE(program.db.scalar(u"select Proprietar from Masini where id = 1"_s).toString(),
                  QStringLiteral("Ionescu Maria"));
 
         // The car keeps the name, not a reference: renaming the driver leaves it.
@@ -288,7 +290,7 @@ private slots:
         dm->adoSoferi->edit();
         dm->field(QStringLiteral("adoSoferiNume")).setValue(QStringLiteral("Ionescu-Pop Maria"));
         dm->adoSoferi->post();
-        QCOMPARE(program.db.scalar("select Proprietar from Masini where id = 1").toString(),
+        QCOMPARE(program.db.scalar(u"select Proprietar from Masini where id = 1"_s).toString(),
                  QStringLiteral("Ionescu Maria"));
     }
     void menusAboutBoxAndExit()
@@ -298,12 +300,12 @@ private slots:
         QStringList topLevel;
         for (QAction* entry : frmMain->menuBar()->actions())
             topLevel << entry->text();
-        QCOMPARE(topLevel, (QStringList{"Program", "Editare", "Raportare", "Despre"}));
+        QCOMPARE(topLevel, (QStringList{u"Program"_s, u"Editare"_s, u"Raportare"_s, u"Despre"_s}));
         QCOMPARE(frmMain->Editare1->actions().first(), frmMain->Fisa1->menuAction());
         QCOMPARE(frmMain->Editare1->actions().last(), frmMain->Firmesisoferi1);
         for (QAction* entry : frmMain->findChildren<QAction*>()) {
             QVERIFY2(entry->shortcut().isEmpty(), qPrintable(entry->text()));
-            QVERIFY2(!entry->text().contains('&'), qPrintable(entry->text()));
+            QVERIFY2(!entry->text().contains(u'&'), qPrintable(entry->text()));
         }
 
         // The about box shows modally, the same every time, and "OK" closes it.

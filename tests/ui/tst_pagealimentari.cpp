@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Fixture {
@@ -63,7 +65,7 @@ struct Fixture {
     }
     void selectCar(int row) const
     {
-        page->wwDBGrid1->setCurrentIndex(cell(page->wwDBGrid1, row, "SerialNumber"));
+        page->wwDBGrid1->setCurrentIndex(cell(page->wwDBGrid1, row, u"SerialNumber"_s));
         QCoreApplication::processEvents();
     }
     void click(dw::DbNavigator::Kind kind) const
@@ -73,7 +75,7 @@ struct Fixture {
     }
     void pressOk() const
     {
-        QTest::mouseClick(page->findChild<QToolButton*>("wwDBNavigator4Button"), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QToolButton*>(u"wwDBNavigator4Button"_s), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     // Opens the cell's editor, types `value` and tabs on to the next cell.
@@ -105,10 +107,10 @@ struct Fixture {
     {
         click(dw::DbNavigator::Insert);
         const int row = dm().adoIstoric->currentRow();
-        type(row, "DataAlimentarii", date);
-        type(row, "CantitateComb", QString::number(litres));
-        type(row, "KmTotal", QString::number(odometer));
-        type(row, "Prettotal", amount);
+        type(row, u"DataAlimentarii"_s, date);
+        type(row, u"CantitateComb"_s, QString::number(litres));
+        type(row, u"KmTotal"_s, QString::number(odometer));
+        type(row, u"Prettotal"_s, amount);
         click(dw::DbNavigator::Post);
     }
 };
@@ -137,7 +139,7 @@ QStringList buttonNames(dw::DbNavigator* navigator)
     return names;
 }
 
-const QString ComputedColumns[] = {"KmParcursi", "Consum100", "Lei100", "Raport"};
+const QString ComputedColumns[] = {u"KmParcursi"_s, u"Consum100"_s, u"Lei100"_s, u"Raport"_s};
 
 } // namespace
 
@@ -151,39 +153,39 @@ private slots:
     void controls()
     {
         // The third car's only refuelling is gone: the refuellings grid starts empty.
-        Fixture f([](TestDatabase& db) { db.exec("delete from Istoric where nrauto=3"); });
+        Fixture f([](TestDatabase& db) { db.exec(u"delete from Istoric where nrauto=3"_s); });
         TPageAlimentari& p = *f.page;
-        QCOMPARE(titles(p.wwDBGrid1), QStringList({"SerialNumber"}));
+        QCOMPARE(titles(p.wwDBGrid1), QStringList({u"SerialNumber"_s}));
         QCOMPARE(widths(p.wwDBGrid1), QList<int>({13}));
         QVERIFY(!p.wwDBGrid1->isEditable());
         QCOMPARE(p.wwDBGrid1->width(), 118);
         QCOMPARE(p.Splitter1->handleWidth(), 8);
-        QCOMPARE(titles(p.wwDBGrid2), QStringList({"Alimentare", "Carburant [L]", "Kilometraj", "Km parcursi", "Suma",
-                                                   "Pret/L", "Consum/100 km", "Lei /100 km", "C/L", "Tip"}));
+        QCOMPARE(titles(p.wwDBGrid2), QStringList({u"Alimentare"_s, u"Carburant [L]"_s, u"Kilometraj"_s, u"Km parcursi"_s, u"Suma"_s,
+                                                   u"Pret/L"_s, u"Consum/100 km"_s, u"Lei /100 km"_s, u"C/L"_s, u"Tip"_s}));
         QCOMPARE(widths(p.wwDBGrid2), QList<int>({12, 12, 10, 10, 10, 10, 17, 12, 8, 3}));
         QVERIFY(p.wwDBGrid2->isEditable());
         QCOMPARE(p.Label2->text(), QStringLiteral("Detalii ale interventiilor service"));
-        QCOMPARE(titles(p.wwDBGrid3), QStringList({"Descriere", "Datain", "Dataout", "Reparatii", "Costuri",
-                                                   "NumeService", "Numetehnician", "Asigurari"}));
+        QCOMPARE(titles(p.wwDBGrid3), QStringList({u"Descriere"_s, u"Datain"_s, u"Dataout"_s, u"Reparatii"_s, u"Costuri"_s,
+                                                   u"NumeService"_s, u"Numetehnician"_s, u"Asigurari"_s}));
         QCOMPARE(widths(p.wwDBGrid3), QList<int>({23, 14, 14, 11, 9, 11, 12, 12}));
         QVERIFY(p.wwDBGrid3->isEditable());
         QCOMPARE(p.wwDBGrid3->height(), 173);
         QVERIFY(!p.wwDBGrid2->horizontalHeader()->sectionsClickable());
 
         QCOMPARE(buttonNames(p.wwDBNavigator4),
-                 QStringList({"wwDBNavigator4Prior", "wwDBNavigator4Next", "wwDBNavigator4Insert",
-                              "wwDBNavigator4Delete", "wwDBNavigator4Edit", "wwDBNavigator4Post",
-                              "wwDBNavigator4Cancel", "wwDBNavigator4Button"}));
+                 QStringList({u"wwDBNavigator4Prior"_s, u"wwDBNavigator4Next"_s, u"wwDBNavigator4Insert"_s,
+                              u"wwDBNavigator4Delete"_s, u"wwDBNavigator4Edit"_s, u"wwDBNavigator4Post"_s,
+                              u"wwDBNavigator4Cancel"_s, u"wwDBNavigator4Button"_s}));
         QCOMPARE(buttonNames(p.wwDBNavigator5),
-                 QStringList({"wwDBNavigator5Prior", "wwDBNavigator5Next", "wwDBNavigator5Insert",
-                              "wwDBNavigator5Delete", "wwDBNavigator5Edit", "wwDBNavigator5Post",
-                              "wwDBNavigator5Cancel"}));
+                 QStringList({u"wwDBNavigator5Prior"_s, u"wwDBNavigator5Next"_s, u"wwDBNavigator5Insert"_s,
+                              u"wwDBNavigator5Delete"_s, u"wwDBNavigator5Edit"_s, u"wwDBNavigator5Post"_s,
+                              u"wwDBNavigator5Cancel"_s}));
         // Buttons one below the other.
         const QList<QToolButton*> four = p.wwDBNavigator4->buttons();
         QCOMPARE(four.at(1)->x(), four.at(0)->x());
         QVERIFY(four.at(1)->y() > four.at(0)->y());
 
-        auto* ok = p.findChild<QToolButton*>("wwDBNavigator4Button");
+        auto* ok = p.findChild<QToolButton*>(u"wwDBNavigator4Button"_s);
         QVERIFY(ok);
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QVERIFY(ok->font().bold());
@@ -197,9 +199,9 @@ private slots:
         QCOMPARE(p.wwDBGrid2->model()->rowCount(), 0);
         QVERIFY(ok->isEnabled());
         QVERIFY(!p.wwDBNavigator4->button(dw::DbNavigator::Delete)->isEnabled());
-        const QString car = f.db.scalar("select SoldKM || '|' || SoldLitri from Masini where id=3").toString();
+        const QString car = f.db.scalar(u"select SoldKM || '|' || SoldLitri from Masini where id=3"_s).toString();
         f.pressOk();
-        QCOMPARE(f.db.scalar("select SoldKM || '|' || SoldLitri from Masini where id=3").toString(), car);
+        QCOMPARE(f.db.scalar(u"select SoldKM || '|' || SoldLitri from Masini where id=3"_s).toString(), car);
         QVERIFY(dw::MessageBox::history().isEmpty());
     }
 
@@ -207,14 +209,14 @@ private slots:
     {
         Fixture f;
         TPageAlimentari& p = *f.page;
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmTotal"), QStringList({"15000", "15400"}));
-        QCOMPARE(Fixture::column(p.wwDBGrid3, "Descriere"), QStringList({"Revizie", "Placute frana"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"KmTotal"_s), QStringList({u"15000"_s, u"15400"_s}));
+        QCOMPARE(Fixture::column(p.wwDBGrid3, u"Descriere"_s), QStringList({u"Revizie"_s, u"Placute frana"_s}));
         f.selectCar(1);
         QCOMPARE(f.dm().currentCarId(), int(fleet::Focus));
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmTotal"), QStringList({"22000"}));
-        QCOMPARE(Fixture::column(p.wwDBGrid3, "Descriere"), QStringList({"Anvelope"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"KmTotal"_s), QStringList({u"22000"_s}));
+        QCOMPARE(Fixture::column(p.wwDBGrid3, u"Descriere"_s), QStringList({u"Anvelope"_s}));
         f.selectCar(2);
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmTotal"), QStringList({"9000"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"KmTotal"_s), QStringList({u"9000"_s}));
         QCOMPARE(p.wwDBGrid3->model()->rowCount(), 0);
     }
 
@@ -222,15 +224,15 @@ private slots:
     {
         Fixture f;
         f.selectCar(1);
-        f.enterRefuelling("2008-03-10", 30, 22400, "140.50");
-        QCOMPARE(f.db.count("Istoric", "nrauto=2 and KmTotal=22400 and CantitateComb=30 and Prettotal=140.5"), 1);
+        f.enterRefuelling(u"2008-03-10"_s, 30, 22400, u"140.50"_s);
+        QCOMPARE(f.db.count(u"Istoric"_s, u"nrauto=2 and KmTotal=22400 and CantitateComb=30 and Prettotal=140.5"_s), 1);
         // The new row stands before the one the cursor was on.
         const int row = f.dm().adoIstoric->currentRow();
         QCOMPARE(row, 0);
-        QCOMPARE(Fixture::text(f.page->wwDBGrid2, row, "KmTotal"), QStringLiteral("22400"));
+        QCOMPARE(Fixture::text(f.page->wwDBGrid2, row, u"KmTotal"_s), QStringLiteral("22400"));
         for (const QString& field : ComputedColumns)
             QVERIFY2(Fixture::text(f.page->wwDBGrid2, row, field).isEmpty(), qPrintable(field));
-        QCOMPARE(f.db.count("Istoric", "nrauto=2 and KmParcursi is null"), 1);
+        QCOMPARE(f.db.count(u"Istoric"_s, u"nrauto=2 and KmParcursi is null"_s), 1);
     }
 
     // An error of the recalculation goes on to the application's error box; the row stays in edit.
@@ -238,7 +240,7 @@ private slots:
     {
         Fixture f;
         f.selectCar(1);
-        f.enterRefuelling("2008-03-10", 30, 22000, "140.50");   // same odometer: no distance
+        f.enterRefuelling(u"2008-03-10"_s, 30, 22000, u"140.50"_s);   // same odometer: no distance
         try {
             f.page->wwDBNavigator4ButtonClick();
             QFAIL("no error");
@@ -246,7 +248,7 @@ private slots:
             QVERIFY(error.text().startsWith(QStringLiteral("Impartire la zero")));
         }
         QCOMPARE(f.dm().adoIstoric->state(), ds::State::Edit);
-        QCOMPARE(Fixture::text(f.page->wwDBGrid2, f.dm().adoIstoric->currentRow(), "KmParcursi"), QStringLiteral("0"));
+        QCOMPARE(Fixture::text(f.page->wwDBGrid2, f.dm().adoIstoric->currentRow(), u"KmParcursi"_s), QStringLiteral("0"));
         QVERIFY(f.page->wwDBNavigator4->button(dw::DbNavigator::Cancel)->isEnabled());
     }
 
@@ -258,33 +260,33 @@ private slots:
         TPageAlimentari& p = *f.page;
         QCOMPARE(f.dm().currentCarId(), int(fleet::Logan));   // 80 L and 800 km so far
 
-        f.enterRefuelling("2008-03-12", 37, 15812, "185.50");
+        f.enterRefuelling(u"2008-03-12"_s, 37, 15812, u"185.50"_s);
         f.pressOk();
-        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "KmParcursi"), QStringLiteral("412"));
-        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "Consum100"), QStringLiteral("8.98"));
-        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "Lei100"), QStringLiteral("45.02"));
-        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, "Raport"), QStringLiteral("5.01"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, u"KmParcursi"_s), QStringLiteral("412"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, u"Consum100"_s), QStringLiteral("8.98"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, u"Lei100"_s), QStringLiteral("45.02"));
+        QCOMPARE(Fixture::text(p.wwDBGrid2, 2, u"Raport"_s), QStringLiteral("5.01"));
 
-        f.enterRefuelling("2008-03-20", 40, 16312, "200");
+        f.enterRefuelling(u"2008-03-20"_s, 40, 16312, u"200"_s);
         f.pressOk();
         QVERIFY(dw::MessageBox::history().isEmpty());
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "KmParcursi"), QStringList({"400", "400", "412", "500"}));
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "Consum100"), QStringList({"", "", "8.98", "8"}));
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "Lei100"), QStringList({"", "", "45.02", "40.00"}));
-        QCOMPARE(Fixture::column(p.wwDBGrid2, "Raport"), QStringList({"", "", "5.01", "5"}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"KmParcursi"_s), QStringList({u"400"_s, u"400"_s, u"412"_s, u"500"_s}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"Consum100"_s), QStringList({u""_s, u""_s, u"8.98"_s, u"8"_s}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"Lei100"_s), QStringList({u""_s, u""_s, u"45.02"_s, u"40.00"_s}));
+        QCOMPARE(Fixture::column(p.wwDBGrid2, u"Raport"_s), QStringList({u""_s, u""_s, u"5.01"_s, u"5"_s}));
         QCOMPARE(f.dm().adoIstoric->currentRow(), 3);
 
         // The car: last refuelling's figures, totals over the four refuellings.
-        QCOMPARE(f.db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' "
-                             "|| KmParcursiTotal || '|' || Ultimaincarcare from Masini where id=1").toString(),
+        QCOMPARE(f.db.scalar(u"select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' "
+                             "|| KmParcursiTotal || '|' || Ultimaincarcare from Masini where id=1"_s).toString(),
                  QStringLiteral("16312|157|500|40|1712|2008-03-20 00:00:00"));
-        QCOMPARE(f.dm().field("adoCarSoldLitri").asInteger(), 157);
-        QCOMPARE(f.dm().field("adoCarKmParcursiTotal").asInteger(), 1712);
-        QCOMPARE(Fixture::text(p.wwDBGrid1, 0, "SerialNumber"), QStringLiteral("CJ-12-ABC"));
+        QCOMPARE(f.dm().field(u"adoCarSoldLitri"_s).asInteger(), 157);
+        QCOMPARE(f.dm().field(u"adoCarKmParcursiTotal"_s).asInteger(), 1712);
+        QCOMPARE(Fixture::text(p.wwDBGrid1, 0, u"SerialNumber"_s), QStringLiteral("CJ-12-ABC"));
 
         // "OK" again: same figures, same totals.
         f.pressOk();
-        QCOMPARE(f.db.scalar("select SoldLitri || '|' || KmParcursiTotal from Masini where id=1").toString(),
+        QCOMPARE(f.db.scalar(u"select SoldLitri || '|' || KmParcursiTotal from Masini where id=1"_s).toString(),
                  QStringLiteral("157|1712"));
     }
 
@@ -294,16 +296,16 @@ private slots:
         Fixture f;   // the first car, two refuellings, the last at 15400
         f.click(dw::DbNavigator::Insert);
         const int row = f.dm().adoIstoric->currentRow();
-        f.type(row, "CantitateComb", "30");
-        const QModelIndex odometer = Fixture::cell(f.page->wwDBGrid2, row, "KmTotal");
+        f.type(row, u"CantitateComb"_s, u"30"_s);
+        const QModelIndex odometer = Fixture::cell(f.page->wwDBGrid2, row, u"KmTotal"_s);
         QCOMPARE(f.page->wwDBGrid2->currentIndex(), odometer);   // Tab opened its editor
         auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(line);
-        QTest::keyClicks(line, "15700");
+        QTest::keyClicks(line, u"15700"_s);
         f.pressOk();
         QVERIFY(dw::MessageBox::history().isEmpty());
-        QCOMPARE(f.db.scalar("select KmTotal || '|' || KmParcursi || '|' || Consum100 from Istoric "
-                             "where nrauto=1 and CantitateComb=30").toString(),
+        QCOMPARE(f.db.scalar(u"select KmTotal || '|' || KmParcursi || '|' || Consum100 from Istoric "
+                             "where nrauto=1 and CantitateComb=30"_s).toString(),
                  QStringLiteral("15700|300|10.0"));
     }
 };

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Fixture {
@@ -66,7 +68,7 @@ struct Fixture {
     }
     void goToTrip(int row) const
     {
-        grid()->setCurrentIndex(cell(row, "Destinatia"));
+        grid()->setCurrentIndex(cell(row, u"Destinatia"_s));
         QCoreApplication::processEvents();
     }
     void click(dw::DbNavigator::Kind kind) const
@@ -145,8 +147,8 @@ private slots:
             titles << p.wwDBGrid4->model()->headerData(c, Qt::Horizontal).toString();
             widths << p.wwDBGrid4->datasetModel()->widthCharsAt(c);
         }
-        QCOMPARE(titles, QStringList({"Destinatia", "Data", "Ora start", "Km bord", "Ora sfarsit", "Km bord",
-                                      "Km interes personal", "Sofer"}));
+        QCOMPARE(titles, QStringList({u"Destinatia"_s, u"Data"_s, u"Ora start"_s, u"Km bord"_s, u"Ora sfarsit"_s, u"Km bord"_s,
+                                      u"Km interes personal"_s, u"Sofer"_s}));
         QCOMPARE(widths, QList<int>({35, 12, 10, 10, 10, 10, 10, 10}));
         // The column list is written into the trips' fields: only those eight stay visible, and
         // they come first, in the order of the list.
@@ -154,42 +156,42 @@ private slots:
         for (ds::Field* field : f.trips().orderedFields().mid(0, 8))
             if (field->isVisible())
                 visible << field->name();
-        QCOMPARE(visible, QStringList({"Destinatia", "Data", "Inceputulactivitatii", "Kmbordstart",
-                                       "Sfarsitulactivitatii", "Kmbordsfarsit", "Kminterespersonal", "Id_Sofer"}));
+        QCOMPARE(visible, QStringList({u"Destinatia"_s, u"Data"_s, u"Inceputulactivitatii"_s, u"Kmbordstart"_s,
+                                       u"Sfarsitulactivitatii"_s, u"Kmbordsfarsit"_s, u"Kminterespersonal"_s, u"Id_Sofer"_s}));
 
         QCOMPARE(buttonNames(p.wwDBNavigator6),
-                 QStringList({"wwDBNavigator6First", "wwDBNavigator6Prior", "wwDBNavigator6Next", "wwDBNavigator6Last",
-                              "wwDBNavigator6Insert", "wwDBNavigator6Delete", "wwDBNavigator6Edit",
-                              "wwDBNavigator6Post", "wwDBNavigator6Cancel"}));
+                 QStringList({u"wwDBNavigator6First"_s, u"wwDBNavigator6Prior"_s, u"wwDBNavigator6Next"_s, u"wwDBNavigator6Last"_s,
+                              u"wwDBNavigator6Insert"_s, u"wwDBNavigator6Delete"_s, u"wwDBNavigator6Edit"_s,
+                              u"wwDBNavigator6Post"_s, u"wwDBNavigator6Cancel"_s}));
         QCOMPARE(p.wwDBNavigator6->button(dw::DbNavigator::Delete)->text(), QStringLiteral("-"));
         for (QToolButton* b : p.wwDBNavigator6->buttons())
             QVERIFY2(b->toolTip().isEmpty(), qPrintable(b->objectName()));
         QCOMPARE(p.wwDBNavigator6->hint(dw::DbNavigator::Delete), QStringLiteral("Delete current record"));
 
         // The cells show the destination and the driver's name.
-        QCOMPARE(f.column("Destinatia"), QStringList({"Turda", "Dej"}));
-        QCOMPARE(f.column("Id_Sofer"), QStringList({"Popescu Ion", "Ionescu Maria"}));
+        QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s}));
+        QCOMPARE(f.column(u"Id_Sofer"_s), QStringList({u"Popescu Ion"_s, u"Ionescu Maria"_s}));
     }
 
     void theCarListShowsThatCarsTripsAtOnce()
     {
         Fixture f;
         f.selectCar(1);
-        QCOMPARE(f.column("Destinatia"), QStringList({"Ploiesti"}));
+        QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Ploiesti"_s}));
         f.selectCar(2);
         QCOMPARE(f.grid()->model()->rowCount(), 0);
         f.selectCar(0);
-        QCOMPARE(f.column("Destinatia"), QStringList({"Turda", "Dej"}));
+        QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s}));
     }
 
     void showingThePageRereadsTheTrips()
     {
         Fixture f;
-        f.db.exec("insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
-                  "values (1, 2, 'Bistrita', '2008-03-07 00:00:00')");
+        f.db.exec(u"insert into IstoricCurse (Id_masina, Id_Sofer, Destinatia, Data) "
+                  "values (1, 2, 'Bistrita', '2008-03-07 00:00:00')"_s);
         QCOMPARE(f.trips().recordCount(), 2);
         f.page->AdvTabSheet4Show();
-        QCOMPARE(f.column("Destinatia"), QStringList({"Turda", "Dej", "Bistrita"}));
+        QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s, u"Bistrita"_s}));
     }
 
     void theMinusButton_data()
@@ -207,31 +209,31 @@ private slots:
         QFETCH(QString, where);
         QFETCH(int, deleted);
         Fixture f;
-        const int before = f.db.count("IstoricCurse");
-        if (where == "Octavia")
+        const int before = f.db.count(u"IstoricCurse"_s);
+        if (where == u"Octavia"_s)
             f.selectCar(2);
-        else if (where == "new row")
+        else if (where == u"new row"_s)
             f.click(dw::DbNavigator::Insert);
         else {
             f.goToTrip(1);
-            if (where.endsWith("edited")) {
+            if (where.endsWith(u"edited"_s)) {
                 f.click(dw::DbNavigator::Edit);
-                f.trips().fieldByName("Destinatia").setValue(QStringLiteral("Deva"));
+                f.trips().fieldByName(u"Destinatia"_s).setValue(QStringLiteral("Deva"));
             }
         }
         f.click(dw::DbNavigator::Delete);
 
-        QCOMPARE(f.db.count("IstoricCurse"), before - deleted);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s), before - deleted);
         QVERIFY(dw::MessageBox::history().isEmpty());   // never asks
-        if (where == "new row")
+        if (where == u"new row"_s)
             QCOMPARE(f.trips().state(), ds::State::Insert);
         if (deleted) {
-            QCOMPARE(f.db.count("IstoricCurse", "Destinatia in ('Dej', 'Deva')"), 0);
+            QCOMPARE(f.db.count(u"IstoricCurse"_s, u"Destinatia in ('Dej', 'Deva')"_s), 0);
             // Only that trip: the unlisted trip, the driver and the car stay.
-            QCOMPARE(f.db.count("IstoricCurse", "Destinatia='Oradea'"), 1);
-            QCOMPARE(f.db.count("Soferi"), 3);
-            QCOMPARE(f.db.count("Masini"), 3);
-            QCOMPARE(f.column("Destinatia"), QStringList({"Turda"}));
+            QCOMPARE(f.db.count(u"IstoricCurse"_s, u"Destinatia='Oradea'"_s), 1);
+            QCOMPARE(f.db.count(u"Soferi"_s), 3);
+            QCOMPARE(f.db.count(u"Masini"_s), 3);
+            QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Turda"_s}));
             QCOMPARE(f.trips().currentRow(), 0);
             QCOMPARE(f.trips().state(), ds::State::Browse);
         }
@@ -244,42 +246,42 @@ private slots:
         f.grid()->setFocus();
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         QTest::keyClick(f.grid(), Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(dw::MessageBox::history(), QStringList({"Delete record?"}));
-        QCOMPARE(f.db.count("IstoricCurse", "Destinatia='Dej'"), 0);
-        QCOMPARE(f.db.count("IstoricCurse"), 3);
-        QCOMPARE(f.db.count("Soferi"), 3);
-        QCOMPARE(f.db.count("Masini"), 3);
-        QCOMPARE(f.column("Destinatia"), QStringList({"Turda"}));
+        QCOMPARE(dw::MessageBox::history(), QStringList({u"Delete record?"_s}));
+        QCOMPARE(f.db.count(u"IstoricCurse"_s, u"Destinatia='Dej'"_s), 0);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s), 3);
+        QCOMPARE(f.db.count(u"Soferi"_s), 3);
+        QCOMPARE(f.db.count(u"Masini"_s), 3);
+        QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Turda"_s}));
     }
 
     void aTypedDestinationStaysWhenAnotherControlTakesTheFocus()
     {
         Fixture f;
         f.click(dw::DbNavigator::Insert);
-        dw::LookupComboDlg* destination = f.openLookup("Destinatia", "wwDBLookupComboDlg1");
+        dw::LookupComboDlg* destination = f.openLookup(u"Destinatia"_s, "wwDBLookupComboDlg1");
         QVERIFY(destination);
         QTest::keyClicks(destination->lineEdit(), QStringLiteral("Cluj"));
         f.page->wwDBGrid5->setFocus();
         QCoreApplication::processEvents();
         QVERIFY(!f.grid()->isEditingCell());
         QCOMPARE(f.trips().state(), ds::State::Insert);
-        QCOMPARE(f.trips().fieldByName("Destinatia").asString(), QStringLiteral("Cluj"));
+        QCOMPARE(f.trips().fieldByName(u"Destinatia"_s).asString(), QStringLiteral("Cluj"));
     }
 
     void aTripWithoutADriverStaysInEdit()
     {
         Fixture f;
         f.click(dw::DbNavigator::Insert);
-        dw::LookupComboDlg* destination = f.openLookup("Destinatia", "wwDBLookupComboDlg1");
+        dw::LookupComboDlg* destination = f.openLookup(u"Destinatia"_s, "wwDBLookupComboDlg1");
         QVERIFY(destination);
         QTest::keyClicks(destination->lineEdit(), QStringLiteral("Arad"));
-        f.typeInto("Kmbordsfarsit", "15300");
-        QCOMPARE(f.trips().fieldByName("Destinatia").asString(), QStringLiteral("Arad"));
+        f.typeInto(u"Kmbordsfarsit"_s, u"15300"_s);
+        QCOMPARE(f.trips().fieldByName(u"Destinatia"_s).asString(), QStringLiteral("Arad"));
         f.click(dw::DbNavigator::Post);
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QVERIFY(dw::MessageBox::history().first().contains(QStringLiteral("sofer")));
         QCOMPARE(f.trips().state(), ds::State::Insert);
-        QCOMPARE(f.db.count("IstoricCurse", "Destinatia='Arad'"), 0);
+        QCOMPARE(f.db.count(u"IstoricCurse"_s, u"Destinatia='Arad'"_s), 0);
     }
 
     // What a user does: three trips added through the page, one to a destination never used
@@ -291,14 +293,14 @@ private slots:
         f.goToTrip(1);   // Dej, ended at 15260
 
         struct Trip { QString destination; bool typed; QString driver; QString end; };
-        const QList<Trip> added{{"Arad", true, "Ionescu Maria", "15500"},
-                                {"Arad", false, "Popescu Ion", "15620"},
-                                {"Dej", false, "Ionescu Maria", "15700"}};
+        const QList<Trip> added{{u"Arad"_s, true, u"Ionescu Maria"_s, u"15500"_s},
+                                {u"Arad"_s, false, u"Popescu Ion"_s, u"15620"_s},
+                                {u"Dej"_s, false, u"Ionescu Maria"_s, u"15700"_s}};
         for (const Trip& trip : added) {
             QApplication::setActiveWindow(f.page.get());
             f.click(dw::DbNavigator::Insert);
             QCOMPARE(f.trips().state(), ds::State::Insert);
-            dw::LookupComboDlg* destination = f.openLookup("Destinatia", "wwDBLookupComboDlg1");
+            dw::LookupComboDlg* destination = f.openLookup(u"Destinatia"_s, "wwDBLookupComboDlg1");
             QVERIFY(destination);
             if (trip.typed) {
                 destination->lineEdit()->selectAll();
@@ -309,27 +311,27 @@ private slots:
                 chooseInNextLookupDialog(row);
                 QVERIFY(destination->openDialog());
             }
-            dw::LookupComboDlg* driver = f.openLookup("Id_Sofer", "wwDBLookupComboDlg2");
+            dw::LookupComboDlg* driver = f.openLookup(u"Id_Sofer"_s, "wwDBLookupComboDlg2");
             QVERIFY(driver);
             chooseInNextLookupDialog(dw::lookupRowForText(driver->lookup(), trip.driver));
             QVERIFY(driver->openDialog());
-            f.typeInto("Kmbordsfarsit", trip.end);
+            f.typeInto(u"Kmbordsfarsit"_s, trip.end);
             f.click(dw::DbNavigator::Post);
-            QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
+            QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
             QCOMPARE(f.trips().state(), ds::State::Browse);
-            QCOMPARE(f.trips().fieldByName("Kmbordsfarsit").asString(), trip.end);   // the cursor on the new trip
+            QCOMPARE(f.trips().fieldByName(u"Kmbordsfarsit"_s).asString(), trip.end);   // the cursor on the new trip
         }
 
-        QCOMPARE(f.db.scalar("select group_concat(Destinatia || '/' || Id_Sofer || '/' || Kmbordstart || '-' || "
+        QCOMPARE(f.db.scalar(u"select group_concat(Destinatia || '/' || Id_Sofer || '/' || Kmbordstart || '-' || "
                              "Kmbordsfarsit || '/' || Data || '/' || Inceputulactivitatii, '; ') from "
-                             "(select * from IstoricCurse where id > 4 order by id)").toString(),
+                             "(select * from IstoricCurse where id > 4 order by id)"_s).toString(),
                  QStringLiteral("Arad/2/15260-15500/2008-03-10 00:00:00/07:05; "
                                 "Arad/1/15500-15620/2008-03-10 00:00:00/07:05; "
                                 "Dej/2/15620-15700/2008-03-10 00:00:00/07:05"));
-        QCOMPARE(f.column("Destinatia"), QStringList({"Turda", "Dej", "Arad", "Arad", "Dej"}));
-        QCOMPARE(f.column("Id_Sofer"), QStringList({"Popescu Ion", "Ionescu Maria", "Ionescu Maria", "Popescu Ion",
-                                                    "Ionescu Maria"}));
-        QCOMPARE(f.column("Inceputulactivitatii").mid(2), QStringList({"07:05", "07:05", "07:05"}));
+        QCOMPARE(f.column(u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s, u"Arad"_s, u"Arad"_s, u"Dej"_s}));
+        QCOMPARE(f.column(u"Id_Sofer"_s), QStringList({u"Popescu Ion"_s, u"Ionescu Maria"_s, u"Ionescu Maria"_s, u"Popescu Ion"_s,
+                                                    u"Ionescu Maria"_s}));
+        QCOMPARE(f.column(u"Inceputulactivitatii"_s).mid(2), QStringList({u"07:05"_s, u"07:05"_s, u"07:05"_s}));
     }
 };
 

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void clickNavigator(dw::DbNavigator* navigator, dw::DbNavigator::Kind kind)
@@ -122,28 +124,28 @@ private slots:
         auto* ok = refuellings->findChild<QToolButton*>(QStringLiteral("wwDBNavigator4Button"));
         QVERIFY(ok);
         struct Entry { QString date, litres, odometer, amount; };
-        for (const Entry& e : {Entry{"12.03.2008", "37", "15812", "185.50"}, Entry{"20.03.2008", "40", "16312", "200"}}) {
+        for (const Entry& e : {Entry{u"12.03.2008"_s, u"37"_s, u"15812"_s, u"185.50"_s}, Entry{u"20.03.2008"_s, u"40"_s, u"16312"_s, u"200"_s}}) {
             clickNavigator(refuellings->wwDBNavigator4, dw::DbNavigator::Insert);
-            typeIntoCell(grid, "DataAlimentarii", e.date);
-            typeIntoCell(grid, "CantitateComb", e.litres);
-            typeIntoCell(grid, "KmTotal", e.odometer);
-            typeIntoCell(grid, "Prettotal", e.amount);
+            typeIntoCell(grid, u"DataAlimentarii"_s, e.date);
+            typeIntoCell(grid, u"CantitateComb"_s, e.litres);
+            typeIntoCell(grid, u"KmTotal"_s, e.odometer);
+            typeIntoCell(grid, u"Prettotal"_s, e.amount);
             clickNavigator(refuellings->wwDBNavigator4, dw::DbNavigator::Post);
             QTest::mouseClick(ok, Qt::LeftButton);
             QCoreApplication::processEvents();
-            QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
+            QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
         }
-        QCOMPARE(column(grid, "KmParcursi"), QStringList({"400", "400", "412", "500"}));
-        QCOMPARE(column(grid, "Consum100"), QStringList({"", "", "8.98", "8"}));
-        QCOMPARE(column(grid, "Lei100"), QStringList({"", "", "45.02", "40.00"}));
-        QCOMPARE(column(grid, "Raport"), QStringList({"", "", "5.01", "5"}));
+        QCOMPARE(column(grid, u"KmParcursi"_s), QStringList({u"400"_s, u"400"_s, u"412"_s, u"500"_s}));
+        QCOMPARE(column(grid, u"Consum100"_s), QStringList({u""_s, u""_s, u"8.98"_s, u"8"_s}));
+        QCOMPARE(column(grid, u"Lei100"_s), QStringList({u""_s, u""_s, u"45.02"_s, u"40.00"_s}));
+        QCOMPARE(column(grid, u"Raport"_s), QStringList({u""_s, u""_s, u"5.01"_s, u"5"_s}));
 
         // The cards: odometer, litres in total, last distance, last date, last litres.
         frmMain->AdvPageControl1->setCurrentWidget(frmMain->AdvTabSheet1);
         QCoreApplication::processEvents();
         const dw::CardList* cards = frmMain->AdvTabSheet1->DBAdvCardList2;
         QCOMPARE(cards->cardCaption(0), QStringLiteral("CJ-12-ABC"));
-        QCOMPARE(cards->cardValues(0), (QStringList{"16312", "157", "500", "20.03.2008", "40"}));
+        QCOMPARE(cards->cardValues(0), (QStringList{u"16312"_s, u"157"_s, u"500"_s, u"20.03.2008"_s, u"40"_s}));
         // The details, with the kilometres in total.
         frmMain->AdvPageControl1->setCurrentWidget(frmMain->AdvTabSheet2);
         QCoreApplication::processEvents();
@@ -158,37 +160,37 @@ private slots:
         frmMain->AdvPageControl1->setCurrentWidget(tripsPage);
         QCoreApplication::processEvents();
         dw::DataGrid* trips = tripsPage->wwDBGrid4;
-        QCOMPARE(column(trips, "Destinatia"), QStringList({"Turda", "Dej"}));
-        trips->setCurrentIndex(cell(trips, 1, "Destinatia"));
+        QCOMPARE(column(trips, u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s}));
+        trips->setCurrentIndex(cell(trips, 1, u"Destinatia"_s));
         QCoreApplication::processEvents();
         struct Trip { QString destination; bool typed; QString driver; QString end; };
-        const QList<Trip> added{{"Arad", true, "Ionescu Maria", "15500"},
-                                {"Arad", false, "Popescu Ion", "15620"},
-                                {"Dej", false, "Ionescu Maria", "15700"}};
+        const QList<Trip> added{{u"Arad"_s, true, u"Ionescu Maria"_s, u"15500"_s},
+                                {u"Arad"_s, false, u"Popescu Ion"_s, u"15620"_s},
+                                {u"Dej"_s, false, u"Ionescu Maria"_s, u"15700"_s}};
         for (const Trip& trip : added) {
             clickNavigator(tripsPage->wwDBNavigator6, dw::DbNavigator::Insert);
-            auto* destination = qobject_cast<dw::LookupComboDlg*>(openCell(trips, "Destinatia"));
+            auto* destination = qobject_cast<dw::LookupComboDlg*>(openCell(trips, u"Destinatia"_s));
             QVERIFY(destination);
             QCOMPARE(destination->objectName(), QStringLiteral("wwDBLookupComboDlg1"));
             if (trip.typed)
                 QTest::keyClicks(destination->lineEdit(), trip.destination);
             else
                 choose(destination, trip.destination);
-            auto* driver = qobject_cast<dw::LookupComboDlg*>(openCell(trips, "Id_Sofer"));
+            auto* driver = qobject_cast<dw::LookupComboDlg*>(openCell(trips, u"Id_Sofer"_s));
             QVERIFY(driver);
             QCOMPARE(driver->objectName(), QStringLiteral("wwDBLookupComboDlg2"));
             choose(driver, trip.driver);
-            typeIntoCell(trips, "Kmbordsfarsit", trip.end);
+            typeIntoCell(trips, u"Kmbordsfarsit"_s, trip.end);
             clickNavigator(tripsPage->wwDBNavigator6, dw::DbNavigator::Post);
-            QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('\n')));
+            QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'\n')));
         }
-        QCOMPARE(column(trips, "Destinatia"), QStringList({"Turda", "Dej", "Arad", "Arad", "Dej"}));
-        QCOMPARE(column(trips, "Id_Sofer"), QStringList({"Popescu Ion", "Ionescu Maria", "Ionescu Maria",
-                                                         "Popescu Ion", "Ionescu Maria"}));
-        QCOMPARE(column(trips, "Kmbordstart").mid(2), QStringList({"15260", "15500", "15620"}));
-        QCOMPARE(column(trips, "Inceputulactivitatii").mid(2), QStringList({"09:30", "09:30", "09:30"}));
-        QCOMPARE(column(trips, "Data").mid(2), QStringList({"05.03.2008", "05.03.2008", "05.03.2008"}));
-        QCOMPARE(program.db.count("IstoricCurse", "Id_masina = 1 and Destinatia = 'Arad'"), 2);
+        QCOMPARE(column(trips, u"Destinatia"_s), QStringList({u"Turda"_s, u"Dej"_s, u"Arad"_s, u"Arad"_s, u"Dej"_s}));
+        QCOMPARE(column(trips, u"Id_Sofer"_s), QStringList({u"Popescu Ion"_s, u"Ionescu Maria"_s, u"Ionescu Maria"_s,
+                                                         u"Popescu Ion"_s, u"Ionescu Maria"_s}));
+        QCOMPARE(column(trips, u"Kmbordstart"_s).mid(2), QStringList({u"15260"_s, u"15500"_s, u"15620"_s}));
+        QCOMPARE(column(trips, u"Inceputulactivitatii"_s).mid(2), QStringList({u"09:30"_s, u"09:30"_s, u"09:30"_s}));
+        QCOMPARE(column(trips, u"Data"_s).mid(2), QStringList({u"05.03.2008"_s, u"05.03.2008"_s, u"05.03.2008"_s}));
+        QCOMPARE(program.db.count(u"IstoricCurse"_s, u"Id_masina = 1 and Destinatia = 'Arad'"_s), 2);
     }
 
     // "OK" on a refuelling at the same odometer as the one before: the error box, the row left
@@ -201,11 +203,11 @@ private slots:
         frmMain->AdvPageControl1->setCurrentWidget(refuellings);
         QCoreApplication::processEvents();
         clickNavigator(refuellings->wwDBNavigator4, dw::DbNavigator::Insert);
-        typeIntoCell(refuellings->wwDBGrid2, "CantitateComb", "30");
-        typeIntoCell(refuellings->wwDBGrid2, "KmTotal", "15400");
+        typeIntoCell(refuellings->wwDBGrid2, u"CantitateComb"_s, u"30"_s);
+        typeIntoCell(refuellings->wwDBGrid2, u"KmTotal"_s, u"15400"_s);
         clickNavigator(refuellings->wwDBNavigator4, dw::DbNavigator::Post);
-        const QString car = program.db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursiTotal "
-                                              "from Masini where id = 1").toString();
+        const QString car = program.db.scalar(u"select SoldKM || '|' || SoldLitri || '|' || KmParcursiTotal "
+                                              "from Masini where id = 1"_s).toString();
         QToolButton* ok = refuellings->findChild<QToolButton*>(QStringLiteral("wwDBNavigator4Button"));
         QTest::mouseClick(ok, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -213,9 +215,9 @@ private slots:
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QVERIFY(dw::MessageBox::history().first().startsWith(QStringLiteral("Impartire la zero")));
         QCOMPARE(dm->adoIstoric->state(), ds::State::Edit);
-        QCOMPARE(dm->field("adoIstoricKmParcursi").asInteger(), 0);
-        QCOMPARE(program.db.scalar("select SoldKM || '|' || SoldLitri || '|' || KmParcursiTotal "
-                                   "from Masini where id = 1").toString(), car);
+        QCOMPARE(dm->field(u"adoIstoricKmParcursi"_s).asInteger(), 0);
+        QCOMPARE(program.db.scalar(u"select SoldKM || '|' || SoldLitri || '|' || KmParcursiTotal "
+                                   "from Masini where id = 1"_s).toString(), car);
         QCOMPARE(car, QStringLiteral("15400|80|800"));
     }
 };

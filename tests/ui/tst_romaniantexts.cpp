@@ -51,6 +51,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Words of Qt's dialogs and of the widget kit in English, as whole words, letter case as Qt
@@ -75,10 +77,10 @@ const QRegularExpression& englishWords()
 const QStringList& statedEnglishTexts()
 {
     static const QStringList texts{
-        "Move to first record", "Move to prior record", "Move to next record", "Move to last record",
-        "Insert new record", "Delete current record", "Edit current record", "Post changes of current record",
-        "Cancel changes made to current record", "Filter the dataset", "View current record",
-        "Locate a specific record", "Search the dataset", "Delete record?", "&Close", "Lookup", "OK"};
+        u"Move to first record"_s, u"Move to prior record"_s, u"Move to next record"_s, u"Move to last record"_s,
+        u"Insert new record"_s, u"Delete current record"_s, u"Edit current record"_s, u"Post changes of current record"_s,
+        u"Cancel changes made to current record"_s, u"Filter the dataset"_s, u"View current record"_s,
+        u"Locate a specific record"_s, u"Search the dataset"_s, u"Delete record?"_s, u"&Close"_s, u"Lookup"_s, u"OK"_s};
     return texts;
 }
 
@@ -240,7 +242,7 @@ private slots:
         for (QDialog* window : std::initializer_list<QDialog*>{frmFirma, frmDespre, frmPerioada}) {
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
-            CHECK_ROMANIAN(window, window->objectName().isEmpty() ? window->metaObject()->className() : window->objectName());
+            CHECK_ROMANIAN(window, window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName());
             window->hide();
         }
     }
@@ -269,7 +271,7 @@ private slots:
             QVERIFY2(metrics.horizontalAdvance(day) <= view->columnWidth(c),
                      qPrintable(QStringLiteral("\"%1\" is cut off: %2 of %3 pixels").arg(day).arg(metrics.horizontalAdvance(day)).arg(view->columnWidth(c))));
         }
-        QCOMPARE(days, (QStringList{"L", "M", "M", "J", "V", "S", "D"}));
+        QCOMPARE(days, (QStringList{u"L"_s, u"M"_s, u"M"_s, u"J"_s, u"V"_s, u"S"_s, u"D"_s}));
         CHECK_ROMANIAN(frmPerioada, QStringLiteral("calendar"));
         frmPerioada->hide();
     }
@@ -308,19 +310,19 @@ private slots:
         QTest::mouseClick(frmMain->AdvTabSheet2->wwDBLookupComboDlg3->button(), Qt::LeftButton);
         QVERIFY(watcher.seen());
         QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
-        QCOMPARE(buttons, (QStringList{"OK", "Renunta"}));
+        QCOMPARE(buttons, (QStringList{u"OK"_s, u"Renunta"_s}));
     }
 
     void messageBoxButtons_data()
     {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("ok") << int(QMessageBox::Ok) << QStringList{"OK"};
-        QTest::newRow("ok cancel") << int(QMessageBox::Ok | QMessageBox::Cancel) << QStringList{"OK", "Renunta"};
-        QTest::newRow("yes no") << int(QMessageBox::Yes | QMessageBox::No) << QStringList{"Da", "Nu"};
+        QTest::newRow("ok") << int(QMessageBox::Ok) << QStringList{u"OK"_s};
+        QTest::newRow("ok cancel") << int(QMessageBox::Ok | QMessageBox::Cancel) << QStringList{u"OK"_s, u"Renunta"_s};
+        QTest::newRow("yes no") << int(QMessageBox::Yes | QMessageBox::No) << QStringList{u"Da"_s, u"Nu"_s};
         QTest::newRow("save discard cancel") << int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)
-                                             << QStringList{"Nu salva", "Renunta", "Salveaza"};
-        QTest::newRow("close") << int(QMessageBox::Close) << QStringList{"Inchide"};
+                                             << QStringList{u"Nu salva"_s, u"Renunta"_s, u"Salveaza"_s};
+        QTest::newRow("close") << int(QMessageBox::Close) << QStringList{u"Inchide"_s};
     }
     void messageBoxButtons()
     {
@@ -331,7 +333,7 @@ private slots:
         QStringList english;
         QStringList shown;
         NextModal watcher([&](QWidget* box) {
-            english = englishIn(box, QStringLiteral("messagebox-%1").arg(QTest::currentDataTag()));
+            english = englishIn(box, QStringLiteral("messagebox-%1").arg(QLatin1String(QTest::currentDataTag())));
             shown = buttonTexts(box);
             box->close();
         });
@@ -461,7 +463,7 @@ private slots:
         action->trigger();
         QVERIFY(designerSeen);
         QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
-        QCOMPARE(question, (QStringList{"Nu salva", "Renunta", "Salveaza"}));
+        QCOMPARE(question, (QStringList{u"Nu salva"_s, u"Renunta"_s, u"Salveaza"_s}));
     }
 
     // The designer's own question, when no program routes it, reads the same.
@@ -475,7 +477,7 @@ private slots:
         });
         rpt::DesignerPrompts().askSaveChanges(frmMain, QStringLiteral("Salvati modificarile?"));
         QVERIFY(watcher.seen());
-        QCOMPARE(buttons, (QStringList{"Nu salva", "Renunta", "Salveaza"}));
+        QCOMPARE(buttons, (QStringList{u"Nu salva"_s, u"Renunta"_s, u"Salveaza"_s}));
     }
 
     // The fleet list's preview.

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ds::FieldDef def(const char* name, ds::FieldType type, int size, const char* label, int width, bool visible = true)
@@ -71,7 +73,7 @@ PeopleDb::PeopleDb(int peopleCount)
     groups->open();
     for (const char* group : {"Red", "Green", "Blue"}) {
         groups->append();
-        groups->fieldByName("name").setValue(QString::fromLatin1(group));
+        groups->fieldByName(u"name"_s).setValue(QString::fromLatin1(group));
         groups->post();
     }
     groups->first();
@@ -94,10 +96,10 @@ PeopleDb::~PeopleDb()
 void PeopleDb::addPerson(const QString& name, int groupId)
 {
     people->append();
-    people->fieldByName("name").setValue(name);
-    people->fieldByName("group_id").setValue(groupId);
-    people->fieldByName("born").setValue(QDateTime(QDate(1990, 1, 1).addDays(groupId * 40), QTime(0, 0)));
-    people->fieldByName("salary").setText(QStringLiteral("1000.50"));
+    people->fieldByName(u"name"_s).setValue(name);
+    people->fieldByName(u"group_id"_s).setValue(groupId);
+    people->fieldByName(u"born"_s).setValue(QDateTime(QDate(1990, 1, 1).addDays(groupId * 40), QTime(0, 0)));
+    people->fieldByName(u"salary"_s).setText(QStringLiteral("1000.50"));
     people->post();
 }
 

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct CardFixture {
@@ -34,12 +36,12 @@ private slots:
         QCOMPARE(f.cards.cardCount(), 4);
         QCOMPARE(f.cards.cardCaption(0), QStringLiteral("Person 01"));
         QCOMPARE(f.cards.cardCaption(3), QStringLiteral("Person 04"));
-        QCOMPARE(f.cards.cardValues(1), (QStringList{"2", "1000.50"}));
+        QCOMPARE(f.cards.cardValues(1), (QStringList{u"2"_s, u"1000.50"_s}));
         QCOMPARE(f.cards.labelWidth(), 118);
 
         f.db.people->moveTo(2);
         f.db.people->edit();
-        f.db.people->fieldByName("name").setValue(QStringLiteral("Renamed"));
+        f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Renamed"));
         QCOMPARE(f.cards.cardCaption(2), QStringLiteral("Renamed"));
         f.db.people->post();
         f.db.people->setFilter(QStringLiteral("group_id = 1"));

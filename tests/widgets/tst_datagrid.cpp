@@ -22,14 +22,16 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct GridFixture {
     explicit GridFixture(int people = 3) : db(people)
     {
         grid.setDataSource(db.peopleSource.get());
-        grid.setColumns({{"name", 20, "Name"}, {"group_id", 10, "Group"}, {"group_name", 15, "Group name"},
-                         {"salary", 10, "Salary"}});
+        grid.setColumns({{u"name"_s, 20, u"Name"_s}, {u"group_id"_s, 10, u"Group"_s}, {u"group_name"_s, 15, u"Group name"_s},
+                         {u"salary"_s, 10, u"Salary"_s}});
         grid.setEditable(true);
         grid.resize(700, 300);
         grid.show();
@@ -43,7 +45,7 @@ struct GridFixture {
     // Clicking another row: the view moves, the dataset follows.
     void goToRow(int row)
     {
-        grid.setCurrentIndex(cell(row, "name"));
+        grid.setCurrentIndex(cell(row, u"name"_s));
         QCoreApplication::processEvents();
     }
     QWidget* typeInto(const QModelIndex& index, const QString& text)
@@ -105,11 +107,11 @@ private slots:
 
         // A click on a row of a record being edited saves it and moves there.
         f.db.people->edit();
-        f.db.people->fieldByName("name").setValue(QStringLiteral("Clicked away"));
-        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(f.cell(2, "salary")).center());
+        f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Clicked away"));
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(f.cell(2, u"salary"_s)).center());
         QCoreApplication::processEvents();
         QCOMPARE(f.db.people->currentRow(), 2);
-        QCOMPARE(f.grid.currentIndex(), f.cell(2, "salary"));
+        QCOMPARE(f.grid.currentIndex(), f.cell(2, u"salary"_s));
         QCOMPARE(f.db.people->state(), ds::State::Browse);
         QCOMPARE(names(*f.db.people).first(), QStringLiteral("Clicked away"));
     }
@@ -125,7 +127,7 @@ private slots:
         f.db.people->requery();
         QCOMPARE(f.grid.columnWidth(1), 233);
         QCOMPARE(f.grid.columnWidth(0), nameWidth);
-        f.grid.setColumns({{"name", 20, "Name"}, {"group_id", 10, "Group"}});
+        f.grid.setColumns({{u"name"_s, 20, u"Name"_s}, {u"group_id"_s, 10, u"Group"_s}});
         QVERIFY(f.grid.columnWidth(1) < nameWidth);
     }
 
@@ -152,36 +154,36 @@ private slots:
     void cellEditorsFitTheirFieldTypes()
     {
         GridFixture f;
-        f.grid.setColumns({{"name", 20, "Name"}, {"born", 10, "Born"}, {"group_id", 10, "Group"},
-                           {"salary", 10, "Salary"}, {"notes", 20, "Notes"}});
+        f.grid.setColumns({{u"name"_s, 20, u"Name"_s}, {u"born"_s, 10, u"Born"_s}, {u"group_id"_s, 10, u"Group"_s},
+                           {u"salary"_s, 10, u"Salary"_s}, {u"notes"_s, 20, u"Notes"_s}});
         auto open = [&](const QString& field) -> QWidget* {
             const QModelIndex index = f.cell(0, field);
             f.grid.setCurrentIndex(index);
             f.grid.edit(index);
             return f.grid.indexWidget(index) ? f.grid.indexWidget(index) : QApplication::focusWidget();
         };
-        auto* name = qobject_cast<QLineEdit*>(open("name"));
+        auto* name = qobject_cast<QLineEdit*>(open(u"name"_s));
         QVERIFY(name);
         QVERIFY(!name->validator());
         QCOMPARE(name->text(), QStringLiteral("Person 01"));
 
-        auto* born = qobject_cast<dw::DateEdit*>(open("born"));
+        auto* born = qobject_cast<dw::DateEdit*>(open(u"born"_s));
         QVERIFY(born);
         QVERIFY(!born->validator());
-        QCOMPARE(born->text(), ds::shortdate::toText(f.db.people->fieldByName("born").asDateTime().date()));
+        QCOMPARE(born->text(), ds::shortdate::toText(f.db.people->fieldByName(u"born"_s).asDateTime().date()));
         born->showCalendar();
-        QCOMPARE(born->calendar()->selectedDate(), f.db.people->fieldByName("born").asDateTime().date());
+        QCOMPARE(born->calendar()->selectedDate(), f.db.people->fieldByName(u"born"_s).asDateTime().date());
         emit born->calendar()->clicked(QDate(2001, 2, 3));
         QCOMPARE(born->text(), ds::shortdate::toText(QDate(2001, 2, 3)));
 
-        auto* group = qobject_cast<QLineEdit*>(open("group_id"));
+        auto* group = qobject_cast<QLineEdit*>(open(u"group_id"_s));
         QVERIFY(group && !group->validator());
 
-        auto* salary = qobject_cast<QLineEdit*>(open("salary"));
+        auto* salary = qobject_cast<QLineEdit*>(open(u"salary"_s));
         QVERIFY(salary && !salary->validator());
         QCOMPARE(salary->text(), QStringLiteral("1000.50"));
 
-        auto* notes = qobject_cast<QPlainTextEdit*>(open("notes"));
+        auto* notes = qobject_cast<QPlainTextEdit*>(open(u"notes"_s));
         QVERIFY(notes);
         QVERIFY(notes->tabChangesFocus());
     }
@@ -189,13 +191,13 @@ private slots:
     void typedValueIsSavedWhenMovingToAnotherRow()
     {
         GridFixture f;
-        f.typeInto(f.cell(0, "name"), QStringLiteral("Xavier"));
+        f.typeInto(f.cell(0, u"name"_s), QStringLiteral("Xavier"));
         QCOMPARE(f.db.people->state(), ds::State::Edit);
         f.goToRow(2);
         QCOMPARE(f.db.people->state(), ds::State::Browse);
         QCOMPARE(f.db.people->currentRow(), 2);
         f.db.people->requery();
-        QCOMPARE(names(*f.db.people), (QStringList{"Xavier", "Person 02", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Xavier"_s, u"Person 02"_s, u"Person 03"_s}));
     }
 
     // The key that opens the cell editor is its first character, also when it starts the edit.
@@ -210,24 +212,24 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("q"));
         QTest::keyClicks(editor, QStringLiteral("uinn"));
         f.goToRow(0);
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "quinn", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"quinn"_s, u"Person 03"_s}));
     }
 
     void escapeDropsTheChangesOfTheRow()
     {
         GridFixture f;
-        QWidget* editor = f.typeInto(f.cell(1, "name"), QStringLiteral("Temp"));
+        QWidget* editor = f.typeInto(f.cell(1, u"name"_s), QStringLiteral("Temp"));
         QTest::keyClick(editor, Qt::Key_Tab);   // into the next cell: the value is in the record
-        QCOMPARE(f.db.people->fieldByName("name").asString(), QStringLiteral("Temp"));
+        QCOMPARE(f.db.people->fieldByName(u"name"_s).asString(), QStringLiteral("Temp"));
         if (f.grid.isEditingCell())   // Tab opened the next cell's editor
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(f.db.people->state(), ds::State::Edit);
         QTest::keyClick(&f.grid, Qt::Key_Escape);
         QCOMPARE(f.db.people->state(), ds::State::Browse);
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 02", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"Person 02"_s, u"Person 03"_s}));
 
         // Escape inside a cell that received nothing leaves no edit behind.
-        f.typeInto(f.cell(2, "name"), QString());
+        f.typeInto(f.cell(2, u"name"_s), QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(f.db.people->state(), ds::State::Browse);
     }
@@ -243,7 +245,7 @@ private slots:
         f.goToRow(3);   // the row of "Person 03" while the new row is shown
         QCOMPARE(f.db.people->state(), ds::State::Browse);
         QCOMPARE(f.db.people->rowCount(), 3);
-        QCOMPARE(f.db.people->fieldByName("name").asString(), QStringLiteral("Person 03"));
+        QCOMPARE(f.db.people->fieldByName(u"name"_s).asString(), QStringLiteral("Person 03"));
         QCOMPARE(f.grid.currentIndex().row(), 2);
     }
 
@@ -256,10 +258,10 @@ private slots:
         QCOMPARE(f.db.people->currentRow(), 3);
         QTest::keyClick(&f.grid, Qt::Key_Down);   // an untouched new row appends no other
         QCOMPARE(f.db.people->rowCount(), 4);
-        f.typeInto(f.cell(3, "name"), QStringLiteral("Zed"));
+        f.typeInto(f.cell(3, u"name"_s), QStringLiteral("Zed"));
         f.goToRow(0);
         f.db.people->requery();
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 02", "Person 03", "Zed"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"Person 02"_s, u"Person 03"_s, u"Zed"_s}));
     }
 
     void leavingTheGridDropsAnUntouchedNewRow()
@@ -284,7 +286,7 @@ private slots:
         // A new row that received a value stays when the grid is left.
         f.grid.setFocus();
         QTest::keyClick(&f.grid, Qt::Key_Insert);
-        f.db.people->fieldByName("name").setValue(QStringLiteral("Typed"));
+        f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Typed"));
         elsewhere->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.db.people->state(), ds::State::Insert);
     }
@@ -292,7 +294,7 @@ private slots:
     void refusedValueIsReportedAndTheRowStaysInEdit()
     {
         GridFixture f;
-        f.typeInto(f.cell(1, "group_id"), QStringLiteral("-"));   // the validator lets a lone sign through
+        f.typeInto(f.cell(1, u"group_id"_s), QStringLiteral("-"));   // the validator lets a lone sign through
         dw::MessageBox::setAutoAnswer(true);
         f.goToRow(2);
         dw::MessageBox::setAutoAnswer(false);
@@ -311,16 +313,16 @@ private slots:
         dw::DbNavigator nav;
         nav.setButtons({dw::DbNavigator::Post, dw::DbNavigator::Cancel});
         nav.setDataSource(f.db.peopleSource.get());
-        f.typeInto(f.cell(1, "name"), QStringLiteral("Posted"));
+        f.typeInto(f.cell(1, u"name"_s), QStringLiteral("Posted"));
         QVERIFY(f.grid.isEditingCell());
         nav.button(dw::DbNavigator::Post)->click();
         QCOMPARE(f.db.people->state(), ds::State::Browse);
-        f.typeInto(f.cell(2, "name"), QStringLiteral("Dropped"));
+        f.typeInto(f.cell(2, u"name"_s), QStringLiteral("Dropped"));
         nav.button(dw::DbNavigator::Cancel)->click();
         QCOMPARE(f.db.people->state(), ds::State::Browse);
         QVERIFY(!f.grid.isEditingCell());
         f.db.people->requery();
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Posted", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"Posted"_s, u"Person 03"_s}));
     }
 
     void ctrlDeleteAsksAndOnlyOkDeletes()
@@ -333,7 +335,7 @@ private slots:
         QCOMPARE(f.db.people->rowCount(), 3);
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         QTest::keyClick(&f.grid, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 02", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 02"_s, u"Person 03"_s}));
     }
 
     void readOnlyGridRefusesEveryChange()
@@ -353,54 +355,54 @@ private slots:
         GridFixture f;
         dw::LookupSpec byKey = groupByKey(f.db.groupsSource.get());
         byKey.editorName = QStringLiteral("groupEditor");
-        f.grid.setColumnLookup("group_id", byKey);
-        QCOMPARE(f.cell(0, "group_id").data().toString(), QStringLiteral("Red"));
-        QCOMPARE(f.cell(1, "group_id").data().toString(), QStringLiteral("Green"));
+        f.grid.setColumnLookup(u"group_id"_s, byKey);
+        QCOMPARE(f.cell(0, u"group_id"_s).data().toString(), QStringLiteral("Red"));
+        QCOMPARE(f.cell(1, u"group_id"_s).data().toString(), QStringLiteral("Green"));
 
-        f.grid.setCurrentIndex(f.cell(0, "group_id"));
-        f.grid.edit(f.cell(0, "group_id"));
+        f.grid.setCurrentIndex(f.cell(0, u"group_id"_s));
+        f.grid.edit(f.cell(0, u"group_id"_s));
         auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>(QStringLiteral("groupEditor"));
         QVERIFY(combo);
         QCOMPARE(combo->text(), QStringLiteral("Red"));
         chooseInNextLookupDialog(2);
         QVERIFY(combo->openDialog());
         QCOMPARE(f.db.people->state(), ds::State::Edit);
-        QCOMPARE(f.db.people->fieldByName("group_id").asInteger(), 3);
+        QCOMPARE(f.db.people->fieldByName(u"group_id"_s).asInteger(), 3);
         f.goToRow(1);
         f.db.people->requery();
-        QCOMPARE(f.cell(0, "group_id").data().toString(), QStringLiteral("Blue"));
-        QCOMPARE(f.db.people->fieldByName("group_id").asInteger(), 3);
+        QCOMPARE(f.cell(0, u"group_id"_s).data().toString(), QStringLiteral("Blue"));
+        QCOMPARE(f.db.people->fieldByName(u"group_id"_s).asInteger(), 3);
         QCOMPARE(f.db.groups->currentRow(), 0);   // the dialog does not move the lookup dataset
     }
 
     void lookupColumnCanStoreTheShownValueOrTypedText()
     {
         GridFixture f;
-        f.grid.setColumnLookup("group_name", groupNameAsShown(f.db.groupsSource.get()));
-        f.grid.setCurrentIndex(f.cell(1, "group_name"));
-        f.grid.edit(f.cell(1, "group_name"));
+        f.grid.setColumnLookup(u"group_name"_s, groupNameAsShown(f.db.groupsSource.get()));
+        f.grid.setCurrentIndex(f.cell(1, u"group_name"_s));
+        f.grid.edit(f.cell(1, u"group_name"_s));
         auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>();
         QVERIFY(combo);
         chooseInNextLookupDialog(1);
         QVERIFY(combo->openDialog());
-        QCOMPARE(f.db.people->fieldByName("group_name").asString(), QStringLiteral("Green"));
-        QCOMPARE(f.cell(1, "group_name").data().toString(), QStringLiteral("Green"));
+        QCOMPARE(f.db.people->fieldByName(u"group_name"_s).asString(), QStringLiteral("Green"));
+        QCOMPARE(f.cell(1, u"group_name"_s).data().toString(), QStringLiteral("Green"));
 
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), QStringLiteral("Purple"));
         f.goToRow(2);
         f.db.people->requery();
-        QCOMPARE(names(*f.db.people, "group_name"), (QStringList{"", "Purple", ""}));
+        QCOMPARE(names(*f.db.people, u"group_name"_s), (QStringList{u""_s, u"Purple"_s, u""_s}));
     }
 
     void lookupEditorKeepsTypedTextWhenTheFocusGoesToAnotherControl()
     {
         GridFixture f;
-        f.grid.setColumnLookup("group_name", groupNameAsShown(f.db.groupsSource.get()));
+        f.grid.setColumnLookup(u"group_name"_s, groupNameAsShown(f.db.groupsSource.get()));
         QLineEdit elsewhere(&f.grid);
         elsewhere.show();
-        f.grid.setCurrentIndex(f.cell(1, "group_name"));
-        f.grid.edit(f.cell(1, "group_name"));
+        f.grid.setCurrentIndex(f.cell(1, u"group_name"_s));
+        f.grid.edit(f.cell(1, u"group_name"_s));
         auto* combo = f.grid.viewport()->findChild<dw::LookupComboDlg*>();
         QVERIFY(combo);
         QCOMPARE(QApplication::focusWidget(), combo->lineEdit());
@@ -412,10 +414,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &elsewhere);
         QVERIFY(!f.grid.isEditingCell());
         QCOMPARE(f.db.people->state(), ds::State::Edit);   // the row stays in edit
-        QCOMPARE(f.db.people->fieldByName("group_name").asString(), QStringLiteral("Teal"));
+        QCOMPARE(f.db.people->fieldByName(u"group_name"_s).asString(), QStringLiteral("Teal"));
         f.db.people->post();
         f.db.people->requery();
-        QCOMPARE(names(*f.db.people, "group_name"), (QStringList{"", "Teal", ""}));
+        QCOMPARE(names(*f.db.people, u"group_name"_s), (QStringList{u""_s, u"Teal"_s, u""_s}));
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QAbstractItemModelTester>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using dw::DatasetTableModel;
 
 class TestDatasetTableModel : public QObject {
@@ -30,7 +32,7 @@ private slots:
         QCOMPARE(model.rowCount(), 6);
         db.people->edit();
         QCOMPARE(model.headerData(db.people->currentRow(), Qt::Vertical).toString(), DatasetTableModel::EditMark);
-        db.people->fieldByName("name").setValue(QStringLiteral("Changed"));
+        db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Changed"));
         QCOMPARE(model.data(model.index(db.people->currentRow(), 0)).toString(), QStringLiteral("Changed"));
         db.people->post();
         QCOMPARE(model.headerData(db.people->currentRow(), Qt::Vertical).toString(), DatasetTableModel::BrowseMark);
@@ -57,10 +59,10 @@ private slots:
         QStringList titles;
         for (int c = 0; c < model.columnCount(); ++c)
             titles << model.headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles, (QStringList{"Name", "Born", "Group", "Salary", "Notes", "Group name"}));
+        QCOMPARE(titles, (QStringList{u"Name"_s, u"Born"_s, u"Group"_s, u"Salary"_s, u"Notes"_s, u"Group name"_s}));
         QCOMPARE(model.widthCharsAt(0), 20);
 
-        model.setColumns({{"salary", 7, "Pay"}, {"NAME", 0, QString()}, {"missing", 5, "X"}});
+        model.setColumns({{u"salary"_s, 7, u"Pay"_s}, {u"NAME"_s, 0, QString()}, {u"missing"_s, 5, u"X"_s}});
         QCOMPARE(model.columnCount(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Pay"));
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -76,16 +78,16 @@ private slots:
         PeopleDb db(2);
         dw::DataGrid grid;
         grid.setDataSource(db.peopleSource.get());
-        grid.setColumns({{"group_id", 6, "G"}, {"name", 25, "Who"}});
-        QVERIFY(db.people->fieldByName("born").isVisible());
-        QCOMPARE(db.people->fieldByName("name").displayLabel(), QStringLiteral("Name"));
+        grid.setColumns({{u"group_id"_s, 6, u"G"_s}, {u"name"_s, 25, u"Who"_s}});
+        QVERIFY(db.people->fieldByName(u"born"_s).isVisible());
+        QCOMPARE(db.people->fieldByName(u"name"_s).displayLabel(), QStringLiteral("Name"));
 
         grid.applyColumnsToFields(true);
         for (ds::Field* f : db.people->fields())
-            QCOMPARE(f->isVisible(), f->name() == "group_id" || f->name() == "name");
-        QCOMPARE(db.people->fieldByName("name").displayLabel(), QStringLiteral("Who"));
-        QCOMPARE(db.people->fieldByName("name").displayWidth(), 25);
-        QCOMPARE(db.people->fieldByName("group_id").displayWidth(), 6);
+            QCOMPARE(f->isVisible(), f->name() == u"group_id"_s || f->name() == u"name"_s);
+        QCOMPARE(db.people->fieldByName(u"name"_s).displayLabel(), QStringLiteral("Who"));
+        QCOMPARE(db.people->fieldByName(u"name"_s).displayWidth(), 25);
+        QCOMPARE(db.people->fieldByName(u"group_id"_s).displayWidth(), 6);
     }
 
     // Editing through the model writes the field (starting the edit) or refuses a bad value.
@@ -94,17 +96,17 @@ private slots:
         PeopleDb db(3);
         DatasetTableModel model;
         model.setDataSource(db.peopleSource.get());
-        const QModelIndex groupCell = model.index(1, model.columnForField("group_id"));
+        const QModelIndex groupCell = model.index(1, model.columnForField(u"group_id"_s));
         QVERIFY(!(model.flags(groupCell) & Qt::ItemIsEditable));
         model.setEditable(true);
         QVERIFY(model.flags(groupCell) & Qt::ItemIsEditable);
         QVERIFY(model.setData(groupCell, QStringLiteral("3")));
         QCOMPARE(db.people->currentRow(), 1);
         QCOMPARE(db.people->state(), ds::State::Edit);
-        QCOMPARE(db.people->fieldByName("group_id").asInteger(), 3);
+        QCOMPARE(db.people->fieldByName(u"group_id"_s).asInteger(), 3);
         QVERIFY(!model.setData(groupCell, QStringLiteral("abc")));
         QCOMPARE(db.people->state(), ds::State::Edit);
-        QCOMPARE(db.people->fieldByName("group_id").asInteger(), 3);
+        QCOMPARE(db.people->fieldByName(u"group_id"_s).asInteger(), 3);
     }
 };
 

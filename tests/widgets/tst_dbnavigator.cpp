@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using dw::DbNavigator;
 
 namespace {
@@ -76,21 +78,21 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(QString, expected);
-        Fixture f(state == "empty" ? 0 : 3);
+        Fixture f(state == u"empty"_s ? 0 : 3);
         ds::Dataset& d = *f.db.people;
-        if (state == "closed")
+        if (state == u"closed"_s)
             d.close();
-        else if (state == "middle")
+        else if (state == u"middle"_s)
             d.moveTo(1);
-        else if (state == "last")
+        else if (state == u"last"_s)
             d.last();
-        else if (state == "editing") {
+        else if (state == u"editing"_s) {
             d.moveTo(1);
             d.edit();
-        } else if (state == "inserting") {
+        } else if (state == u"inserting"_s) {
             d.moveTo(1);
             d.insert();
-        } else if (state == "readonly") {
+        } else if (state == u"readonly"_s) {
             d.moveTo(1);
             d.setReadOnly(true);
             f.nav.updateButtons();
@@ -132,13 +134,13 @@ private slots:
         dw::MessageBox::setNextAnswer(QMessageBox::Cancel);
         f.nav.button(DbNavigator::Delete)->click();
         QCOMPARE(dw::MessageBox::history(), QStringList{QStringLiteral("Delete record?")});
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 02", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"Person 02"_s, u"Person 03"_s}));
 
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         f.nav.button(DbNavigator::Delete)->click();
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"Person 03"_s}));
         f.db.people->requery();
-        QCOMPARE(names(*f.db.people), (QStringList{"Person 01", "Person 03"}));
+        QCOMPARE(names(*f.db.people), (QStringList{u"Person 01"_s, u"Person 03"_s}));
     }
 
     void editInsertPostCancelActOnTheRecord()
@@ -146,11 +148,11 @@ private slots:
         Fixture f(0);
         f.nav.button(DbNavigator::Edit)->click();   // an empty dataset: editing starts an insertion
         QCOMPARE(f.db.people->state(), ds::State::Insert);
-        f.db.people->fieldByName("name").setValue(QStringLiteral("New"));
+        f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("New"));
         f.nav.button(DbNavigator::Post)->click();
         QCOMPARE(names(*f.db.people), QStringList{QStringLiteral("New")});
         f.nav.button(DbNavigator::Edit)->click();
-        f.db.people->fieldByName("name").setValue(QStringLiteral("Dropped"));
+        f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Dropped"));
         f.nav.button(DbNavigator::Cancel)->click();
         QCOMPARE(names(*f.db.people), QStringList{QStringLiteral("New")});
         f.nav.button(DbNavigator::Insert)->click();
@@ -173,13 +175,13 @@ private slots:
     void buttonsAreNamedAndCarryTheirHintsShownOnlyWhenSwitchedOn()
     {
         Fixture f(2);
-        const QStringList hints = {"Move to first record", "Move to prior record", "Move to next record",
-                                   "Move to last record", "Insert new record", "Delete current record",
-                                   "Edit current record", "Post changes of current record",
-                                   "Cancel changes made to current record", "Filter the dataset",
-                                   "View current record", "Locate a specific record", "Search the dataset"};
-        const QStringList suffixes = {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post",
-                                      "Cancel", "FilterDialog", "RecordViewDialog", "LocateDialog", "SearchDialog"};
+        const QStringList hints = {u"Move to first record"_s, u"Move to prior record"_s, u"Move to next record"_s,
+                                   u"Move to last record"_s, u"Insert new record"_s, u"Delete current record"_s,
+                                   u"Edit current record"_s, u"Post changes of current record"_s,
+                                   u"Cancel changes made to current record"_s, u"Filter the dataset"_s,
+                                   u"View current record"_s, u"Locate a specific record"_s, u"Search the dataset"_s};
+        const QStringList suffixes = {u"First"_s, u"Prior"_s, u"Next"_s, u"Last"_s, u"Insert"_s, u"Delete"_s, u"Edit"_s, u"Post"_s,
+                                      u"Cancel"_s, u"FilterDialog"_s, u"RecordViewDialog"_s, u"LocateDialog"_s, u"SearchDialog"_s};
         for (int i = 0; i < AllKinds.size(); ++i) {
             auto* b = f.nav.findChild<QToolButton*>(QStringLiteral("nav") + suffixes[i]);
             QVERIFY2(b, qPrintable(suffixes[i]));
@@ -223,8 +225,8 @@ private slots:
     {
         Fixture f(3);
         const QList<std::pair<DbNavigator::Kind, QString>> dialogs = {
-            {DbNavigator::FilterDialog, "Filtru"}, {DbNavigator::RecordViewDialog, "Inregistrare"},
-            {DbNavigator::LocateDialog, "Cauta inregistrare"}, {DbNavigator::SearchDialog, "Cautare"}};
+            {DbNavigator::FilterDialog, u"Filtru"_s}, {DbNavigator::RecordViewDialog, u"Inregistrare"_s},
+            {DbNavigator::LocateDialog, u"Cauta inregistrare"_s}, {DbNavigator::SearchDialog, u"Cautare"_s}};
         for (const auto& [kind, caption] : dialogs) {
             QString shown;
             QTimer::singleShot(0, [&] {

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using dw::FilterCondition;
 
 class TestDialogs : public QObject {
@@ -40,16 +42,16 @@ private slots:
     {
         QTest::addColumn<QList<FilterCondition>>("conditions");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("text") << QList<FilterCondition>{{"name", FilterCondition::Equal, "O'Neil", false}}
+        QTest::newRow("text") << QList<FilterCondition>{{u"name"_s, FilterCondition::Equal, u"O'Neil"_s, false}}
                               << "[name] = 'O''Neil'";
         QTest::newRow("contains and starts with")
-            << QList<FilterCondition>{{"name", FilterCondition::Contains, "er", false},
-                                      {"notes", FilterCondition::StartsWith, "x", true}}
+            << QList<FilterCondition>{{u"name"_s, FilterCondition::Contains, u"er"_s, false},
+                                      {u"notes"_s, FilterCondition::StartsWith, u"x"_s, true}}
             << "[name] like '*er*' or [notes] like 'x*'";
-        QTest::newRow("numbers") << QList<FilterCondition>{{"group_id", FilterCondition::GreaterOrEqual, " 2 ", false},
-                                                           {"salary", FilterCondition::Less, "12,5", false}}
+        QTest::newRow("numbers") << QList<FilterCondition>{{u"group_id"_s, FilterCondition::GreaterOrEqual, u" 2 "_s, false},
+                                                           {u"salary"_s, FilterCondition::Less, u"12,5"_s, false}}
                                  << "[group_id] >= 2 and [salary] < 12.5";
-        QTest::newRow("date") << QList<FilterCondition>{{"born", FilterCondition::NotEqual, "05.03.2008", false}}
+        QTest::newRow("date") << QList<FilterCondition>{{u"born"_s, FilterCondition::NotEqual, u"05.03.2008"_s, false}}
                               << "[born] <> #05.03.2008#";
         QTest::newRow("none") << QList<FilterCondition>{} << "";
     }
@@ -64,9 +66,9 @@ private slots:
     void filterExpressionRefusesAValueThatDoesNotSuitItsField()
     {
         PeopleDb db(0);
-        for (const FilterCondition& c : {FilterCondition{"group_id", FilterCondition::Equal, "two", false},
-                                         FilterCondition{"born", FilterCondition::Equal, "yesterday", false},
-                                         FilterCondition{"nothing", FilterCondition::Equal, "1", false}})
+        for (const FilterCondition& c : {FilterCondition{u"group_id"_s, FilterCondition::Equal, u"two"_s, false},
+                                         FilterCondition{u"born"_s, FilterCondition::Equal, u"yesterday"_s, false},
+                                         FilterCondition{u"nothing"_s, FilterCondition::Equal, u"1"_s, false}})
             QVERIFY_THROWS_EXCEPTION(ds::Error, dw::buildFilterExpression(*db.people, {c}));
     }
 
@@ -77,14 +79,14 @@ private slots:
         {
             dw::FilterDialog dialog(*db.people);
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Filtru"));
-            dialog.addCondition({"group_id", FilterCondition::Equal, "1", false});
-            dialog.addCondition({"name", FilterCondition::Equal, "o'neil", true});
+            dialog.addCondition({u"group_id"_s, FilterCondition::Equal, u"1"_s, false});
+            dialog.addCondition({u"name"_s, FilterCondition::Equal, u"o'neil"_s, true});
             QVERIFY(dialog.apply());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
         // The composer's first row was left without a value: it takes no part.
         QVERIFY(db.people->isFiltered());
-        QCOMPARE(names(*db.people), (QStringList{"Person 01", "Person 04", "O'Neil"}));
+        QCOMPARE(names(*db.people), (QStringList{u"Person 01"_s, u"Person 04"_s, u"O'Neil"_s}));
         {
             dw::FilterDialog dialog(*db.people);
             dialog.clearFilter();
@@ -97,7 +99,7 @@ private slots:
     {
         PeopleDb db(3);
         dw::FilterDialog dialog(*db.people);
-        dialog.addCondition({"group_id", FilterCondition::Less, "abc", false});
+        dialog.addCondition({u"group_id"_s, FilterCondition::Less, u"abc"_s, false});
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         QVERIFY(!dialog.apply());
         QCOMPARE(dw::MessageBox::history().size(), 1);
@@ -134,16 +136,16 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Cautare"));
         dialog.setField(QStringLiteral("name"));
         const QList<std::pair<QChar, QString>> typing = {
-            {'b', "Bianca"}, {'o', "Bogdan"}, {'x', "Bogdan"}};
+            {u'b', u"Bianca"_s}, {u'o', u"Bogdan"_s}, {u'x', u"Bogdan"_s}};
         for (const auto& [key, expected] : typing) {
             QTest::keyClicks(dialog.searchEdit(), QString(key));
-            QCOMPARE(db.people->fieldByName("name").asString(), expected);
+            QCOMPARE(db.people->fieldByName(u"name"_s).asString(), expected);
         }
         dialog.searchEdit()->clear();
         QTest::keyClicks(dialog.searchEdit(), QStringLiteral("AN"));
-        QCOMPARE(db.people->fieldByName("name").asString(), QStringLiteral("Andrei"));
+        QCOMPARE(db.people->fieldByName(u"name"_s).asString(), QStringLiteral("Andrei"));
         QTest::keyClicks(dialog.searchEdit(), QStringLiteral("a"));
-        QCOMPARE(db.people->fieldByName("name").asString(), QStringLiteral("Ana"));
+        QCOMPARE(db.people->fieldByName(u"name"_s).asString(), QStringLiteral("Ana"));
     }
 
     void recordViewDialogEditsAllFieldsAndOkPostsCancelDrops()
@@ -169,7 +171,7 @@ private slots:
             dialog.reject();
         }
         db.people->requery();
-        QCOMPARE(names(*db.people), (QStringList{"Kept", "Person 02"}));
+        QCOMPARE(names(*db.people), (QStringList{u"Kept"_s, u"Person 02"_s}));
     }
 
     void dialogsListFieldsInTheOrderAGridMovedThemTo()
@@ -177,12 +179,12 @@ private slots:
         PeopleDb db(2);
         dw::DataGrid grid;
         grid.setDataSource(db.peopleSource.get());
-        grid.setColumns({{"salary", 10, "Pay"}, {"nothing", 5, "None"}, {"name", 20, "Full name"}});
+        grid.setColumns({{u"salary"_s, 10, u"Pay"_s}, {u"nothing"_s, 5, u"None"_s}, {u"name"_s, 20, u"Full name"_s}});
         grid.applyColumnsToFields(true);
         QStringList expected;
         for (const char* field : {"salary", "name", "id", "born", "group_id", "notes", "group_name"})
-            expected << db.people->findField(field)->displayLabel();
-        QCOMPARE(expected.mid(0, 2), (QStringList{"Pay", "Full name"}));
+            expected << db.people->findField(QString::fromUtf8(field))->displayLabel();
+        QCOMPARE(expected.mid(0, 2), (QStringList{u"Pay"_s, u"Full name"_s}));
 
         dw::RecordViewDialog view(*db.peopleSource);
         QStringList labels;
@@ -191,7 +193,7 @@ private slots:
         QCOMPARE(labels, expected);
         auto* salary = qobject_cast<QLineEdit*>(view.panel()->editorAt(0));
         QVERIFY(salary);
-        QCOMPARE(salary->text(), db.people->findField("salary")->displayText());
+        QCOMPARE(salary->text(), db.people->findField(u"salary"_s)->displayText());
 
         dw::FilterDialog filter(*db.people);
         bool listed = false;
@@ -216,9 +218,9 @@ private slots:
         PeopleDb db(2);
         dw::RecordViewPanel panel;
         panel.setDataSource(db.peopleSource.get());
-        panel.addRow("salary", "Pay", 10);
-        panel.addRow("name", "A much longer label ", 30, dw::RecordViewPanel::Edit, "nameEdit");
-        panel.addRow("notes", "Notes", 40, dw::RecordViewPanel::RichEdit, "notesEdit");
+        panel.addRow(u"salary"_s, u"Pay"_s, 10);
+        panel.addRow(u"name"_s, u"A much longer label "_s, 30, dw::RecordViewPanel::Edit, u"nameEdit"_s);
+        panel.addRow(u"notes"_s, u"Notes"_s, 40, dw::RecordViewPanel::RichEdit, u"notesEdit"_s);
         panel.resize(700, 400);
         panel.show();
         QCoreApplication::processEvents();
@@ -252,7 +254,7 @@ private slots:
         edit.selectAll();
         QTest::keyClicks(&edit, QStringLiteral("02.03.2001"));
         QVERIFY(edit.pendingError().isEmpty());
-        QCOMPARE(db.people->fieldByName("born").asDateTime().date(), QDate(2001, 3, 2));
+        QCOMPARE(db.people->fieldByName(u"born"_s).asDateTime().date(), QDate(2001, 3, 2));
     }
 
     void richEditStoresPlainTextWithinTheFieldLength()
@@ -263,19 +265,19 @@ private slots:
         QVERIFY(!edit.acceptRichText());
         edit.setPlainText(QStringLiteral("see http://example.org"));
         QCOMPARE(db.people->state(), ds::State::Edit);
-        QCOMPARE(db.people->fieldByName("group_name").asString(), QStringLiteral("see http://example.org"));
+        QCOMPARE(db.people->fieldByName(u"group_name"_s).asString(), QStringLiteral("see http://example.org"));
         dw::MessageBox::setNextAnswer(QMessageBox::Ok);
         edit.setPlainText(QString(31, QLatin1Char('x')));
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QCOMPARE(edit.toPlainText(), QStringLiteral("see http://example.org"));
-        QCOMPARE(db.people->fieldByName("group_name").asString(), QStringLiteral("see http://example.org"));
+        QCOMPARE(db.people->fieldByName(u"group_name"_s).asString(), QStringLiteral("see http://example.org"));
     }
 
     void lookupEditWritesTheChosenRowsValue()
     {
         PeopleDb db(2);
         dw::DbLookupComboDlg combo;
-        combo.setLookup({db.groupsSource.get(), "name", {{"name", 20, "Name"}}, false, false, 209, {}});
+        combo.setLookup({db.groupsSource.get(), u"name"_s, {{u"name"_s, 20, u"Name"_s}}, false, false, 209, {}});
         combo.bind(db.peopleSource.get(), QStringLiteral("group_name"));
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<dw::LookupDialog*>(QApplication::activeModalWidget());
@@ -288,7 +290,7 @@ private slots:
         QTest::keyClicks(combo.lineEdit(), QStringLiteral("typing opens nothing"));
         QVERIFY(combo.openDialog());
         QCOMPARE(db.people->state(), ds::State::Edit);
-        QCOMPARE(db.people->fieldByName("group_name").asString(), QStringLiteral("Blue"));
+        QCOMPARE(db.people->fieldByName(u"group_name"_s).asString(), QStringLiteral("Blue"));
         QCOMPARE(combo.text(), QStringLiteral("Blue"));
     }
 

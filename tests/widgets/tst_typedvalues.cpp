@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The value a row holds in the file, as text.
@@ -34,8 +36,8 @@ struct GridFixture {
     GridFixture()
     {
         grid.setDataSource(db.peopleSource.get());
-        grid.setColumns({{"name", 20, "Nume"}, {"born", 12, "Nascut"}, {"group_id", 10, "Grupa"},
-                         {"salary", 10, "Salariu"}});
+        grid.setColumns({{u"name"_s, 20, u"Nume"_s}, {u"born"_s, 12, u"Nascut"_s}, {u"group_id"_s, 10, u"Grupa"_s},
+                         {u"salary"_s, 10, u"Salariu"_s}});
         grid.setEditable(true);
         grid.resize(700, 300);
         grid.show();
@@ -109,19 +111,19 @@ private slots:
             dw::MessageBox::clearHistory();
             int row = 1;
             if (newRow) {
-                f.grid.setCurrentIndex(f.cell(2, "name"));
+                f.grid.setCurrentIndex(f.cell(2, u"name"_s));
                 QTest::keyClick(&f.grid, Qt::Key_Down);   // appends
                 row = 3;
                 QCOMPARE(f.db.people->state(), ds::State::Insert);
                 if (field != QLatin1String("name"))   // an untouched new row would be dropped
-                    f.db.people->fieldByName("name").setValue(QStringLiteral("Nou"));
+                    f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Nou"));
             }
             const QString before = f.db.people->displayTextAt(row, f.db.people->fieldByName(field).index());
             const QString storedBefore = f.db.people->displayTextAt(1, f.db.people->fieldByName(field).index());
             QPointer<QLineEdit> editor = f.typeAndEnter(f.cell(row, field), typed);
             QVERIFY(editor);
             if (!saved.isEmpty()) {
-                QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join('|')));
+                QVERIFY2(dw::MessageBox::history().isEmpty(), qPrintable(dw::MessageBox::history().join(u'|')));
                 QCOMPARE(f.db.people->fieldByName(field).displayText(), saved);
                 f.db.people->post();
                 QCOMPARE(stored(f.db, field, row), saved);
@@ -141,7 +143,7 @@ private slots:
             QVERIFY(f.db.people->isEditing());
             QCOMPARE(editor->text(), typed);
             // Going to another row is refused the same way.
-            f.grid.setCurrentIndex(f.cell(0, "name"));
+            f.grid.setCurrentIndex(f.cell(0, u"name"_s));
             QCoreApplication::processEvents();
             QCOMPARE(f.db.people->currentRow(), row);
             QCOMPARE(editor->text(), typed);
@@ -240,7 +242,7 @@ private slots:
         elsewhere->setFocus();
         QCoreApplication::processEvents();
         db.people->post();
-        QCOMPARE(stored(db, "group_id", 0), QStringLiteral("3"));
+        QCOMPARE(stored(db, u"group_id"_s, 0), QStringLiteral("3"));
     }
 };
 

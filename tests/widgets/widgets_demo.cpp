@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QWidget* titled(const QString& title, QWidget* content, QWidget* below = nullptr)
@@ -57,8 +59,8 @@ void grabDialogs(PeopleDb& db, QWidget* parent, const QString& dir)
         dialog.hide();
     };
     dw::FilterDialog filter(*db.people, parent);
-    filter.addCondition({"group_id", dw::FilterCondition::Equal, "2", false});
-    filter.addCondition({"name", dw::FilterCondition::Contains, "an", true});
+    filter.addCondition({u"group_id"_s, dw::FilterCondition::Equal, u"2"_s, false});
+    filter.addCondition({u"name"_s, dw::FilterCondition::Contains, u"an"_s, true});
     save(filter, QStringLiteral("filter"));
     dw::LocateDialog locate(*db.people, parent);
     locate.setValueText(QStringLiteral("Maria Marin"));
@@ -68,31 +70,31 @@ void grabDialogs(PeopleDb& db, QWidget* parent, const QString& dir)
     save(search, QStringLiteral("search"));
     dw::RecordViewDialog record(*db.peopleSource, parent);
     save(record, QStringLiteral("recordview"));
-    dw::LookupDialog lookup({db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209, {}}, parent);
+    dw::LookupDialog lookup({db.groupsSource.get(), u"id"_s, {{u"name"_s, 20, u"Group"_s}}, true, false, 209, {}}, parent);
     lookup.selectRow(1);
     save(lookup, QStringLiteral("lookup"));
 }
 
 void fill(PeopleDb& db)
 {
-    const QStringList first = {"Ana", "Bogdan", "Carmen", "Dan", "Elena", "Florin", "Gabriela", "Horia",
-                               "Ioana", "Jan", "Karina", "Liviu", "Maria", "Nicu", "Oana", "Petru"};
-    const QStringList last = {"Popescu", "Ionescu", "Stan", "Dobre", "Marin", "Lungu", "Tudor", "Barbu"};
+    const QStringList first = {u"Ana"_s, u"Bogdan"_s, u"Carmen"_s, u"Dan"_s, u"Elena"_s, u"Florin"_s, u"Gabriela"_s, u"Horia"_s,
+                               u"Ioana"_s, u"Jan"_s, u"Karina"_s, u"Liviu"_s, u"Maria"_s, u"Nicu"_s, u"Oana"_s, u"Petru"_s};
+    const QStringList last = {u"Popescu"_s, u"Ionescu"_s, u"Stan"_s, u"Dobre"_s, u"Marin"_s, u"Lungu"_s, u"Tudor"_s, u"Barbu"_s};
     for (int i = 0; i < 36; ++i)
         db.addPerson(first[i % first.size()] + QLatin1Char(' ') + last[(i * 3) % last.size()], i % 3 + 1);
-    const QStringList groupNames = {"Red", "Green", "Blue"};
+    const QStringList groupNames = {u"Red"_s, u"Green"_s, u"Blue"_s};
     for (int i = 0; i < db.people->rowCount(); ++i) {
         db.people->moveTo(i);
         db.people->edit();
-        db.people->fieldByName("salary").setText(QString::number(2400 + (i * 337) % 3100) + QStringLiteral(".50"));
-        db.people->fieldByName("born").setValue(QDateTime(QDate(1975, 1, 1).addDays(i * 311), QTime(0, 0)));
+        db.people->fieldByName(u"salary"_s).setText(QString::number(2400 + (i * 337) % 3100) + QStringLiteral(".50"));
+        db.people->fieldByName(u"born"_s).setValue(QDateTime(QDate(1975, 1, 1).addDays(i * 311), QTime(0, 0)));
         if (i % 2 == 0)
-            db.people->fieldByName("group_name").setValue(groupNames[i % 3]);
+            db.people->fieldByName(u"group_name"_s).setValue(groupNames[i % 3]);
         db.people->post();
     }
     db.people->first();
     db.people->edit();
-    db.people->fieldByName("notes").setValue(QStringLiteral("Joins the team on Mondays; see http://example.org"));
+    db.people->fieldByName(u"notes"_s).setValue(QStringLiteral("Joins the team on Mondays; see http://example.org"));
     db.people->post();
 }
 
@@ -140,10 +142,10 @@ int main(int argc, char** argv)
     auto* peopleGrid = new dw::DataGrid;
     peopleGrid->setObjectName(QStringLiteral("peopleGrid"));
     peopleGrid->setDataSource(db.peopleSource.get());
-    peopleGrid->setColumns({{"name", 18, "Name"}, {"born", 11, "Born"}, {"group_id", 10, "Group"},
-                            {"salary", 10, "Salary"}, {"group_name", 12, "Group name"}});
-    peopleGrid->setColumnLookup("group_id", {db.groupsSource.get(), "id", {{"name", 20, "Group"}}, true, false, 209, {}});
-    peopleGrid->setColumnLookup("group_name", {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, true, 209, {}});
+    peopleGrid->setColumns({{u"name"_s, 18, u"Name"_s}, {u"born"_s, 11, u"Born"_s}, {u"group_id"_s, 10, u"Group"_s},
+                            {u"salary"_s, 10, u"Salary"_s}, {u"group_name"_s, 12, u"Group name"_s}});
+    peopleGrid->setColumnLookup(u"group_id"_s, {db.groupsSource.get(), u"id"_s, {{u"name"_s, 20, u"Group"_s}}, true, false, 209, {}});
+    peopleGrid->setColumnLookup(u"group_name"_s, {db.groupsSource.get(), u"name"_s, {{u"name"_s, 20, u"Group"_s}}, false, true, 209, {}});
     peopleGrid->setEditable(true);
     peopleGrid->setAlternateRowColor(QColor(255, 255, 225));
     peopleGrid->setProportionalResize(true);
@@ -182,12 +184,12 @@ int main(int argc, char** argv)
 
     auto* details = new dw::RecordViewPanel;
     details->setObjectName(QStringLiteral("details"));
-    details->addRow("name", "Name", 30);
-    details->addRow("born", "Born", 12);
-    details->addRow("salary", "Salary", 12);
-    details->addRow("group_name", "Group name", 20, dw::RecordViewPanel::LookupDialog, "groupLookup",
-                    {db.groupsSource.get(), "name", {{"name", 20, "Group"}}, false, false, 209, {}});
-    details->addRow("notes", "Notes", 40, dw::RecordViewPanel::RichEdit, "notesEdit");
+    details->addRow(u"name"_s, u"Name"_s, 30);
+    details->addRow(u"born"_s, u"Born"_s, 12);
+    details->addRow(u"salary"_s, u"Salary"_s, 12);
+    details->addRow(u"group_name"_s, u"Group name"_s, 20, dw::RecordViewPanel::LookupDialog, u"groupLookup"_s,
+                    {db.groupsSource.get(), u"name"_s, {{u"name"_s, 20, u"Group"_s}}, false, false, 209, {}});
+    details->addRow(u"notes"_s, u"Notes"_s, 40, dw::RecordViewPanel::RichEdit, u"notesEdit"_s);
     details->setDataSource(db.peopleSource.get());
 
     auto* calendar = new dw::DbMonthCalendar;
