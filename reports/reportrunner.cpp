@@ -47,12 +47,12 @@ private:
 
 } // namespace
 
-ReportRunner::ReportRunner(Tdm& dm, QWidget* window, const QString& baseDirectory)
+ReportRunner::ReportRunner(Tdm& dataModule, QWidget* window, const QString& baseDirectory)
     : QObject(window)
-    , m_dm(dm)
+    , m_dm(dataModule)
     , m_window(window)
     , m_templateDirectory(reports::templateDirectory(baseDirectory))
-    , m_data(makeReportData(dm))
+    , m_data(makeReportData(dataModule))
 {
     setObjectName(QStringLiteral("reportRunner"));
 

@@ -72,7 +72,7 @@ Arguments parse(const QStringList& arguments)
         const QString& option = arguments[i];
         if (i + 1 >= arguments.size())
             throw UsageError{QStringLiteral("Lipseste valoarea pentru %1.").arg(option)};
-        const QString value = arguments[++i];
+        const QString& value = arguments[++i];
         if (option == u"--png" || option == u"--svg" || option == u"--pdf") {
             a.format = option == u"--png" ? charts::FileFormat::Png
                      : option == u"--svg" ? charts::FileFormat::Svg : charts::FileFormat::Pdf;

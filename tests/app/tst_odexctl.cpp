@@ -93,7 +93,7 @@ private slots:
             const Run run = odexctl(arguments, m_dir.path());
             QCOMPARE(run.exitCode, 1);
             QVERIFY(run.output.isEmpty());
-            QVERIFY2(run.errors.contains(arguments[arguments.indexOf("--db") + 1]), qPrintable(run.errors));
+            QVERIFY2(run.errors.contains(arguments[arguments.indexOf(u"--db"_s) + 1]), qPrintable(run.errors));
             QVERIFY2(!run.errors.contains(u"/odexctl-"_s), qPrintable(run.errors));
         }
     }
@@ -160,7 +160,7 @@ private slots:
         QVERIFY2(imported.output.contains(u"Termene: 1 randuri"_s), qPrintable(imported.output + imported.errors));
         const QString second = m_dir.filePath(u"a-doua"_s);
         QCOMPARE(odexctl({u"export"_s, second, u"--db"_s, target.location()}).exitCode, 0);
-        for (const QString table : {u"Firme"_s, u"Soferi"_s, u"Masini"_s, u"Istoric"_s, u"FisaMasina"_s, u"IstoricCurse"_s, u"Termene"_s}) {
+        for (const QString& table : {u"Firme"_s, u"Soferi"_s, u"Masini"_s, u"Istoric"_s, u"FisaMasina"_s, u"IstoricCurse"_s, u"Termene"_s}) {
             QFile a(first + u"/"_s + table + u".csv"_s), b(second + u"/"_s + table + u".csv"_s);
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(b.readAll(), a.readAll());

@@ -83,12 +83,12 @@ private slots:
         QCOMPARE(f.runner->printReportPreviews().size(), 1);
         const QStringList texts = pageTexts(f.runner->printReportPreviews().at(0)->prepared(), 0);
         // Per car and for the fleet, the same figures.
-        QCOMPARE(texts.count("Toate alimentarile: 3"), 2);
-        QCOMPARE(texts.count("Cu km parcursi: 2"), 2);
+        QCOMPARE(texts.count(u"Toate alimentarile: 3"_s), 2);
+        QCOMPARE(texts.count(u"Cu km parcursi: 2"_s), 2);
         const QStringList figures{u"80"_s, u"800"_s, u"400.00"_s, u"10.00"_s, u"50.00"_s};
         QCOMPARE(totalsAfter(texts, u"Cu km parcursi: 2"_s), figures);
-        QCOMPARE(totalsAfter(texts, u"Cu km parcursi: 2"_s, texts.lastIndexOf("Cu km parcursi: 2")), figures);
-        QVERIFY(!texts.contains("22.50"));
+        QCOMPARE(totalsAfter(texts, u"Cu km parcursi: 2"_s, texts.lastIndexOf(u"Cu km parcursi: 2"_s)), figures);
+        QVERIFY(!texts.contains(u"22.50"_s));
     }
 };
 

@@ -184,10 +184,10 @@ private slots:
         f.runner->IstoricMasina();
         const QList<rpt::PreviewWindow*> previews = f.runner->printReportPreviews();
         QCOMPARE(previews.size(), 2);
-        QVERIFY(pageTexts(previews[0]->prepared(), 0).contains("CJ-12-ABC"));
-        QVERIFY(pageTexts(previews[1]->prepared(), 0).contains("B-34-XYZ"));
-        QVERIFY(!pageTexts(previews[1]->prepared(), 0).contains("CJ-12-ABC"));
-        QVERIFY(pageTexts(previews[1]->prepared(), 0).contains("Intocmit: -"));
+        QVERIFY(pageTexts(previews[0]->prepared(), 0).contains(u"CJ-12-ABC"_s));
+        QVERIFY(pageTexts(previews[1]->prepared(), 0).contains(u"B-34-XYZ"_s));
+        QVERIFY(!pageTexts(previews[1]->prepared(), 0).contains(u"CJ-12-ABC"_s));
+        QVERIFY(pageTexts(previews[1]->prepared(), 0).contains(u"Intocmit: -"_s));
         QVERIFY(previews[0]->prepared().settings.canUserEdit);
         QVERIFY(!previews[0]->isModal());
 

@@ -61,7 +61,7 @@ private slots:
         FixedClock clock(QDateTime(today, QTime(10, 0)));
         TfrmPerioada dialog;
         QCOMPARE(dialog.size(), QSize(421, 273));
-        QCOMPARE(dialog.windowTitle(), "Perioada de raportare");
+        QCOMPARE(dialog.windowTitle(), u"Perioada de raportare"_s);
         dialog.show();
         QCOMPARE(dialog.startDate(), first);
         QCOMPARE(dialog.endDate(), last);
@@ -70,7 +70,7 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.startDate(), first);
         QVERIFY(dialog.BitBtn1->isDefault());
-        QCOMPARE(dialog.BitBtn2->text(), "&Close");
+        QCOMPARE(dialog.BitBtn2->text(), u"&Close"_s);
     }
 
     void fleetConsumptionTakesTheWholeFirstAndLastDay()
@@ -86,11 +86,11 @@ private slots:
         const QList<rpt::PreviewWindow*> previews = f.runner->printReportPreviews();
         QCOMPARE(previews.size(), 1);
         const QStringList texts = pageTexts(previews[0]->prepared(), 0);
-        QVERIFY(texts.contains("Perioada: 01.05.2009-31.05.2009"));
-        QVERIFY(texts.contains("prima zi"));
-        QVERIFY(!texts.contains("prea tarziu"));
-        QVERIFY(texts.contains("50"));   // litres of the period
-        QVERIFY(texts.contains("300"));  // km of the period
+        QVERIFY(texts.contains(u"Perioada: 01.05.2009-31.05.2009"_s));
+        QVERIFY(texts.contains(u"prima zi"_s));
+        QVERIFY(!texts.contains(u"prea tarziu"_s));
+        QVERIFY(texts.contains(u"50"_s));   // litres of the period
+        QVERIFY(texts.contains(u"300"_s));  // km of the period
     }
 
     void fleetConsumptionGroupsByCar()
@@ -100,9 +100,9 @@ private slots:
         const rpt::PreparedReport& report = f.runner->printReportPreviews().at(0)->prepared();
         const QStringList texts = pageTexts(report, 0);
         for (const char* total : {"Total CJ-12-ABC", "Total B-34-XYZ", "Total B-120-OCT", "TOTAL PARC"})
-            QVERIFY2(texts.contains(total), total);
-        QVERIFY(texts.contains("175")); // the fleet's litres: 40 + 40 + 50 + 45
-        QVERIFY(texts.contains("10.00")); // the Logan: 80 l over 800 km
+            QVERIFY2(texts.contains(QString::fromUtf8(total)), total);
+        QVERIFY(texts.contains(u"175"_s)); // the fleet's litres: 40 + 40 + 50 + 45
+        QVERIFY(texts.contains(u"10.00"_s)); // the Logan: 80 l over 800 km
     }
 
     void closingTheDialogStillRunsTheReport()
@@ -115,8 +115,8 @@ private slots:
             dialog.BitBtn2->click();
         });
         f.runner->ConsumParc(dialog);
-        QCOMPARE(f.module->adoIstoricParc->param(0).toString(), "01.06.2009 00:00");
-        QCOMPARE(f.module->adoIstoricParc->param(1).toString(), "30.06.2009 23:59");
+        QCOMPARE(f.module->adoIstoricParc->param(0).toString(), u"01.06.2009 00:00"_s);
+        QCOMPARE(f.module->adoIstoricParc->param(1).toString(), u"30.06.2009 23:59"_s);
         QVERIFY(f.module->adoIstoricParc->isOpen());
         QCOMPARE(f.runner->printReportPreviews().size(), 1);
     }

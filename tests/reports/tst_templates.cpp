@@ -74,7 +74,7 @@ private slots:
                                      u"prHPageFooterBand1 40"_s}));
         QVERIFY(page.bands[1].printOnFirstPage && page.bands[3].printOnFirstPage);
         QCOMPARE(m_fleet.groups.size(), 1);
-        QCOMPARE(m_fleet.groups[0].expression, "dm.adoCar.SerialNumber");
+        QCOMPARE(m_fleet.groups[0].expression, u"dm.adoCar.SerialNumber"_s);
     }
 
     void fleetListObjects_data()
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(o->text, text);
         QCOMPARE(qRound(o->font.pointSize()), points);
         QCOMPARE(o->font.bold, bold);
-        QCOMPARE(o->font.family, "Arial");
+        QCOMPARE(o->font.family, u"Arial"_s);
         QCOMPARE(frameSides(o->frame), sides);
     }
 
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(picture && picture->image.startsWith("\xFF\xD8"));
         QCOMPARE(QImage::fromData(picture->image).size(), QSize(168, 41));
         QCOMPARE(picture->pictureMode, rpt::PictureMode::Fit);
-        QCOMPARE(m_trips.findObject(u"CurseData1"_s)->displayFormat.format, "mmmm yyyy");
+        QCOMPARE(m_trips.findObject(u"CurseData1"_s)->displayFormat.format, u"mmmm yyyy"_s);
         QVERIFY(m_trips.findObject(u"Memo1"_s)->font.bold);
         QCOMPARE(qRound(m_trips.findObject(u"Memo1"_s)->font.pointSize()), 12);
     }
