@@ -82,10 +82,10 @@ ReminderWindow::ReminderWindow(const QList<termenedeschise::Termen>& due, QWidge
     resize(560, 300);
 }
 
-QList<termenedeschise::Termen> ReminderWindow::dueDeadlines(Tdm& dm)
+QList<termenedeschise::Termen> ReminderWindow::dueDeadlines(Tdm& dataModule)
 {
     const QDate today = Clock::today();
-    return termenedeschise::scadenteIn(termenedeschise::toate(dm.cnc.database(), today), today, scadenta::ZileAproape);
+    return termenedeschise::scadenteIn(termenedeschise::toate(dataModule.cnc.database(), today), today, scadenta::ZileAproape);
 }
 
 bool ReminderWindow::dismissedToday()

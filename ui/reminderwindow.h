@@ -17,7 +17,7 @@ public:
     explicit ReminderWindow(const QList<termenedeschise::Termen>& due, QWidget* parent = nullptr);
 
     // The fleet's deadlines overdue or due within scadenta::ZileAproape days, as of today.
-    static QList<termenedeschise::Termen> dueDeadlines(Tdm& dm);
+    static QList<termenedeschise::Termen> dueDeadlines(Tdm& dataModule);
     // Whether this user put the reminder off today (the per-user setting "TermeneAmanate" holds
     // the day), and putting it off.
     static bool dismissedToday();
