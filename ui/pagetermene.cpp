@@ -107,18 +107,19 @@ TPageTermene::TPageTermene(QWidget* parent) : QWidget(parent)
 
     GridTermene = new dw::DataGrid(this);
     GridTermene->setObjectName(QStringLiteral("GridTermene"));
-    GridTermene->setColumns({{QStringLiteral("Tip"), 14, QStringLiteral("Tip")},
+    GridTermene->setColumns({{QStringLiteral("Tip"), 12, QStringLiteral("Tip")},
                              {QStringLiteral("DataScadenta"), 11, QStringLiteral("Scadenta")},
-                             {QStringLiteral("KmScadenta"), 10, QStringLiteral("Km scadenta")},
-                             {QStringLiteral("id"), 30, QStringLiteral("Cand")},
-                             {QStringLiteral("Emitent"), 18, QStringLiteral("Emitent / nr. polita")},
+                             {QStringLiteral("KmScadenta"), 11, QStringLiteral("Km scadenta")},
+                             {QStringLiteral("id"), 34, QStringLiteral("Cand")},
+                             {QStringLiteral("Emitent"), 24, QStringLiteral("Emitent / nr. polita")},
                              {QStringLiteral("Cost"), 9, QStringLiteral("Cost")},
-                             {QStringLiteral("Nota"), 18, QStringLiteral("Nota")},
+                             {QStringLiteral("Nota"), 16, QStringLiteral("Nota")},
                              {QStringLiteral("Efectuat"), 8, QStringLiteral("Efectuat")}});
     GridTermene->setEditable(true);
     GridTermene->setIndicatorVisible(true);
     GridTermene->setTitleAlignment(Qt::AlignHCenter);
-    GridTermene->setProportionalResize(true);
+    // The columns keep their widths (a date or a sentence cut short says nothing); the grid scrolls.
+    GridTermene->setProportionalResize(false);
 
     NavigatorTermene = new dw::DbNavigator(this);
     NavigatorTermene->setObjectName(QStringLiteral("NavigatorTermene"));
