@@ -44,8 +44,9 @@ termene::Reinnoire months(int count)
 // rest after a chosen number of months, a reading by the same distance.
 QList<Choice> choicesFor(const termene::Termen& done, std::optional<qint64> distance)
 {
-    const std::array<QMessageBox::StandardButton, 4> buttons{QMessageBox::Ok, QMessageBox::Apply, QMessageBox::Retry,
-                                                             QMessageBox::Ignore};
+    // Buttons of one role, so that the box shows them in this order.
+    const std::array<QMessageBox::StandardButton, 4> buttons{QMessageBox::Ok, QMessageBox::Save, QMessageBox::Open,
+                                                             QMessageBox::Retry};
     QList<Choice> choices;
     if (done.tip == termene::Tip::ITP) {
         for (int years : {1, 2}) {
@@ -108,10 +109,10 @@ TPageTermene::TPageTermene(QWidget* parent) : QWidget(parent)
     GridTermene = new dw::DataGrid(this);
     GridTermene->setObjectName(QStringLiteral("GridTermene"));
     GridTermene->setColumns({{QStringLiteral("Tip"), 12, QStringLiteral("Tip")},
-                             {QStringLiteral("DataScadenta"), 11, QStringLiteral("Scadenta")},
-                             {QStringLiteral("KmScadenta"), 11, QStringLiteral("Km scadenta")},
-                             {QStringLiteral("id"), 34, QStringLiteral("Cand")},
-                             {QStringLiteral("Emitent"), 24, QStringLiteral("Emitent / nr. polita")},
+                             {QStringLiteral("DataScadenta"), 14, QStringLiteral("Scadenta")},
+                             {QStringLiteral("KmScadenta"), 13, QStringLiteral("Km scadenta")},
+                             {QStringLiteral("id"), 42, QStringLiteral("Cand")},
+                             {QStringLiteral("Emitent"), 30, QStringLiteral("Emitent / nr. polita")},
                              {QStringLiteral("Cost"), 9, QStringLiteral("Cost")},
                              {QStringLiteral("Nota"), 16, QStringLiteral("Nota")},
                              {QStringLiteral("Efectuat"), 8, QStringLiteral("Efectuat")}});

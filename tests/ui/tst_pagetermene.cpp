@@ -173,15 +173,15 @@ private slots:
         QTest::addColumn<QDate>("nextDate");       // invalid: none
         QTest::addColumn<int>("nextKm");           // 0: none
         QTest::addColumn<QString>("issuer");
-        QTest::newRow("ITP after 2 years") << 1 << 1 << int(QMessageBox::Apply) << "ITP"
+        QTest::newRow("ITP after 2 years") << 1 << 1 << int(QMessageBox::Save) << "ITP"
                                            << QDate(2010, 3, 10) << 0 << "";
-        QTest::newRow("RCA after 6 months") << 1 << 0 << int(QMessageBox::Apply) << "RCA"
+        QTest::newRow("RCA after 6 months") << 1 << 0 << int(QMessageBox::Save) << "RCA"
                                             << QDate(2008, 9, 2) << 0 << "Allianz 123";
         QTest::newRow("vignette after a year") << 1 << 2 << int(QMessageBox::Ok) << "Rovinieta"
                                                << QDate(2009, 6, 1) << 0 << "CNAIR";
         QTest::newRow("revision after the same distance") << 2 << 2 << int(QMessageBox::Ok) << "Revizie"
                                                           << QDate() << 37000 << "Auto Cluj";
-        QTest::newRow("first revision, a distance chosen") << 1 << 3 << int(QMessageBox::Retry) << "Revizie" << QDate() << 50000 << "";
+        QTest::newRow("first revision, a distance chosen") << 1 << 3 << int(QMessageBox::Open) << "Revizie" << QDate() << 50000 << "";
     }
     void doneOffersTheNextOne()
     {
