@@ -482,7 +482,7 @@ Report deadlines()
     addCells(rows, QStringLiteral("prMemoObj"), n, -1, 18, columns, false, arial(8));
 
     const QList<Cell> carTotals = {
-        {{}, QStringLiteral("Total [dm.adoTermenePerioada.SerialNumber]: [Count()] termene"), 100 + 80 + 80 + 160 - 3, HAlign::Left},
+        {{}, QStringLiteral("Total [dm.adoTermenePerioada.SerialNumber]: [Count()] [IIF(Count() = 1, 'termen', 'termene')]"), 100 + 80 + 80 + 160 - 3, HAlign::Left},
         {{}, QStringLiteral("[:<#,##0.00>Sum(dm.adoTermenePerioada.Cost)]"), 86, HAlign::Right},
         {{}, QString(), 60 + 152 - 1, HAlign::Left},
     };
@@ -491,7 +491,7 @@ Report deadlines()
     addCells(carFooter, QStringLiteral("prMemoObj"), n, -1, 20, carTotals, false, arial(8, true), LightGrey);
 
     const QList<Cell> fleetTotals = {
-        {{}, QStringLiteral("Total parc: [Count()] termene"), 100 + 80 + 80 + 160 - 3, HAlign::Left},
+        {{}, QStringLiteral("Total parc: [Count()] [IIF(Count() = 1, 'termen', 'termene')]"), 100 + 80 + 80 + 160 - 3, HAlign::Left},
         {{}, QStringLiteral("[:<#,##0.00>Sum(dm.adoTermenePerioada.Cost)]"), 86, HAlign::Right},
         {{}, QString(), 60 + 152 - 1, HAlign::Left},
     };

@@ -69,15 +69,27 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("da")));        // the done ITP
     }
 
-    void aPeriodWithoutDeadlinesPrintsNoCar()
+    void onePeriodOneDeadlineNoneAnother_data()
     {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("one") << QDate(2009, 6, 1) << QDate(2009, 6, 30)
+                             << QStringList{"Total B-120-OCT: 1 termen", "Total parc: 1 termen"};
+        QTest::newRow("none") << QDate(2010, 1, 1) << QDate(2010, 12, 31) << QStringList{"Total parc: 0 termene"};
+    }
+    void onePeriodOneDeadlineNoneAnother()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, totals);
         ReportFixture f(deadlinesAroundMay);
         rpt::ReportJob job;
         QVERIFY(reports::prepareHeadless(reports::reportEntry(reports::ReportId::Deadlines), *f.module, f.runner->data(),
-                                         f.templateDirectory(), {QDate(2010, 1, 1), QDate(2010, 12, 31)}, job));
+                                         f.templateDirectory(), {from, to}, job));
         const QStringList texts = pageTexts(job.prepared(), 0);
-        QVERIFY(texts.contains(QStringLiteral("Total parc: 0 termene")));
-        QVERIFY(texts.filter(QStringLiteral("proprietar")).isEmpty());
+        QCOMPARE(texts.filter(QStringLiteral("Total")), totals);
+        QCOMPARE(texts.filter(QStringLiteral("proprietar")).size(), totals.size() - 1);
     }
 };
 
