@@ -1,0 +1,254 @@
+#include "pdffontsubset.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+quint16 u16(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    return quint16((quint8(b[at]) << 8) | quint8(b[at + 1]));
+}
+
+qint16 s16(const QByteArray& b, qsizetype at) { return qint16(u16(b, at)); }
+
+quint32 u32(const QByteArray& b, qsizetype at) { return (quint32(u16(b, at)) << 16) | u16(b, at + 2); }
+
+void put16(QByteArray& b, quint16 v)
+{
+    b.append(char(v >> 8));
+    b.append(char(v & 0xff));
+}
+
+void put32(QByteArray& b, quint32 v)
+{
+    put16(b, quint16(v >> 16));
+    put16(b, quint16(v & 0xffff));
+}
+
+void set16(QByteArray& b, qsizetype at, quint16 v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v & 0xff);
+}
+
+quint32 checksum(const QByteArray& data)
+{
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < data.size(); i += 4) {
+        quint32 word = 0;
+        for (int k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < data.size() ? quint8(data[i + k]) : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+void appendHex4(QByteArray& out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out.append('<');
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out.append(digits[(v >> shift) & 0xf]);
+    out.append('>');
+}
+
+QByteArray number(double v) { return QByteArray::number(std::round(v * 100) / 100, 'f', 2); }
+
+// Tables the subset keeps: the outlines and metrics a PDF reader needs and the hinting
+// programs the outlines call.
+const char* const keptTables[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf", "cvt ", "fpgm", "prep"};
+
+} // namespace
+
+PdfFontSubset::PdfFontSubset(const QRawFont& face)
+{
+    if (!face.isValid())
+        return;
+    for (const char* tag : keptTables) {
+        const QByteArray t = face.fontTable(tag);
+        if (!t.isEmpty())
+            m_tables.insert(QByteArray(tag), t);
+    }
+    const QByteArray head = table("head"), hhea = table("hhea"), maxp = table("maxp"), hmtx = table("hmtx"),
+                     loca = table("loca"), glyf = table("glyf");
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || hmtx.isEmpty() || loca.isEmpty() || glyf.isEmpty())
+        return;
+    m_unitsPerEm = u16(head, 18);
+    m_numGlyphs = u16(maxp, 4);
+    const bool longOffsets = s16(head, 50) == 1;
+    const int metrics = u16(hhea, 34);
+    if (m_unitsPerEm <= 0 || m_numGlyphs <= 0 || metrics <= 0 || hmtx.size() < metrics * 4
+        || loca.size() < (m_numGlyphs + 1) * (longOffsets ? 4 : 2))
+        return;
+    m_loca.resize(std::size_t(m_numGlyphs) + 1);
+    for (int g = 0; g <= m_numGlyphs; ++g) {
+        m_loca[std::size_t(g)] = longOffsets ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
+        if (m_loca[std::size_t(g)] > quint32(glyf.size()) || (g > 0 && m_loca[std::size_t(g)] < m_loca[std::size_t(g) - 1]))
+            return;
+    }
+    m_advances.resize(std::size_t(m_numGlyphs));
+    for (int g = 0; g < m_numGlyphs; ++g) {
+        const int m = std::min(g, metrics - 1);
+        m_advances[std::size_t(g)] = std::round(u16(hmtx, m * 4) * 1000.0 / m_unitsPerEm * 100) / 100;
+    }
+    m_italic = face.style() != QFont::StyleNormal;
+    // A name of letters, digits and the dash between family and style, as PostScript names go.
+    for (const char c : (face.familyName() + u'-' + face.styleName()).toLatin1())
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')
+            m_name.append(c);
+    m_valid = true;
+}
+
+double PdfFontSubset::advance(quint32 glyph) const
+{
+    return glyph < m_advances.size() ? m_advances[glyph] : 0;
+}
+
+void PdfFontSubset::use(quint32 glyph, char16_t character)
+{
+    if (!m_used.contains(glyph))
+        m_used.insert(glyph, character);
+}
+
+QByteArray PdfFontSubset::baseFont(int index) const
+{
+    QByteArray tag(6, 'A');
+    for (int i = 5; i >= 0 && index > 0; --i, index /= 26)
+        tag[i] = char('A' + index % 26);
+    return tag + '+' + m_name;
+}
+
+QByteArray PdfFontSubset::glyphData(quint32 glyph) const
+{
+    if (glyph >= quint32(m_numGlyphs))
+        return {};
+    const quint32 from = m_loca[glyph], to = m_loca[glyph + 1];
+    return table("glyf").mid(from, to - from);
+}
+
+QByteArray PdfFontSubset::fontFile() const
+{
+    // The glyphs used and, for composite glyphs, the glyphs they are made of.
+    QSet<quint32> keep{0};
+    QList<quint32> pending = m_used.keys();
+    while (!pending.isEmpty()) {
+        const quint32 g = pending.takeLast();
+        if (keep.contains(g))
+            continue;
+        keep.insert(g);
+        const QByteArray data = glyphData(g);
+        if (data.size() < 10 || s16(data, 0) >= 0)
+            continue;
+        qsizetype at = 10;
+        for (;;) {
+            if (at + 4 > data.size())
+                break;
+            const quint16 flags = u16(data, at);
+            const quint16 component = u16(data, at + 2);
+            if (!keep.contains(component))
+                pending.append(component);
+            at += 4 + ((flags & 0x1) ? 4 : 2);
+            if (flags & 0x8) at += 2;
+            else if (flags & 0x40) at += 4;
+            else if (flags & 0x80) at += 8;
+            if (!(flags & 0x20))
+                break;
+        }
+    }
+    QByteArray glyf, loca;
+    for (int g = 0; g < m_numGlyphs; ++g) {
+        put32(loca, quint32(glyf.size()));
+        if (keep.contains(quint32(g))) {
+            glyf += glyphData(quint32(g));
+            while (glyf.size() % 4)
+                glyf.append('\0');
+        }
+    }
+    put32(loca, quint32(glyf.size()));
+
+    QMap<QByteArray, QByteArray> tables = m_tables;
+    tables.insert("glyf", glyf);
+    tables.insert("loca", loca);
+    QByteArray head = tables.value("head");
+    set16(head, 8, 0); // checkSumAdjustment, left at zero
+    set16(head, 10, 0);
+    set16(head, 50, 1); // long loca offsets
+    tables.insert("head", head);
+
+    // The table directory, tables sorted by tag as the format wants.
+    const quint16 count = quint16(tables.size());
+    quint16 power = 1, log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray font;
+    put32(font, 0x00010000);
+    put16(font, count);
+    put16(font, quint16(power * 16));
+    put16(font, log2);
+    put16(font, quint16(count * 16 - power * 16));
+    quint32 offset = 12 + 16 * quint32(count);
+    QByteArray body;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        font += it.key().leftJustified(4, ' ', true);
+        put32(font, checksum(it.value()));
+        put32(font, offset + quint32(body.size()));
+        put32(font, quint32(it.value().size()));
+        body += it.value();
+        while (body.size() % 4)
+            body.append('\0');
+    }
+    return font + body;
+}
+
+QByteArray PdfFontSubset::toUnicode() const
+{
+    QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto it = m_used.cbegin();
+    while (it != m_used.cend()) {
+        const int block = int(std::min<qsizetype>(100, std::distance(it, m_used.cend())));
+        out += QByteArray::number(block) + " beginbfchar\n";
+        for (int i = 0; i < block; ++i, ++it) {
+            appendHex4(out, it.key());
+            out.append(' ');
+            appendHex4(out, it.value());
+            out.append('\n');
+        }
+        out += "endbfchar\n";
+    }
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+QByteArray PdfFontSubset::widths() const
+{
+    QByteArray out = "[";
+    for (auto it = m_used.cbegin(); it != m_used.cend(); ++it)
+        out += QByteArray::number(it.key()) + " [" + number(advance(it.key())) + "] ";
+    out += "]";
+    return out;
+}
+
+QByteArray PdfFontSubset::descriptorFields() const
+{
+    const QByteArray head = table("head"), hhea = table("hhea");
+    const double scale = 1000.0 / m_unitsPerEm;
+    const double ascent = s16(hhea, 4) * scale, descent = s16(hhea, 6) * scale;
+    return "/Flags " + QByteArray::number(m_italic ? 32 + 64 : 32) + " /FontBBox [" + number(s16(head, 36) * scale) + ' '
+        + number(s16(head, 38) * scale) + ' ' + number(s16(head, 40) * scale) + ' ' + number(s16(head, 42) * scale)
+        + "] /ItalicAngle " + (m_italic ? "-12" : "0") + " /Ascent " + number(ascent) + " /Descent " + number(descent)
+        + " /CapHeight " + number(ascent) + " /StemV 80";
+}
+
+} // namespace rpt
