@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QPageSize>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <memory>
 
 namespace rpt {
@@ -20,9 +22,8 @@ constexpr double pointsPerPixel = 72.0 / units::pixelsPerInch;
 
 // Numbers of the content streams: two decimals (a hundredth of a point) are finer than any
 // device draws, and short numbers keep the streams small and quick to compress.
-void appendNumber(QByteArray& out, double v)
+void appendHundredths(QByteArray& out, qint64 n)
 {
-    qint64 n = std::llround(v * 100);
     if (n < 0) {
         out.append('-');
         n = -n;
@@ -45,6 +46,10 @@ void appendNumber(QByteArray& out, double v)
     }
 }
 
+qint64 hundredths(double v) { return std::llround(v * 100); }
+
+void appendNumber(QByteArray& out, double v) { appendHundredths(out, hundredths(v)); }
+
 void appendNumbers(QByteArray& out, std::initializer_list<double> values, const char* op)
 {
     for (const double v : values) {
@@ -59,6 +64,78 @@ void appendColor(QByteArray& out, const QColor& c, const char* op)
 {
     appendNumbers(out, {std::round(c.redF() * 1000) / 1000, std::round(c.greenF() * 1000) / 1000,
                         std::round(c.blueF() * 1000) / 1000}, op);
+}
+
+// A rectangle or a line in hundredths of a point, so that shared edges and ends compare equal.
+struct Box {
+    qint64 left, bottom, width, height;
+};
+
+struct Segment {
+    qint64 x1, y1, x2, y2;
+};
+
+// Fills of one colour in a row cover the union of their rectangles: cells side by side in a row
+// become one rectangle, and rows of equal such rectangles one block.
+void mergeBoxes(std::vector<Box>& boxes)
+{
+    auto join = [&boxes](auto order, auto joins) {
+        std::sort(boxes.begin(), boxes.end(), order);
+        std::size_t kept = 0;
+        for (std::size_t i = 1; i < boxes.size(); ++i) {
+            if (!joins(boxes[kept], boxes[i]))
+                boxes[++kept] = boxes[i];
+        }
+        boxes.resize(boxes.empty() ? 0 : kept + 1);
+    };
+    join([](const Box& a, const Box& b) { return std::tie(a.bottom, a.height, a.left) < std::tie(b.bottom, b.height, b.left); },
+         [](Box& a, const Box& b) {
+             if (a.bottom != b.bottom || a.height != b.height || b.left > a.left + a.width)
+                 return false;
+             a.width = std::max(a.left + a.width, b.left + b.width) - a.left;
+             return true;
+         });
+    join([](const Box& a, const Box& b) { return std::tie(a.left, a.width, a.bottom) < std::tie(b.left, b.width, b.bottom); },
+         [](Box& a, const Box& b) {
+             if (a.left != b.left || a.width != b.width || b.bottom > a.bottom + a.height)
+                 return false;
+             a.height = std::max(a.bottom + a.height, b.bottom + b.height) - a.bottom;
+             return true;
+         });
+}
+
+// Lines of one solid pen: pieces of one horizontal or vertical line that touch or overlap are
+// drawn as one line, which looks the same with square ends (frames of neighbouring cells).
+void mergeSegments(std::vector<Segment>& segments)
+{
+    for (Segment& s : segments)
+        if (std::tie(s.x2, s.y2) < std::tie(s.x1, s.y1)) {
+            std::swap(s.x1, s.x2);
+            std::swap(s.y1, s.y2);
+        }
+    // Horizontal lines by their height, vertical ones by their place across, the others apart.
+    auto kind = [](const Segment& s) { return s.y1 == s.y2 ? 0 : s.x1 == s.x2 ? 1 : 2; };
+    std::sort(segments.begin(), segments.end(), [&kind](const Segment& a, const Segment& b) {
+        const int ka = kind(a), kb = kind(b);
+        if (ka != kb)
+            return ka < kb;
+        if (ka == 0)
+            return std::tie(a.y1, a.x1, a.x2) < std::tie(b.y1, b.x1, b.x2);
+        return std::tie(a.x1, a.y1, a.y2, a.x2) < std::tie(b.x1, b.y1, b.y2, b.x2);
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        Segment& a = segments[kept];
+        const Segment& b = segments[i];
+        const int k = kind(a);
+        if (k == 0 && kind(b) == 0 && a.y1 == b.y1 && b.x1 <= a.x2)
+            a.x2 = std::max(a.x2, b.x2);
+        else if (k == 1 && kind(b) == 1 && a.x1 == b.x1 && b.y1 <= a.y2)
+            a.y2 = std::max(a.y2, b.y2);
+        else
+            segments[++kept] = b;
+    }
+    segments.resize(segments.empty() ? 0 : kept + 1);
 }
 
 bool opaque(const QColor& c) { return c.alpha() == 255; }
@@ -146,7 +223,7 @@ struct StyleInfo {
 
 struct Stroke {
     QPen pen;
-    QByteArray lines; // the page's frame lines in this pen
+    std::vector<Segment> lines; // the page's frame lines in this pen
 };
 
 class DirectWriter {
@@ -168,7 +245,7 @@ private:
     std::vector<StyleInfo> m_styles;
     std::vector<Face> m_faces;
     std::vector<Stroke> m_strokes;
-    QByteArray m_fills;
+    std::vector<Box> m_fills;
     QColor m_fillColor;
     GlyphLine m_line;
 };
@@ -245,9 +322,16 @@ bool DirectWriter::prepareStyle(StyleInfo& info, const Object& o)
 
 void DirectWriter::flushFills(QByteArray& content)
 {
-    if (m_fills.isEmpty())
+    if (m_fills.empty())
         return;
-    content += m_fills;
+    mergeBoxes(m_fills);
+    for (const Box& b : m_fills) {
+        for (const qint64 v : {b.left, b.bottom, b.width, b.height}) {
+            appendHundredths(content, v);
+            content.append(' ');
+        }
+        content += "re\n";
+    }
     content += "f\n";
     m_fills.clear();
 }
@@ -302,7 +386,8 @@ bool DirectWriter::text(StyleInfo& info, const Object& o, const QRectF& r, const
     for (qsizetype i = 0; i < m_line.glyphs.size(); ++i) {
         const quint32 glyph = m_line.glyphs[i];
         const double wanted = m_line.positions[i].x() * pointsPerPixel;
-        const double shift = std::round((pen - wanted) * 1000 / info.size);
+        // Differences of up to a fiftieth of a point are left: no device shows them.
+        const double shift = std::abs(pen - wanted) > 0.02 ? std::round((pen - wanted) * 1000 / info.size) : 0;
         if (shift != 0) {
             out.append('>');
             appendNumber(out, shift);
@@ -348,7 +433,8 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
                     appendColor(content, o.fill, "rg");
                     m_fillColor = o.fill;
                 }
-                appendNumbers(m_fills, {pdfRect.left(), pdfRect.top(), pdfRect.width(), pdfRect.height()}, "re");
+                m_fills.push_back({hundredths(pdfRect.left()), hundredths(pdfRect.top()), hundredths(pdfRect.width()),
+                                   hundredths(pdfRect.height())});
             }
             if (!placed.text.isEmpty()) {
                 const PlacedStyle& style = m_report.styleOf(placed);
@@ -365,9 +451,8 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
                 if (pen < 0)
                     continue;
                 const QPointF a = corners[ends[side][0]], b = corners[ends[side][1]];
-                QByteArray& lines = m_strokes[std::size_t(pen)].lines;
-                appendNumbers(lines, {a.x(), a.y()}, "m");
-                appendNumbers(lines, {b.x(), b.y()}, "l");
+                m_strokes[std::size_t(pen)].lines.push_back(
+                    {hundredths(a.x()), hundredths(a.y()), hundredths(b.x()), hundredths(b.y())});
             }
             break;
         }
@@ -434,10 +519,22 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
         info.text.clear();
     }
     for (Stroke& stroke : m_strokes) {
-        if (stroke.lines.isEmpty())
+        if (stroke.lines.empty())
             continue;
         strokeStyle(content, stroke.pen);
-        content += stroke.lines;
+        mergeSegments(stroke.lines);
+        for (const Segment& line : stroke.lines) {
+            for (const qint64 v : {line.x1, line.y1}) {
+                appendHundredths(content, v);
+                content.append(' ');
+            }
+            content += "m ";
+            for (const qint64 v : {line.x2, line.y2}) {
+                appendHundredths(content, v);
+                content.append(' ');
+            }
+            content += "l\n";
+        }
         content += "S\n";
         stroke.lines.clear();
     }
