@@ -8,6 +8,7 @@ void Paginator::startPass(bool finalPass)
 {
     m_finalPass = finalPass;
     m_out.pages.clear();
+    m_out.pictures.clear();
     m_pageNo = 0;
     m_lastPage = false;
     m_pendingInUse = false;
@@ -40,7 +41,10 @@ void Paginator::place(const Band& band, std::vector<PendingObject>& pending, dou
         placed.text = std::move(p.text);
         placed.name = p.object->name;
         placed.style = p.style;
-        placed.picture = std::move(p.picture);
+        if (!p.picture.isNull()) {
+            m_out.pictures.push_back(std::move(p.picture));
+            placed.picture = int(m_out.pictures.size() - 1);
+        }
         if (m_finalPass && m_userData)
             placed.userData = m_userData(*p.object, placed);
         page.objects.push_back(std::move(placed));

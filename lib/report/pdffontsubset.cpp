@@ -94,6 +94,7 @@ PdfFontSubset::PdfFontSubset(const QRawFont& face)
             return;
     }
     m_advances.resize(std::size_t(m_numGlyphs));
+    m_used.assign(std::size_t(m_numGlyphs), 0);
     for (int g = 0; g < m_numGlyphs; ++g) {
         const int m = std::min(g, metrics - 1);
         m_advances[std::size_t(g)] = std::round(u16(hmtx, m * 4) * 1000.0 / m_unitsPerEm * 100) / 100;
@@ -113,8 +114,8 @@ double PdfFontSubset::advance(quint32 glyph) const
 
 void PdfFontSubset::use(quint32 glyph, char16_t character)
 {
-    if (!m_used.contains(glyph))
-        m_used.insert(glyph, character);
+    if (glyph < m_used.size() && m_used[glyph] == 0)
+        m_used[glyph] = character ? character : u' ';
 }
 
 QByteArray PdfFontSubset::baseFont(int index) const
@@ -137,7 +138,10 @@ QByteArray PdfFontSubset::fontFile() const
 {
     // The glyphs used and, for composite glyphs, the glyphs they are made of.
     QSet<quint32> keep{0};
-    QList<quint32> pending = m_used.keys();
+    QList<quint32> pending;
+    for (std::size_t g = 0; g < m_used.size(); ++g)
+        if (m_used[g])
+            pending.append(quint32(g));
     while (!pending.isEmpty()) {
         const quint32 g = pending.takeLast();
         if (keep.contains(g))
@@ -215,14 +219,18 @@ QByteArray PdfFontSubset::toUnicode() const
                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    auto it = m_used.cbegin();
-    while (it != m_used.cend()) {
-        const int block = int(std::min<qsizetype>(100, std::distance(it, m_used.cend())));
+    // At most a hundred entries a block, as the format wants.
+    QList<quint32> used;
+    for (std::size_t g = 0; g < m_used.size(); ++g)
+        if (m_used[g])
+            used.append(quint32(g));
+    for (qsizetype from = 0; from < used.size(); from += 100) {
+        const qsizetype block = std::min<qsizetype>(100, used.size() - from);
         out += QByteArray::number(block) + " beginbfchar\n";
-        for (int i = 0; i < block; ++i, ++it) {
-            appendHex4(out, it.key());
+        for (qsizetype i = from; i < from + block; ++i) {
+            appendHex4(out, used[i]);
             out.append(' ');
-            appendHex4(out, it.value());
+            appendHex4(out, m_used[used[i]]);
             out.append('\n');
         }
         out += "endbfchar\n";
@@ -234,8 +242,9 @@ QByteArray PdfFontSubset::toUnicode() const
 QByteArray PdfFontSubset::widths() const
 {
     QByteArray out = "[";
-    for (auto it = m_used.cbegin(); it != m_used.cend(); ++it)
-        out += QByteArray::number(it.key()) + " [" + number(advance(it.key())) + "] ";
+    for (std::size_t g = 0; g < m_used.size(); ++g)
+        if (m_used[g])
+            out += QByteArray::number(qulonglong(g)) + " [" + number(advance(quint32(g))) + "] ";
     out += "]";
     return out;
 }

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QRawFont>
 
+#include <vector>
+
 namespace rpt {
 
 class PdfFontSubset {
@@ -43,7 +45,7 @@ private:
     int m_numGlyphs = 0;
     std::vector<quint32> m_loca;     // glyph offsets into glyf, numGlyphs + 1 of them
     std::vector<double> m_advances;  // per glyph, in thousandths of an em
-    QMap<quint32, char16_t> m_used;  // glyphs used, with a character each
+    std::vector<char16_t> m_used;    // per glyph: the character it drew first; 0: not used
 };
 
 } // namespace rpt

@@ -338,7 +338,7 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page)
             if (o.fill.isValid() && o.fill.alpha() > 0 && !o.transparent)
                 fill(s, painter, r, o.fill);
             flushFills(s, painter);
-            paintPicture(painter, style, placed.picture.isNull() ? style.picture : placed.picture, r);
+            paintPicture(painter, style, m_report.pictureOf(placed), r);
             addFrame(s, c, r);
             break;
         case ObjectKind::Barcode:
