@@ -193,6 +193,12 @@ QString plainNumber(double d)
     const double a = std::fabs(d);
     if (a >= 1e15 || a < 1e-4)
         return QString::number(d, 'g', 15);
+    // Most numbers of a report have at most four decimals (money, quantities, kilometres): such
+    // a number is the double nearest to n / 10000 and prints as that decimal, which is what the
+    // fifteen significant digits below give, without their costly conversion.
+    const double scaled = d * 10000;
+    if (std::fabs(scaled) < 1e15 && scaled == std::floor(scaled) && double(qint64(scaled)) / 10000 == d)
+        return plainDecimal(qint64(scaled));
     const int intDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
     QString s = QString::number(d, 'f', std::max(0, 15 - intDigits));
     if (s.contains(u'.')) {
