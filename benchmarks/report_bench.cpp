@@ -41,7 +41,7 @@ public:
         const int column = field.mid(1).toInt();
         switch (column % 3) {
         case 0: return m_row * 10 + column;
-        case 1: return QStringLiteral("Text %1/%2").arg(m_row).arg(column);
+        case 1: return QStringLiteral("Text ") + QString::number(m_row) + u'/' + QString::number(column);
         default: return double(m_row) * 1.25 + column;
         }
     }

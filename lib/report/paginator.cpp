@@ -179,8 +179,11 @@ void Paginator::newPage()
 {
     m_columns = {};
     finishPage();
+    // A page mostly holds as many objects as the one before: room for them is made at once.
+    const std::size_t previousObjects = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
     m_out.pages.push_back({});
     m_out.pages.back().size = pageSize();
+    m_out.pages.back().objects.reserve(previousObjects);
     ++m_pageNo;
     ++m_pageInSection;
     m_y = m_layout->page->margins.top;

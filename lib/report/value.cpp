@@ -214,17 +214,31 @@ QString plainNumber(double d)
 
 QString plainDecimal(qint64 raw)
 {
+    // Written from the last digit backwards into a buffer: this runs for every number printed.
     const bool negative = raw < 0;
-    const quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
-    QString s = QString::number(a / Scale);
+    quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    char16_t digits[32];
+    char16_t* end = digits + 32;
+    char16_t* p = end;
     quint64 frac = a % Scale;
+    a /= Scale;
     if (frac) {
-        QString f = QString::number(frac).rightJustified(4, u'0');
-        while (f.endsWith(u'0'))
-            f.chop(1);
-        s += u'.' + f;
+        int places = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --places;
+        }
+        for (int i = 0; i < places; ++i, frac /= 10)
+            *--p = char16_t(u'0' + frac % 10);
+        *--p = u'.';
     }
-    return negative && a ? u'-' + s : s;
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (negative && raw != 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString Value::toText() const

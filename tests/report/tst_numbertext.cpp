@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace rpt;
 
@@ -57,6 +58,25 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(plainNumber(value), text);
         QCOMPARE(plainNumber(value), fifteenDigits(value));
+    }
+
+    // Decimals kept in ten-thousandths print their digits, without trailing zeros.
+    void decimalsPrintTheirDigits_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("0");
+        QTest::newRow("whole") << qint64(123450000) << QStringLiteral("12345");
+        QTest::newRow("half, negative") << qint64(-5000) << QStringLiteral("-0.5");
+        QTest::newRow("smallest step") << qint64(1) << QStringLiteral("0.0001");
+        QTest::newRow("inner zeros") << qint64(10203) << QStringLiteral("1.0203");
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << QStringLiteral("-922337203685477.5808");
+    }
+    void decimalsPrintTheirDigits()
+    {
+        QFETCH(qint64, raw);
+        QFETCH(QString, text);
+        QCOMPARE(plainDecimal(raw), text);
     }
 
     // Many values of every kind: the quick path never prints otherwise than the long one.
