@@ -565,7 +565,8 @@ std::optional<QByteArray> DirectWriter::write()
         const PdfFontSubset& subset = *m_faces[i].subset;
         const QByteArray name = subset.baseFont(int(i));
         const int type0 = file.reserve(), cid = file.reserve(), descriptor = file.reserve(), fontFile = file.reserve(),
-                  toUnicode = file.reserve();
+                  toUnicode = file.reserve(), cidToGid = file.reserve();
+        file.stream(cidToGid, {}, subset.cidToGidMap());
         const QByteArray font = subset.fontFile();
         file.stream(fontFile, " /Length1 " + QByteArray::number(font.size()), font);
         file.stream(toUnicode, {}, subset.toUnicode());
@@ -573,7 +574,7 @@ std::optional<QByteArray> DirectWriter::write()
                                     + " /FontFile2 " + QByteArray::number(fontFile) + " 0 R >>");
         file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
                              + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                             + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + subset.widths() + " >>");
+                             + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(cidToGid) + " 0 R /W " + subset.widths() + " >>");
         file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                                + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
         fonts += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(type0) + " 0 R ";

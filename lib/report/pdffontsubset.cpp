@@ -1,5 +1,6 @@
 #include "pdffontsubset.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -61,9 +62,9 @@ void appendHex4(QByteArray& out, quint32 v)
 
 QByteArray number(double v) { return QByteArray::number(std::round(v * 100) / 100, 'f', 2); }
 
-// Tables the subset keeps: the outlines and metrics a PDF reader needs and the hinting
-// programs the outlines call.
-const char* const keptTables[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf", "cvt ", "fpgm", "prep"};
+// Tables the subset keeps: the outlines and metrics a PDF reader needs. The hinting programs are
+// left out, and the glyphs' instructions with them: readers draw the outlines unhinted.
+const char* const keptTables[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf"};
 
 } // namespace
 
@@ -134,56 +135,134 @@ QByteArray PdfFontSubset::glyphData(quint32 glyph) const
     return table("glyf").mid(from, to - from);
 }
 
-QByteArray PdfFontSubset::fontFile() const
+// Calls `visit` with the offset of each component's glyph number in a composite glyph.
+template<typename Visit>
+void forEachComponent(const QByteArray& data, Visit visit)
 {
-    // The glyphs used and, for composite glyphs, the glyphs they are made of.
-    QSet<quint32> keep{0};
-    QList<quint32> pending;
+    if (data.size() < 10 || s16(data, 0) >= 0)
+        return;
+    qsizetype at = 10;
+    while (at + 4 <= data.size()) {
+        const quint16 flags = u16(data, at);
+        visit(at + 2);
+        at += 4 + ((flags & 0x1) ? 4 : 2);
+        if (flags & 0x8) at += 2;
+        else if (flags & 0x40) at += 4;
+        else if (flags & 0x80) at += 8;
+        if (!(flags & 0x20))
+            break;
+    }
+}
+
+// The glyph without its hinting instructions.
+QByteArray withoutInstructions(const QByteArray& data)
+{
+    if (data.size() < 10)
+        return data;
+    const qint16 contours = s16(data, 0);
+    if (contours >= 0) {
+        const qsizetype at = 10 + qsizetype(contours) * 2;
+        if (at + 2 > data.size())
+            return data;
+        const qsizetype length = u16(data, at);
+        QByteArray out = data.left(at);
+        put16(out, 0);
+        out += data.mid(at + 2 + length);
+        return out;
+    }
+    QByteArray out = data;
+    qsizetype end = data.size();
+    forEachComponent(data, [&](qsizetype at) {
+        const qsizetype flagsAt = at - 2;
+        const quint16 flags = u16(out, flagsAt);
+        set16(out, flagsAt, quint16(flags & ~0x100));
+        qsizetype next = at + 2 + ((flags & 0x1) ? 4 : 2);
+        if (flags & 0x8) next += 2;
+        else if (flags & 0x40) next += 4;
+        else if (flags & 0x80) next += 8;
+        end = next;
+    });
+    return out.left(std::min(end, out.size()));
+}
+
+QList<quint32> PdfFontSubset::keptGlyphs() const
+{
+    // The glyphs used and, for composite glyphs, the glyphs they are made of; glyph 0 always.
+    QSet<quint32> keep;
+    QList<quint32> pending{0};
     for (std::size_t g = 0; g < m_used.size(); ++g)
         if (m_used[g])
             pending.append(quint32(g));
     while (!pending.isEmpty()) {
         const quint32 g = pending.takeLast();
-        if (keep.contains(g))
+        if (g >= quint32(m_numGlyphs) || keep.contains(g))
             continue;
         keep.insert(g);
         const QByteArray data = glyphData(g);
-        if (data.size() < 10 || s16(data, 0) >= 0)
-            continue;
-        qsizetype at = 10;
-        for (;;) {
-            if (at + 4 > data.size())
-                break;
-            const quint16 flags = u16(data, at);
-            const quint16 component = u16(data, at + 2);
-            if (!keep.contains(component))
-                pending.append(component);
-            at += 4 + ((flags & 0x1) ? 4 : 2);
-            if (flags & 0x8) at += 2;
-            else if (flags & 0x40) at += 4;
-            else if (flags & 0x80) at += 8;
-            if (!(flags & 0x20))
-                break;
-        }
+        forEachComponent(data, [&](qsizetype at) { pending.append(u16(data, at)); });
     }
-    QByteArray glyf, loca;
-    for (int g = 0; g < m_numGlyphs; ++g) {
-        put32(loca, quint32(glyf.size()));
-        if (keep.contains(quint32(g))) {
-            glyf += glyphData(quint32(g));
-            while (glyf.size() % 4)
-                glyf.append('\0');
-        }
+    QList<quint32> kept(keep.begin(), keep.end());
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+QByteArray PdfFontSubset::cidToGidMap() const
+{
+    // The content streams name glyphs by the face's numbers; the subset numbers them anew.
+    const QList<quint32> kept = keptGlyphs();
+    QByteArray map;
+    map.fill('\0', qsizetype(kept.last() + 1) * 2);
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        set16(map, qsizetype(kept[i]) * 2, quint16(i));
+    return map;
+}
+
+QByteArray PdfFontSubset::fontFile() const
+{
+    const QList<quint32> kept = keptGlyphs();
+    QHash<quint32, quint16> newNumber;
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        newNumber.insert(kept[i], quint16(i));
+    const QByteArray oldHmtx = table("hmtx");
+    const int metrics = u16(table("hhea"), 34);
+    QByteArray glyf, hmtx;
+    std::vector<quint32> offsets;
+    for (const quint32 g : kept) {
+        offsets.push_back(quint32(glyf.size()));
+        QByteArray data = withoutInstructions(glyphData(g));
+        forEachComponent(data, [&](qsizetype at) { set16(data, at, newNumber.value(u16(data, at))); });
+        glyf += data;
+        while (glyf.size() % 4)
+            glyf.append('\0');
+        const int m = std::min(int(g), metrics - 1);
+        put16(hmtx, u16(oldHmtx, m * 4));
+        put16(hmtx, int(g) < metrics ? u16(oldHmtx, m * 4 + 2) : u16(oldHmtx, metrics * 4 + (int(g) - metrics) * 2));
     }
-    put32(loca, quint32(glyf.size()));
+    offsets.push_back(quint32(glyf.size()));
+    // Short offsets (halved, in 16 bits) while the outlines are small enough.
+    const bool shortOffsets = glyf.size() < 0x20000;
+    QByteArray loca;
+    for (const quint32 offset : offsets) {
+        if (shortOffsets)
+            put16(loca, quint16(offset / 2));
+        else
+            put32(loca, offset);
+    }
 
     QMap<QByteArray, QByteArray> tables = m_tables;
     tables.insert("glyf", glyf);
     tables.insert("loca", loca);
+    tables.insert("hmtx", hmtx);
+    QByteArray hhea = tables.value("hhea");
+    set16(hhea, 34, quint16(kept.size()));
+    tables.insert("hhea", hhea);
+    QByteArray maxp = tables.value("maxp");
+    set16(maxp, 4, quint16(kept.size()));
+    tables.insert("maxp", maxp);
     QByteArray head = tables.value("head");
     set16(head, 8, 0); // checkSumAdjustment, left at zero
     set16(head, 10, 0);
-    set16(head, 50, 1); // long loca offsets
+    set16(head, 50, shortOffsets ? 0 : 1);
     tables.insert("head", head);
 
     // The table directory, tables sorted by tag as the format wants.

@@ -28,7 +28,8 @@ public:
 
     // The PostScript name of the face, with a subset tag made from `index`.
     QByteArray baseFont(int index) const;
-    QByteArray fontFile() const;    // the subset TrueType font
+    QByteArray fontFile() const;    // the subset TrueType font, its glyphs numbered anew
+    QByteArray cidToGidMap() const; // from the face's glyph numbers (the CIDs) to the subset's
     QByteArray toUnicode() const;   // the CMap from glyphs to characters
     QByteArray widths() const;      // the /W array of the glyphs used
     QByteArray descriptorFields() const; // /Flags, /FontBBox, /ItalicAngle, /Ascent, /Descent...
@@ -36,6 +37,7 @@ public:
 private:
     QByteArray table(const char* tag) const { return m_tables.value(QByteArray(tag)); }
     QByteArray glyphData(quint32 glyph) const;
+    QList<quint32> keptGlyphs() const;
 
     QMap<QByteArray, QByteArray> m_tables;
     QByteArray m_name;
