@@ -37,7 +37,7 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
     // The document is made in memory and written in one checked step, so a file that cannot be
     // written is an error and the file that was there stays as it was. Pages of framed single
     // lines are written directly, many times faster; anything else goes through the painter.
-    if (how == PdfWriting::Quickest && qEnvironmentVariableIsEmpty("ODEX_PDF_PAINTER"))
+    if (how == PdfWriting::Quickest)
         if (const std::optional<QByteArray> direct = directPdf(report))
             return writeFileSafely(path, *direct, error);
     QBuffer document;

@@ -67,29 +67,40 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QImage pageImage(const QString& pdf, int page)
+QImage pageImage(const QString& pdf, int page, int dpi = 96)
 {
     const QString base = pdf + QStringLiteral("-%1").arg(page);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QString::number(page),
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
                                      QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
                                      QStringLiteral("-png"), pdf, base});
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// Share of the pixels that differ clearly (by more than a quarter of the range in a channel).
-double differingShare(const QImage& a, const QImage& b)
+bool close(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 64 && std::abs(qGreen(a) - qGreen(b)) <= 64 && std::abs(qBlue(a) - qBlue(b)) <= 64;
+}
+
+// Share of the pixels of `a` that differ clearly (by more than a quarter of the range in a
+// channel) from the pixels of `b` within `reach` pixels: a reach of 1 forgives a glyph that the
+// rasteriser snapped to the next pixel row.
+double differingShare(const QImage& a, const QImage& b, int reach = 0)
 {
     if (a.size() != b.size() || a.isNull())
         return 1;
     qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (std::abs(qRed(pa[x]) - qRed(pb[x])) > 64 || std::abs(qGreen(pa[x]) - qGreen(pb[x])) > 64
-                || std::abs(qBlue(pa[x]) - qBlue(pb[x])) > 64)
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y);
+            if (close(pa, b.pixel(x, y)))
+                continue;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
+                    near = b.valid(x + dx, y + dy) && close(pa, b.pixel(x + dx, y + dy));
+            if (!near)
                 ++differing;
-    }
+        }
     return double(differing) / (qint64(a.width()) * a.height());
 }
 
@@ -215,13 +226,20 @@ private slots:
     void textIsSearchable()
     {
         QFETCH(QString, line);
-        Object o = framed(QStringLiteral("t"), {0, 0, 600, 30}, line, HAlign::Left, {});
+        Object o = text(QStringLiteral("t"), {0, 0, 600, 30}, line);
         const PreparedReport out = prepared({band(BandKind::ReportTitle, 40, {o})});
         QVERIFY(directPdf(out).has_value());
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+        const QString pdf = dir.filePath(QStringLiteral("t.pdf")), painted = dir.filePath(QStringLiteral("p.pdf"));
         QVERIFY(exportPdf(out, pdf));
+        QVERIFY(exportPdf(out, painted, nullptr, PdfWriting::Painter));
         QCOMPARE(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).trimmed(), line);
+        // The letters made of several outlines (accents) are drawn whole.
+        const QImage a = pageImage(pdf, 1, 300);
+        const double ink = inkShare(a);
+        QVERIFY(ink > 0.0003);
+        const double differing = differingShare(a, pageImage(painted, 1, 300), 1);
+        QVERIFY(differing < ink * 0.05);
         const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
         // One embedded subset of Liberation Sans, with its map to characters.
         QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("[A-Z]{6}\\+LiberationSans-Regular\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes"))),
