@@ -161,7 +161,7 @@ void run(int rows, const QString& dir)
     double pagesPerSecond = 0;
     for (const rpt::PdfWriting how : {rpt::PdfWriting::Quickest, rpt::PdfWriting::Painter}) {
         const bool quickest = how == rpt::PdfWriting::Quickest;
-        const QString pdf = dir + QStringLiteral("/bench-%1%2.pdf").arg(rows).arg(quickest ? "" : "-painter");
+        const QString pdf = dir + QStringLiteral("/bench-%1%2.pdf").arg(rows).arg(quickest ? QString() : QStringLiteral("-painter"));
         timer.restart();
         cpu = cpuSeconds();
         QString error;
