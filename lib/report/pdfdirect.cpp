@@ -60,10 +60,15 @@ void appendNumbers(QByteArray& out, std::initializer_list<double> values, const 
     out.append('\n');
 }
 
+// Colour parts with three decimals: finer than the 256 steps of a colour part.
 void appendColor(QByteArray& out, const QColor& c, const char* op)
 {
-    appendNumbers(out, {std::round(c.redF() * 1000) / 1000, std::round(c.greenF() * 1000) / 1000,
-                        std::round(c.blueF() * 1000) / 1000}, op);
+    for (const float part : {c.redF(), c.greenF(), c.blueF()}) {
+        out += QByteArray::number(double(part), 'g', 3);
+        out.append(' ');
+    }
+    out.append(op);
+    out.append('\n');
 }
 
 // A rectangle or a line in hundredths of a point, so that shared edges and ends compare equal.
@@ -164,12 +169,12 @@ public:
         m_data += body;
         m_data += "\nendobj\n";
     }
-    void stream(int number, const QByteArray& dictionary, const QByteArray& data, bool compress = true)
+    void stream(int number, const QByteArray& dictionary, const QByteArray& data)
     {
         // qCompress puts the length before the zlib stream; the PDF wants the zlib stream alone.
-        const QByteArray packed = compress ? qCompress(data, 6).mid(4) : data;
+        const QByteArray packed = qCompress(data, 6).mid(4);
         begin(number);
-        m_data += "<<" + dictionary + (compress ? " /Filter /FlateDecode" : "") + " /Length "
+        m_data += "<<" + dictionary + " /Filter /FlateDecode /Length "
             + QByteArray::number(packed.size()) + ">>\nstream\n";
         m_data += packed;
         m_data += "\nendstream\nendobj\n";
@@ -207,7 +212,6 @@ QByteArray textString(const QString& text)
 struct Face {
     QRawFont raw;
     std::unique_ptr<PdfFontSubset> subset;
-    int object = 0; // the Type0 font
 };
 
 // What a style draws here, worked out once.
@@ -232,7 +236,7 @@ public:
     std::optional<QByteArray> write();
 
 private:
-    bool prepareStyle(StyleInfo& info, const Object& o);
+    void prepareStyle(StyleInfo& info, const Object& o);
     int faceOf(const QRawFont& raw);
     int strokeOf(const LineStyle& line, bool* drawable);
     bool page(const PreparedPage& page, double height, QByteArray& content);
@@ -285,12 +289,13 @@ int DirectWriter::strokeOf(const LineStyle& line, bool* drawable)
     return int(m_strokes.size() - 1);
 }
 
-bool DirectWriter::prepareStyle(StyleInfo& info, const Object& o)
+void DirectWriter::prepareStyle(StyleInfo& info, const Object& o)
 {
     info.ready = true;
     switch (o.kind) {
     case ObjectKind::Unknown:
-        return info.drawable = true;
+        info.drawable = true;
+        return;
     case ObjectKind::Line:
     case ObjectKind::Shape: {
         bool none = false;
@@ -298,26 +303,26 @@ bool DirectWriter::prepareStyle(StyleInfo& info, const Object& o)
         const bool shapeDrawable = o.kind == ObjectKind::Line
             || o.shape == ShapeType::Rectangle || o.shape == ShapeType::Other
             || o.shape == ShapeType::HorizontalLine || o.shape == ShapeType::VerticalLine;
-        return info.drawable = penDrawable && shapeDrawable && (!visible(o.fill) || opaque(o.fill));
+        info.drawable = penDrawable && shapeDrawable && (!visible(o.fill) || opaque(o.fill));
+        return;
     }
     case ObjectKind::Text:
         break;
     default:
-        return info.drawable = false;
+        return;
     }
     if ((visible(o.fill) && !opaque(o.fill)) || (o.font.color.isValid() && !opaque(o.font.color)) || o.rotation != 0)
-        return info.drawable = false;
+        return;
     const LineStyle* sides[4] = {&o.frame.left, &o.frame.top, &o.frame.right, &o.frame.bottom};
     for (int i = 0; i < 4; ++i) {
         bool drawable = false;
         info.framePens[std::size_t(i)] = strokeOf(*sides[i], &drawable);
         if (!drawable)
-            return info.drawable = false;
+            return;
     }
     info.raw = singleLineFace(o);
     info.size = (o.font.pointSize() > 0 ? o.font.pointSize() : 10);
     info.drawable = true;
-    return true;
 }
 
 void DirectWriter::flushFills(QByteArray& content)
