@@ -1,7 +1,10 @@
 // Report engine figures: preparation time and peak memory for a generated data set through a
 // one-line detail band of ten text objects with a page header and footer, and PDF export speed,
-// at 10,000 and 100,000 rows (only 10,000 when given any argument). Prints the figures;
-// asserts nothing.
+// beside the same table drawn by ReportLab's canvas. Prints the figures; asserts nothing.
+//
+//   report_bench [--keep DIR] [ROWS...]   (rows: 10,000 and 100,000 when none are given)
+//
+// --keep DIR leaves the PDF files in DIR, to look at them.
 
 #include "report/datainterface.h"
 #include "report/model.h"
@@ -38,7 +41,7 @@ public:
         const int column = field.mid(1).toInt();
         switch (column % 3) {
         case 0: return m_row * 10 + column;
-        case 1: return QStringLiteral("Text %1/%2").arg(m_row).arg(column);
+        case 1: return QStringLiteral("Text ") + QString::number(m_row) + u'/' + QString::number(column);
         default: return double(m_row) * 1.25 + column;
         }
     }
@@ -151,24 +154,33 @@ void run(int rows, const QString& dir)
     const double prepareCpu = cpuSeconds() - cpu;
     const long peak = peakMemoryKb();
 
-    const QString pdf = dir + QStringLiteral("/bench-%1.pdf").arg(rows);
-    timer.restart();
-    cpu = cpuSeconds();
-    QString error;
-    if (!rpt::exportPdf(prepared, pdf, &error))
-        std::fprintf(stderr, "PDF export failed: %s\n", qPrintable(error));
-    const double pdfSeconds = timer.nsecsElapsed() / 1e9;
-    const double pdfCpu = cpuSeconds() - cpu;
     const int pages = int(prepared.pages.size());
     std::printf("%7d rows  %5d pages  preparation %6.3f s processor (%6.3f s elapsed, %4.1f us/row)  "
-                "peak memory %6.1f MB  PDF %6.2f s processor = %5.0f pages/s (%6.2f s elapsed, %5.1f MB file)\n",
-                rows, pages, prepareCpu, prepareSeconds, prepareCpu * 1e6 / rows, peak / 1024.0, pdfCpu,
-                pages / pdfCpu, pdfSeconds, QFile(pdf).size() / 1048576.0);
+                "peak RSS after preparation %6.1f MB\n",
+                rows, pages, prepareCpu, prepareSeconds, prepareCpu * 1e6 / rows, peak / 1024.0);
+    double pagesPerSecond = 0;
+    for (const rpt::PdfWriting how : {rpt::PdfWriting::Quickest, rpt::PdfWriting::Painter}) {
+        const bool quickest = how == rpt::PdfWriting::Quickest;
+        const QString pdf = dir + QStringLiteral("/bench-%1%2.pdf").arg(rows).arg(quickest ? QString() : QStringLiteral("-painter"));
+        timer.restart();
+        cpu = cpuSeconds();
+        QString error;
+        if (!rpt::exportPdf(prepared, pdf, &error, how))
+            std::fprintf(stderr, "PDF export failed: %s\n", qPrintable(error));
+        const double pdfSeconds = timer.nsecsElapsed() / 1e9;
+        const double pdfCpu = cpuSeconds() - cpu;
+        if (quickest)
+            pagesPerSecond = pages / pdfCpu;
+        std::printf("%7d rows  PDF %-16s %6.2f s processor = %5.0f pages/s (%6.2f s elapsed, %5.1f MB file)  "
+                    "peak RSS %6.1f MB\n",
+                    rows, quickest ? "(export)" : "(painter only)", pdfCpu, pages / pdfCpu, pdfSeconds,
+                    QFile(pdf).size() / 1048576.0, peakMemoryKb() / 1024.0);
+    }
     double referenceMb = 0;
     const double reference = referencePagesPerSecond(rows, dir, &referenceMb);
     if (reference > 0)
         std::printf("%7d rows  ReportLab canvas reference: %5.0f pages/s (%5.1f MB file); Odex PDF / reference = %.2f\n",
-                    rows, reference, referenceMb, pages / pdfCpu / reference);
+                    rows, reference, referenceMb, pagesPerSecond / reference);
     else
         std::printf("%7d rows  ReportLab reference not run (benchmarks/setup_reference.sh installs it)\n", rows);
     std::fflush(stdout);
@@ -181,10 +193,29 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    QString dir = temporary.path();
+    QList<int> rowCounts;
+    const QStringList arguments = app.arguments().mid(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--keep" && i + 1 < arguments.size()) {
+            dir = arguments[++i];
+            QDir().mkpath(dir);
+            continue;
+        }
+        bool ok = false;
+        const int rows = arguments[i].toInt(&ok);
+        if (!ok || rows <= 0) {
+            std::fprintf(stderr, "usage: report_bench [--keep DIR] [ROWS...]\n");
+            return 2;
+        }
+        rowCounts.append(rows);
+    }
+    if (rowCounts.isEmpty())
+        rowCounts = {10000, 100000};
     std::printf("Report engine: one-line detail band of ten text objects, page header and footer, A4\n");
-    std::printf("(goals at 100,000 rows: preparation under 2 s, peak memory under 400 MB, PDF at least 200 pages/s)\n");
-    run(10000, dir.path());
-    if (argc < 2) run(100000, dir.path());
+    std::printf("(goals at 100,000 rows: preparation under 0.5 s, peak memory under 150 MB, PDF at least 500 pages/s)\n");
+    for (const int rows : rowCounts)
+        run(rows, dir);
     return 0;
 }

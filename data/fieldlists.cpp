@@ -119,4 +119,16 @@ QList<ds::FieldDef> deadlines()
             text(u"Nota"_s, 255).label(u"Nota"_s).width(24), boolean(u"Efectuat"_s).label(u"Efectuat"_s).width(8)};
 }
 
+QList<ds::FieldDef> deadlineKinds()
+{
+    return {integer(u"Ordine"_s).hidden(), text(u"Tip"_s, 20).label(u"Tip"_s).width(16)};
+}
+
+QList<ds::FieldDef> deadlinesInPeriod()
+{
+    return {autoInc(u"id"_s), integer(u"id_masina"_s), text(u"Tip"_s, 20), dateTime(u"DataScadenta"_s), integer(u"KmScadenta"_s),
+            text(u"Emitent"_s, 100), currency(u"Cost"_s), text(u"Nota"_s, 255), boolean(u"Efectuat"_s),
+            text(u"SerialNumber"_s, 15).joined(), text(u"ProductName"_s, 50).joined(), text(u"Proprietar"_s, 100).joined()};
+}
+
 } // namespace fieldlists

@@ -8,6 +8,7 @@ void Paginator::startPass(bool finalPass)
 {
     m_finalPass = finalPass;
     m_out.pages.clear();
+    m_out.pictures.clear();
     m_pageNo = 0;
     m_lastPage = false;
     m_pendingInUse = false;
@@ -40,7 +41,10 @@ void Paginator::place(const Band& band, std::vector<PendingObject>& pending, dou
         placed.text = std::move(p.text);
         placed.name = p.object->name;
         placed.style = p.style;
-        placed.picture = std::move(p.picture);
+        if (!p.picture.isNull()) {
+            m_out.pictures.push_back(std::move(p.picture));
+            placed.picture = int(m_out.pictures.size() - 1);
+        }
         if (m_finalPass && m_userData)
             placed.userData = m_userData(*p.object, placed);
         page.objects.push_back(std::move(placed));
@@ -175,8 +179,11 @@ void Paginator::newPage()
 {
     m_columns = {};
     finishPage();
+    // A page mostly holds as many objects as the one before: room for them is made at once.
+    const std::size_t previousObjects = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
     m_out.pages.push_back({});
     m_out.pages.back().size = pageSize();
+    m_out.pages.back().objects.reserve(previousObjects);
     ++m_pageNo;
     ++m_pageInSection;
     m_y = m_layout->page->margins.top;

@@ -1,5 +1,6 @@
 #include "pdfexport.h"
 
+#include "report/pdfdirect.h"
 #include "report/render.h"
 #include "report/safewrite.h"
 #include "report/units.h"
@@ -26,7 +27,7 @@ QPageSize pageSizeOf(const PreparedPage& page)
 
 } // namespace
 
-bool exportPdf(const PreparedReport& report, const QString& path, QString* error)
+bool exportPdf(const PreparedReport& report, const QString& path, QString* error, PdfWriting how)
 {
     if (report.pages.empty()) {
         if (error)
@@ -34,7 +35,11 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
         return false;
     }
     // The document is made in memory and written in one checked step, so a file that cannot be
-    // written is an error and the file that was there stays as it was.
+    // written is an error and the file that was there stays as it was. Pages of framed single
+    // lines are written directly, many times faster; anything else goes through the painter.
+    if (how == PdfWriting::Quickest)
+        if (const std::optional<QByteArray> direct = directPdf(report))
+            return writeFileSafely(path, *direct, error);
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     QPdfWriter writer(&document);

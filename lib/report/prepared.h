@@ -31,7 +31,7 @@ struct PlacedObject {
     QString name;     // name of the template object
     int style = 0;    // index into PreparedReport::styles
     std::optional<qint32> userData;
-    QImage picture;   // a picture read from the data; null: the template's own picture
+    int picture = -1; // a picture read from the data (index into PreparedReport::pictures); -1: the template's own
 };
 
 struct PreparedPage {
@@ -47,6 +47,12 @@ struct PreparedReport {
     QString title;
     QDateTime preparedAt; // the moment the preparation started (StartDateTime)
     QStringList warnings; // objects and bands left out, scripts not run
+    std::vector<QImage> pictures; // pictures read from the data, kept apart: most objects have none
+
+    const QImage& pictureOf(const PlacedObject& o) const
+    {
+        return o.picture >= 0 ? pictures[std::size_t(o.picture)] : styleOf(o).picture;
+    }
 
     const PlacedStyle& styleOf(const PlacedObject& o) const { return styles[std::size_t(o.style)]; }
     bool isEmpty() const { return pages.empty(); }

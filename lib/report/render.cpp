@@ -3,6 +3,7 @@
 #include "report/barcode.h"
 #include "report/htmltext.h"
 #include "report/renderfont.h"
+#include "report/simpleline.h"
 
 #include <QGlyphRun>
 #include <QRawFont>
@@ -29,6 +30,8 @@ Qt::PenStyle penStyle(const QString& style)
     return Qt::SolidLine;
 }
 
+} // namespace
+
 QPen makePen(const LineStyle& line)
 {
     QPen pen(line.color.isValid() ? line.color : QColor(Qt::black));
@@ -37,6 +40,8 @@ QPen makePen(const LineStyle& line)
     pen.setCapStyle(Qt::SquareCap);
     return pen;
 }
+
+namespace {
 
 int alignmentFlags(const Object& o)
 {
@@ -176,12 +181,6 @@ struct StyleCache {
     std::array<int, 4> framePens{-1, -1, -1, -1}; // index into ReportPainter's pens; -1: no line
 };
 
-// One single line gathered for drawing as a run of glyphs.
-struct GlyphLine {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-};
-
 } // namespace
 
 struct ReportPainter::State {
@@ -212,54 +211,10 @@ int penIndex(std::vector<QPen>& pens, const LineStyle& s)
 void prepareStyle(ReportPainter::State& state, StyleCache& c, const Object& o)
 {
     c.font = makeFont(o.font, state.dpi);
-    const double pt = o.font.pointSize() > 0 ? o.font.pointSize() : 10;
-    QFont face = c.font;
-    face.setPointSizeF(pt);
-    c.raw = QRawFont::fromFont(face);
-    if (c.raw.isValid())
-        c.raw.setPixelSize(pt * 96.0 / 72.0);
+    c.raw = singleLineFace(o);
     c.framePens = {penIndex(state.pens, o.frame.left), penIndex(state.pens, o.frame.top),
                    penIndex(state.pens, o.frame.right), penIndex(state.pens, o.frame.bottom)};
     c.ready = true;
-}
-
-// One line that fits its rectangle and whose characters the face has is placed by the face's
-// own advances, at the spot the text layout would give it, which is much cheaper than laying
-// out each text; anything else (wrapping, several lines, characters from fallback faces,
-// underlined or struck text, a line cut by its rectangle) goes through the text layout.
-// Answers whether the line was added to `out`, the page's lines of its style.
-bool placeSimpleLine(const QRawFont& raw, const Object& o, const QRectF& r, const QString& text, GlyphLine& out)
-{
-    if (!raw.isValid() || o.wordWrap || o.hAlign == HAlign::Justify || o.font.underline || o.font.strikeOut
-        || text.contains(u'\n') || text.contains(u'\t'))
-        return false;
-    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-    if (glyphs.size() != text.size() || glyphs.contains(0u))
-        return false;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    double width = 0;
-    for (const QPointF& a : advances)
-        width += a.x();
-    const double height = raw.ascent() + raw.descent();
-    if (width > r.width() || height > r.height())
-        return false;
-    double x = r.left();
-    if (o.hAlign == HAlign::Center)
-        x += (r.width() - width) / 2;
-    else if (o.hAlign == HAlign::Right)
-        x += r.width() - width;
-    double y = r.top();
-    if (o.vAlign == VAlign::Center)
-        y += (r.height() - height) / 2;
-    else if (o.vAlign == VAlign::Bottom)
-        y += r.height() - height;
-    y += raw.ascent();
-    out.glyphs += glyphs;
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        out.positions.append(QPointF(x, y));
-        x += advances[i].x();
-    }
-    return true;
 }
 
 void drawLine(QPainter& painter, const QRawFont& raw, const QColor& color, const GlyphLine& line)
@@ -383,7 +338,7 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page)
             if (o.fill.isValid() && o.fill.alpha() > 0 && !o.transparent)
                 fill(s, painter, r, o.fill);
             flushFills(s, painter);
-            paintPicture(painter, style, placed.picture.isNull() ? style.picture : placed.picture, r);
+            paintPicture(painter, style, m_report.pictureOf(placed), r);
             addFrame(s, c, r);
             break;
         case ObjectKind::Barcode:

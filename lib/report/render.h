@@ -7,9 +7,14 @@
 
 #include <memory>
 
+#include <QPen>
+
 class QPainter;
 
 namespace rpt {
+
+// The pen of a frame side, a line or a shape's outline.
+QPen makePen(const LineStyle& line);
 
 // Paints `page` with the painter's coordinates in page units (96-dpi pixels, the paper's
 // top-left corner at 0,0). Fonts are sized for the painter's device, so any resolution works.

@@ -193,6 +193,12 @@ QString plainNumber(double d)
     const double a = std::fabs(d);
     if (a >= 1e15 || a < 1e-4)
         return QString::number(d, 'g', 15);
+    // Most numbers of a report have at most four decimals (money, quantities, kilometres): such
+    // a number is the double nearest to n / 10000 and prints as that decimal, which is what the
+    // fifteen significant digits below give, without their costly conversion.
+    const double scaled = d * 10000;
+    if (std::fabs(scaled) < 1e15 && scaled == std::floor(scaled) && double(qint64(scaled)) / 10000 == d)
+        return plainDecimal(qint64(scaled));
     const int intDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
     QString s = QString::number(d, 'f', std::max(0, 15 - intDigits));
     if (s.contains(u'.')) {
@@ -208,17 +214,31 @@ QString plainNumber(double d)
 
 QString plainDecimal(qint64 raw)
 {
+    // Written from the last digit backwards into a buffer: this runs for every number printed.
     const bool negative = raw < 0;
-    const quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
-    QString s = QString::number(a / Scale);
+    quint64 a = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    char16_t digits[32];
+    char16_t* end = digits + 32;
+    char16_t* p = end;
     quint64 frac = a % Scale;
+    a /= Scale;
     if (frac) {
-        QString f = QString::number(frac).rightJustified(4, u'0');
-        while (f.endsWith(u'0'))
-            f.chop(1);
-        s += u'.' + f;
+        int places = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --places;
+        }
+        for (int i = 0; i < places; ++i, frac /= 10)
+            *--p = char16_t(u'0' + frac % 10);
+        *--p = u'.';
     }
-    return negative && a ? u'-' + s : s;
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (negative && raw != 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString Value::toText() const

@@ -3,6 +3,7 @@
 // refused untouched.
 #include <data/demofleet.h>
 #include <data/dm.h>
+#include <data/termenedeschise.h>
 #include <data/fleetexport.h>
 #include <dataset/error.h>
 #include <fleetfixture.h>
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +95,28 @@ private slots:
                             u"S.Id_firma <> M.Id_firma"_s), 0);
         QCOMPARE(m_db.count(u"IstoricCurse C"_s, u"not exists (select 1 from Soferi S where S.ID = C.Id_Sofer)"_s), 0);
         QCOMPARE(m_db.count(u"IstoricCurse"_s, u"Sfarsitulactivitatii <= Inceputulactivitatii"_s), 0);
+    }
+
+    // Every car has its deadlines; as of the last day some are overdue, some near, most later,
+    // one by kilometres past, and last year's insurance is done.
+    void deadlinesOfEveryUrgency()
+    {
+        QCOMPARE(m_db.count(u"Masini M"_s, u"not exists (select 1 from Termene T where T.id_masina = M.id)"_s), 0);
+        QCOMPARE(m_db.count(u"Termene"_s, u"Tip = 'RCA' and Efectuat = true"_s), 12);
+        QCOMPARE(m_db.count(u"Termene"_s, u"Tip = 'Revizie' and KmScadenta is not null and DataScadenta is null"_s), 12);
+        QCOMPARE(m_db.count(u"Termene T"_s, u"Tip not in ('RCA', 'CASCO', 'ITP', 'Rovinieta', 'Revizie', 'Tahograf', "
+                                         "'Extinctor', 'Trusa medicala', 'Altele')"_s), 0);
+        QHash<scadenta::Urgenta, int> byUrgency;
+        int byKmOverdue = 0;
+        for (const termenedeschise::Termen& t : termenedeschise::toate(m_db.connection().database(), LastDay)) {
+            ++byUrgency[t.stare.urgenta];
+            if (t.termen.km && t.stare.urgenta == scadenta::Urgenta::Depasit)
+                ++byKmOverdue;
+        }
+        QVERIFY(byUrgency.value(scadenta::Urgenta::Depasit) >= 3);
+        QVERIFY(byUrgency.value(scadenta::Urgenta::Aproape) >= 3);
+        QVERIFY(byUrgency.value(scadenta::Urgenta::Departe) > byUrgency.value(scadenta::Urgenta::Aproape));
+        QVERIFY(byKmOverdue >= 1);
     }
 
     void sameSeedSameFleet()

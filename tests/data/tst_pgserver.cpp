@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The role that logs in only with its password (scripts/pg-test-server.sh), allowed to read
-// and write the rows of the six tables of `db` and nothing else.
+// and write the rows of the program's tables of `db` and nothing else.
 const QString PasswordRole = QStringLiteral("odex_parola");
 const QString RightPassword = QStringLiteral("parola-corecta");
 
@@ -33,7 +33,7 @@ void allowPasswordRole(const TestDatabase& db)
         // Made by an earlier test of this run.
     }
     db.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON Masini, Istoric, FisaMasina, IstoricCurse, "
-                           "Soferi, Firme TO %1").arg(PasswordRole));
+                           "Soferi, Firme, Termene TO %1").arg(PasswordRole));
     db.exec(QStringLiteral("GRANT SELECT ON odex_versiune TO %1").arg(PasswordRole));
 }
 
@@ -89,6 +89,7 @@ private slots:
         QCOMPARE(counts.last().at(0).toString(), QString(u"Masini inregistrate: 4"_s));
 
         // While this user edits the refuellings, nothing is re-read under the edit.
+        QVERIFY(theirs.adoCar->locate(u"id"_s, int(fleet::Logan)));
         mine.adoIstoric->edit();
         theirs.adoIstoric->append();
         theirs.field(u"adoIstoricKmTotal"_s).setValue(16000);
@@ -96,6 +97,20 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(mine.adoIstoric->state(), ds::State::Edit);
         QCOMPARE(mine.adoIstoric->recordCount(), refuellings + 1);
+        // When the edit ends, the change that arrived meanwhile is read: nothing stale stays.
+        mine.adoIstoric->cancel();
+        QTRY_COMPARE(mine.adoIstoric->recordCount(), refuellings + 2);
+
+        // The same after this user's own save of another row.
+        mine.adoIstoric->first();
+        mine.adoIstoric->edit();
+        mine.field(u"adoIstoricNrbon"_s).setValue(u"B-mine"_s);
+        theirs.adoIstoric->append();
+        theirs.field(u"adoIstoricKmTotal"_s).setValue(16100);
+        theirs.adoIstoric->post();
+        QTest::qWait(300);
+        mine.adoIstoric->post();
+        QTRY_COMPARE(mine.adoIstoric->recordCount(), refuellings + 3);
     }
 
     void ownSavesAreNotReRead()

@@ -83,7 +83,7 @@ private slots:
         Program program(Program::Data::Empty, [](const TestDatabase& db) { chartfleet::load(db); });
         QVERIFY(Program::login());
         QCOMPARE(captions(frmMain->Raportare1->actions()),
-                 (QStringList{u"Fisa Auto"_s, u"Parc auto"_s, u"Grafice consum si cost"_s, u"Alimentari suspecte"_s}));
+                 (QStringList{u"Fisa Auto"_s, u"Parc auto"_s, u"Grafice consum si cost"_s, u"Alimentari suspecte"_s, u"Termene si scadente"_s}));
         QCOMPARE(captions(frmMain->AdvTabSheet1->PopupMenu1->actions()), (QStringList{u"Istoric masina"_s, u"Grafice masina"_s}));
         for (QAction* entry : {frmMain->Grafice1, frmMain->Anomalii1, frmMain->AdvTabSheet1->Grafice2})
             QVERIFY(entry->isEnabled());

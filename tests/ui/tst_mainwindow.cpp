@@ -92,9 +92,9 @@ private slots:
         QVERIFY(Program::login());
         QTabWidget* pages = frmMain->AdvPageControl1;
         QCOMPARE(pages->currentWidget(), frmMain->AdvTabSheet4);
-        QCOMPARE(pages->count(), 4);
-        const QStringList captions{u"Masini"_s, u"Detalii"_s, u"Alimentari si Service"_s, u"Curse efectuate"_s};
-        for (int i = 0; i < 4; ++i)
+        QCOMPARE(pages->count(), 5);
+        const QStringList captions{u"Masini"_s, u"Detalii"_s, u"Alimentari si Service"_s, u"Curse efectuate"_s, u"Termene"_s};
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(pages->tabText(i), captions.at(i));
         QVERIFY(frmMain->AdvTabSheet4->isVisible());
 
