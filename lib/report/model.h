@@ -251,6 +251,8 @@ struct Page {
     double columnWidth = 0;
     bool visible = true;
     QList<Band> bands;            // in file order
+    QList<Object> objects;        // .fr3: objects lying on the page outside any band, drawn on every page
+    QList<int> objectPositions;   // their places among the page's children as read, so a save keeps them
     Extras extras;
 
     bool operator==(const Page&) const = default;
