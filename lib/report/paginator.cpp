@@ -159,7 +159,8 @@ QSizeF Paginator::pageSize() const
     const Page& p = *m_layout->page;
     double w = p.width;
     double h = p.height;
-    if ((p.orientation == Orientation::Landscape) != (w > h))
+    // A .fr3 page states its paper as it lies; a .prt page states it upright.
+    if (m_report.format == TemplateFormat::Prt && (p.orientation == Orientation::Landscape) != (w > h))
         std::swap(w, h);
     return {w, h};
 }

@@ -462,7 +462,7 @@ private:
                 }
             }
             const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
-                || (band.stretch != StretchMode::None && o.stretchMode != StretchMode::None);
+                || (grows && o.stretchMode != StretchMode::None);
             if (objectGrows && !shown.isEmpty()) {
                 const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
                 const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
