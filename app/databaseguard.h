@@ -6,5 +6,6 @@
 // that names the newest good copy and how to restore it, and no copy is made), then the copy of
 // the first start of the day into db/copii/, keeping as many copies as the setting
 // "CopiiPastrate" of Software/Drumex says (14 when it is not set). A missing file is left to the
-// data module, which reports it.
-void guardDatabase(const QString& databaseFile);
+// data module, which reports it. Nothing is checked or copied when db/conexiune.conf names a
+// server: the file the program would otherwise use is not the one in use.
+void guardDatabase(const QString& baseDirectory);

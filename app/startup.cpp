@@ -28,7 +28,7 @@ void createApplicationObjects(const QString& baseDirectory)
         if (frmParola)
             frmParola->setMainWindow(frmMain);
     });
-    runGuarded([&baseDirectory] { guardDatabase(databasePath(baseDirectory)); });
+    runGuarded([&baseDirectory] { guardDatabase(baseDirectory); });
     runGuarded([&baseDirectory] {
         dm = new Tdm(baseDirectory);
         dm->askPassword = askDatabasePassword;

@@ -255,6 +255,14 @@
         <source>a value of type %1 is not a number</source>
         <translation>o valoare de tipul %1 nu este un numar</translation>
     </message>
+    <message>
+        <source>True</source>
+        <translation>Da</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>Nu</translation>
+    </message>
 </context>
 <context>
     <name>ds::TableDataset</name>

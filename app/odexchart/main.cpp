@@ -1,5 +1,7 @@
 #include "chartcommand.h"
 
+#include <i18n/translations.h>
+
 #include <QApplication>
 
 // odexchart: the charts of odexctl chart. A program of its own because the charts are
@@ -9,5 +11,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    i18n::installRomanian(app);
     return chartCommand(QCoreApplication::arguments().mid(1));
 }

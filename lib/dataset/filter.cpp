@@ -167,9 +167,11 @@ struct Filter::Node {
         case Not: return !left->eval(values);
         case Like: {
             const QVariant& stored = values.at(a.field.index);
+            // A boolean matches its plain "True"/"False", whatever language the views show.
             const QString text = (a.field.type == FieldType::Text || a.field.type == FieldType::Memo)
                                      ? stored.toString()
-                                     : storage::displayText(a.field.type, stored);
+                                 : a.field.type == FieldType::Boolean ? storage::plainText(a.field.type, stored)
+                                                                      : storage::displayText(a.field.type, stored);
             return matchFolded(text.toCaseFolded(), pattern) != negated;
         }
         case Compare: {

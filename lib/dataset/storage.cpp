@@ -12,6 +12,10 @@ namespace ds::storage {
 
 namespace {
 
+// What a view shows for a boolean, in the program's language; typing it back is understood too.
+QString yesText() { return QCoreApplication::translate("ds::Storage", "True"); }
+QString noText() { return QCoreApplication::translate("ds::Storage", "False"); }
+
 bool isIntegral(const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -246,9 +250,9 @@ QVariant toStored(const FieldDef& def, const QVariant& value)
         const QString t = value.toString().trimmed().toLower();
         if (t.isEmpty())
             return QVariant();
-        if (t == QLatin1String("true") || t == QLatin1String("1"))
+        if (t == QLatin1String("true") || t == QLatin1String("1") || t == yesText().toLower())
             return true;
-        if (t == QLatin1String("false") || t == QLatin1String("0"))
+        if (t == QLatin1String("false") || t == QLatin1String("0") || t == noText().toLower())
             return false;
         throw fieldError(def, QCoreApplication::translate("ds::Storage", "\"%1\" is not a boolean").arg(value.toString()));
     }
@@ -459,6 +463,9 @@ QString plainText(FieldType type, const QVariant& stored)
     switch (type) {
     case FieldType::Currency:
         return stored.value<Currency>().toString();
+    case FieldType::Boolean:
+        // The plain form is the one expressions, filters and files read back.
+        return stored.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
         return displayText(type, stored);
     }
@@ -477,7 +484,7 @@ QString displayText(FieldType type, const QVariant& stored)
     case FieldType::Memo:
         return stored.toString();
     case FieldType::Boolean:
-        return stored.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return stored.toBool() ? yesText() : noText();
     case FieldType::DateTime:
         return dateTimeDisplay(asMoment(stored));
     case FieldType::Currency:

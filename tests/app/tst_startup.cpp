@@ -18,6 +18,7 @@
 #include <reports/perioada.h>
 #include <widgets/messagebox.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,30 @@ private slots:
         QTest::keyClicks(frmParola->MaskEdit1, defaultPassword());
         QTest::keyClick(frmParola->MaskEdit1, Qt::Key_Enter);
         QVERIFY(frmMain->isVisible());
+    }
+
+    // With a connection file naming a server, an old SQLite file beside it is neither checked
+    // nor copied: it is not the database in use. The server's failure is what the user reads.
+    void serverConfiguredLeavesTheOldFileAlone()
+    {
+        TestSettings settings;
+        TestDatabase base(TestDatabase::Create::NoFile);
+        QDir().mkpath(base.baseDirectory() + QStringLiteral("db"));
+        QFile stale(base.path());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(4096, 'x'));   // damaged: the guard would refuse to start on it
+        stale.close();
+        QFile conf(base.baseDirectory() + QStringLiteral("db/conexiune.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("postgresql:///odex_absent?host=/nonexistent-socket-dir\n");
+        conf.close();
+
+        createApplicationObjects(base.baseDirectory());
+
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY2(dw::MessageBox::history().first().contains(QStringLiteral("odex_absent")),
+                 qPrintable(dw::MessageBox::history().first()));
+        QVERIFY(!QDir(base.baseDirectory() + QStringLiteral("db/copii")).exists());
     }
 
     void startWithAFleet()
