@@ -55,6 +55,7 @@ struct Extras {
 
     QList<RawProperty> unknownProperties() const;
     const RawProperty* find(const QString& name) const; // case-insensitive
+    bool statesTrue(const QString& name) const;         // a stated property that reads "True"
     bool isEmpty() const { return properties.isEmpty() && children.isEmpty(); }
     bool operator==(const Extras&) const = default;
 };

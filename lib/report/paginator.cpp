@@ -79,8 +79,7 @@ void Paginator::placePageBackground(bool onTop)
     const Band* overlay = m_layout->overlay;
     if (!overlay || !overlay->visible)
         return;
-    const RawProperty* p = overlay->extras.find(QStringLiteral("PrintOnTop"));
-    if ((p && p->text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) != onTop)
+    if (overlay->extras.statesTrue(QStringLiteral("PrintOnTop")) != onTop)
         return;
     std::vector<PendingObject> pending;
     m_content.layoutBand(*overlay, pending);
@@ -126,7 +125,8 @@ void Paginator::beginKeep()
     m_keep.pageNo = m_pageNo;
     m_keep.top = m_y;
     m_keep.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
-    m_keep.movable = m_pageHasBody && m_pageColumnX.size() < 2 && !m_columns.band;
+    const bool titleAbove = m_pageInSection == 1 && m_layout->title && m_layout->title->visible;
+    m_keep.movable = (m_pageHasBody || titleAbove) && m_pageColumnX.size() < 2 && !m_columns.band;
 }
 
 void Paginator::endKeep()
@@ -210,6 +210,11 @@ void Paginator::printBand(const Band& band, bool body)
         endColumns();
     if (inColumns && !m_columns.band)
         startColumns(band);
+    // A band that keeps its child with it moves to the next page along with the child.
+    const Band* child = childOf(band);
+    const bool keepChild = !inColumns && child && child->visible && band.extras.statesTrue(QStringLiteral("KeepChild"));
+    if (keepChild)
+        beginKeep();
     std::vector<PendingObject> local;
     // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
     std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
@@ -217,7 +222,6 @@ void Paginator::printBand(const Band& band, bool body)
     m_pendingInUse = true;
     double h = m_content.layoutBand(band, pending);
     // A band printed in columns takes its child band along, under it in the same column.
-    const Band* child = childOf(band);
     std::vector<PendingObject> childPending;
     double childHeight = 0;
     if (inColumns && child && child->visible)
@@ -260,6 +264,8 @@ void Paginator::printBand(const Band& band, bool body)
         m_pageHasBody = true;
     if (child)
         printBand(*child, body);
+    if (keepChild)
+        endKeep();
 }
 
 void Paginator::finishPage()

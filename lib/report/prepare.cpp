@@ -660,12 +660,21 @@ private:
         }
     }
 
+    void endKeepHeader(bool& keepHeader)
+    {
+        if (keepHeader)
+            m_pages.endKeep();
+        keepHeader = false;
+    }
+
     void runNode(DataNode& n)
     {
         if (!n.band->visible) {
             countInvisibleRows(n);
             return;
         }
+        // The headers kept with the first row move to the next page with it.
+        bool keepHeader = !n.headers.empty() && n.band->extras.statesTrue(QStringLiteral("KeepHeader"));
         const bool needSnapshot = !n.footers.empty()
             || std::any_of(n.groups.begin(), n.groups.end(), [](const GroupLevel& g) { return g.footer; })
             || (m_pages.layout()->summary && m_active.empty()); // a summary after the rows shows the last row
@@ -673,12 +682,15 @@ private:
             const int times = m_report.format == TemplateFormat::Fr3 ? n.band->rowCount : std::max(1, n.band->rowCount);
             if (times <= 0)
                 return;
+            if (keepHeader)
+                m_pages.beginKeep();
             for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
             for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
             m_active.push_back(&n);
             for (int i = 1; i <= times; ++i) {
                 m_line = i;
                 printRow(n);
+                endKeepHeader(keepHeader);
             }
             m_active.pop_back();
             for (const Band* f : n.footers) emitBand(*f);
@@ -688,6 +700,8 @@ private:
         ds.first();
         if (ds.eof())
             return;
+        if (keepHeader)
+            m_pages.beginKeep();
         for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
         for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
         for (GroupLevel& g : n.groups) g.current.clear();
@@ -725,6 +739,7 @@ private:
             }
             m_line = line;
             printRow(n);
+            endKeepHeader(keepHeader);
             m_line = line;
             if (needSnapshot)
                 ds.capture();

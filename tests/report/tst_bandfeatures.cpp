@@ -96,6 +96,7 @@ private slots:
     void pageColumns();
     void keepTogetherMovesAGroupThatDoesNotFit();
     void childBandFollowsItsBandInColumns();
+    void keepHeaderAndKeepChild();
     void subreportsAndTables();
     void fixturesWrittenBackUnchanged_data();
     void fixturesWrittenBackUnchanged();
@@ -222,6 +223,7 @@ void TstBandFeatures::keepTogetherMovesAGroupThatDoesNotFit()
 {
     Report report = loadTemplate(fixture("keep_columns.fr3"));
     report.pages[1].visible = false;
+    report.pages[2].visible = false;
     MemoryDataSet rows({"Grupa", "Nume"});
     for (const char* g : {"A", "B"})
         for (int i = 1; i <= 4; ++i)
@@ -255,6 +257,7 @@ void TstBandFeatures::childBandFollowsItsBandInColumns()
 {
     Report report = loadTemplate(fixture("keep_columns.fr3"));
     report.pages[0].visible = false;
+    report.pages[2].visible = false;
     MemoryDataSet labels({"Nume", "Cod"});
     for (int i = 1; i <= 20; ++i)
         labels.append({QString("Eticheta %1").arg(i), 100 + i});
@@ -279,6 +282,41 @@ void TstBandFeatures::childBandFollowsItsBandInColumns()
     QCOMPARE(rows[17].second->rect.topLeft(), first.topLeft() + QPointF(220, 0));
     QCOMPARE(children[17].second->rect.topLeft(), first.topLeft() + QPointF(220, 40));
     QCOMPARE(out.pages.size(), std::size_t(1));
+}
+
+// A header kept with the first row and a child kept with its band move with them to the next
+// page; without them the header stays, then the child goes alone.
+void TstBandFeatures::keepHeaderAndKeepChild()
+{
+    Report report = loadTemplate(fixture("keep_columns.fr3"));
+    report.pages[0].visible = false;
+    report.pages[1].visible = false;
+    MemoryDataSet notes({"Text"}, {{"revizie"}});
+    DataRegistry registry;
+    registry.add("Note", &notes);
+    registry.adopt("Date", std::make_unique<MemoryDataSet>(QStringList{"Grupa", "Nume"}));
+    registry.adopt("Etichete", std::make_unique<MemoryDataSet>(QStringList{"Nume", "Cod"}));
+    auto where = [](const PreparedReport& out, const QString& name) {
+        const auto all = placedAll(out, name);
+        return all.size() == 1 ? QPointF(all[0].first, all[0].second->rect.top()) : QPointF(-1, -1);
+    };
+    PreparedReport out = prepared(report, registry);
+    QCOMPARE(where(out, "CapNote"), QPointF(1, 0));
+    QCOMPARE(where(out, "Text"), QPointF(1, 30));
+    QCOMPARE(where(out, "Semnatura"), QPointF(1, 70));
+
+    Band& data = report.pages[2].bands[2];
+    QCOMPARE(data.name, QString("MasterData3"));
+    data.extras.properties.removeIf([](const RawProperty& p) { return p.name == "KeepHeader"; });
+    out = prepared(report, registry);
+    QCOMPARE(where(out, "CapNote"), QPointF(0, 300));
+    QCOMPARE(where(out, "Text"), QPointF(1, 0));
+    QCOMPARE(where(out, "Semnatura"), QPointF(1, 40));
+
+    data.extras.properties.removeIf([](const RawProperty& p) { return p.name == "KeepChild"; });
+    out = prepared(report, registry);
+    QCOMPARE(where(out, "Text"), QPointF(0, 330));
+    QCOMPARE(where(out, "Semnatura"), QPointF(1, 0));
 }
 
 // A subreport prints its page's bands inside its band, which grows to hold them; a table's
