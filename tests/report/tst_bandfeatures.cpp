@@ -19,12 +19,13 @@
 #include <QtTest>
 
 using namespace rpt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/tests/report/fixtures/") + name;
+    return qEnvironmentVariable("ODEX_SOURCE_DIR") + u"/tests/report/fixtures/"_s + name;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -74,12 +75,12 @@ QImage pageImage(const PreparedReport& report, int page)
 
 QString pdfText(const PreparedReport& report, const QString& dir)
 {
-    const QString pdf = dir + QStringLiteral("/out.pdf");
+    const QString pdf = dir + u"/out.pdf"_s;
     QString error;
     if (!exportPdf(report, pdf, &error))
-        return QStringLiteral("export failed: ") + error;
+        return u"export failed: "_s + error;
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -106,57 +107,57 @@ private slots:
 // is not printed count only with flag 1.
 void TstBandFeatures::aggregatesWithBandAndFlags()
 {
-    const Report report = loadTemplate(fixture("aggregate_flags.fr3"));
-    MemoryDataSet rows({"N"});
+    const Report report = loadTemplate(fixture(u"aggregate_flags.fr3"_s));
+    MemoryDataSet rows({u"N"_s});
     for (int i = 1; i <= 12; ++i)
         rows.append({i});
-    MemoryDataSet hidden({"V"}, {{10}, {20}, {30}});
+    MemoryDataSet hidden({u"V"_s}, {{10}, {20}, {30}});
     DataRegistry registry;
-    registry.add("Date", &rows);
-    registry.add("Ascuns", &hidden);
+    registry.add(u"Date"_s, &rows);
+    registry.add(u"Ascuns"_s, &hidden);
     const PreparedReport out = prepared(report, registry);
     QCOMPARE(out.pages.size(), std::size_t(3));
-    const auto footers = placedAll(out, "Subsol");
+    const auto footers = placedAll(out, u"Subsol"_s);
     QCOMPARE(footers.size(), 3);
-    QCOMPARE(footers[0].second->text, QString("15|15|5"));
-    QCOMPARE(footers[1].second->text, QString("40|55|10"));
-    QCOMPARE(footers[2].second->text, QString("23|78|12"));
-    const auto summary = placedAll(out, "Sumar");
+    QCOMPARE(footers[0].second->text, u"15|15|5"_s);
+    QCOMPARE(footers[1].second->text, u"40|55|10"_s);
+    QCOMPARE(footers[2].second->text, u"23|78|12"_s);
+    const auto summary = placedAll(out, u"Sumar"_s);
     QCOMPARE(summary.size(), 1);
-    QCOMPARE(summary[0].second->text, QString("0|3|60"));
-    QVERIFY(placedAll(out, "Ascuns").isEmpty()); // counted, never printed
+    QCOMPARE(summary[0].second->text, u"0|3|60"_s);
+    QVERIFY(placedAll(out, u"Ascuns"_s).isEmpty()); // counted, never printed
 
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext is not installed");
     const QTemporaryDir dir;
     const QString text = pdfText(out, dir.path());
     for (const char* shown : {"15|15|5", "40|55|10", "23|78|12", "0|3|60"})
-        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(QString("%1 not in:\n%2").arg(shown, text)));
+        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(u"%1 not in:\n%2"_s.arg(QLatin1String(shown), text)));
 }
 
 // The overlay and the objects lying on the page outside the bands print on every page, under
 // the content, where the page places them.
 void TstBandFeatures::overlayAndObjectsOutsideBandsOnEveryPage()
 {
-    const Report report = loadTemplate(fixture("page_features.fr3"));
+    const Report report = loadTemplate(fixture(u"page_features.fr3"_s));
     QCOMPARE(report.pages[0].objects.size(), 1);
-    QVERIFY(!report.findBand("Fundal") || report.findBand("Fundal")->kind == BandKind::Overlay);
-    MemoryDataSet rows({"Nume", "Suma"});
+    QVERIFY(!report.findBand(u"Fundal"_s) || report.findBand(u"Fundal"_s)->kind == BandKind::Overlay);
+    MemoryDataSet rows({u"Nume"_s, u"Suma"_s});
     for (int i = 1; i <= 15; ++i)
-        rows.append({QString("Rand %1").arg(i), i * 10});
+        rows.append({u"Rand %1"_s.arg(i), i * 10});
     DataRegistry registry;
-    registry.add("Date", &rows);
+    registry.add(u"Date"_s, &rows);
     const PreparedReport out = prepared(report, registry);
     QCOMPARE(out.pages.size(), std::size_t(2));
     QVERIFY(out.warnings.isEmpty());
     const double margin = units::mmToPx(10);
     for (int p = 0; p < 2; ++p) {
         const PreparedPage& page = out.pages[std::size_t(p)];
-        const int overlay = indexOn(page, "Pata");
-        const int loose = indexOn(page, "Antet");
+        const int overlay = indexOn(page, u"Pata"_s);
+        const int loose = indexOn(page, u"Antet"_s);
         QVERIFY(overlay >= 0 && loose >= 0);
-        QVERIFY(overlay < indexOn(page, "Titlu") && loose < indexOn(page, "Nume")); // drawn first, under the rest
-        QCOMPARE(page.objects[std::size_t(loose)].text, QString("Pagina %1").arg(p + 1));
+        QVERIFY(overlay < indexOn(page, u"Titlu"_s) && loose < indexOn(page, u"Nume"_s)); // drawn first, under the rest
+        QCOMPARE(page.objects[std::size_t(loose)].text, u"Pagina %1"_s.arg(p + 1));
         QCOMPARE(page.objects[std::size_t(loose)].rect.topLeft(), QPointF(margin + 600, margin));
         QCOMPARE(page.objects[std::size_t(overlay)].rect.topLeft(), QPointF(margin, margin));
         const QImage img = pageImage(out, p);
@@ -167,13 +168,13 @@ void TstBandFeatures::overlayAndObjectsOutsideBandsOnEveryPage()
 // A row whose condition holds takes the highlight's fill or font; the others keep their own.
 void TstBandFeatures::highlightConditions()
 {
-    const Report report = loadTemplate(fixture("page_features.fr3"));
-    MemoryDataSet rows({"Nume", "Suma"}, {{"unu", 50}, {"doi", 150}, {"trei", 70}});
+    const Report report = loadTemplate(fixture(u"page_features.fr3"_s));
+    MemoryDataSet rows({u"Nume"_s, u"Suma"_s}, {{u"unu"_s, 50}, {u"doi"_s, 150}, {u"trei"_s, 70}});
     DataRegistry registry;
-    registry.add("Date", &rows);
+    registry.add(u"Date"_s, &rows);
     const PreparedReport out = prepared(report, registry);
-    const auto names = placedAll(out, "Nume");
-    const auto sums = placedAll(out, "Suma");
+    const auto names = placedAll(out, u"Nume"_s);
+    const auto sums = placedAll(out, u"Suma"_s);
     QCOMPARE(names.size(), 3);
     QVERIFY(!out.styleOf(*names[0].second).object.fill.isValid());
     QCOMPARE(out.styleOf(*names[1].second).object.fill, QColor(Qt::red)); // second line
@@ -194,15 +195,15 @@ void TstBandFeatures::highlightConditions()
 // the next page; the page header spans the page.
 void TstBandFeatures::pageColumns()
 {
-    const Report report = loadTemplate(fixture("page_features.fr3"));
+    const Report report = loadTemplate(fixture(u"page_features.fr3"_s));
     QCOMPARE(report.pages[0].columns, 2);
-    MemoryDataSet rows({"Nume", "Suma"});
+    MemoryDataSet rows({u"Nume"_s, u"Suma"_s});
     for (int i = 1; i <= 15; ++i)
-        rows.append({QString("Rand %1").arg(i), i});
+        rows.append({u"Rand %1"_s.arg(i), i});
     DataRegistry registry;
-    registry.add("Date", &rows);
+    registry.add(u"Date"_s, &rows);
     const PreparedReport out = prepared(report, registry);
-    const auto names = placedAll(out, "Nume");
+    const auto names = placedAll(out, u"Nume"_s);
     QCOMPARE(names.size(), 15);
     const double margin = units::mmToPx(10);
     const double second = margin + units::mmToPx(95);
@@ -215,62 +216,62 @@ void TstBandFeatures::pageColumns()
         QCOMPARE(names[i].second->rect.left(), column ? second : margin);
         QCOMPARE(names[i].second->rect.top(), margin + 30 + row * 40);
     }
-    QCOMPARE(placedAll(out, "Titlu")[0].second->rect.left(), margin);
+    QCOMPARE(placedAll(out, u"Titlu"_s)[0].second->rect.left(), margin);
 }
 
 // A group kept together that would break over the page starts on the next page whole.
 void TstBandFeatures::keepTogetherMovesAGroupThatDoesNotFit()
 {
-    Report report = loadTemplate(fixture("keep_columns.fr3"));
+    Report report = loadTemplate(fixture(u"keep_columns.fr3"_s));
     report.pages[1].visible = false;
     report.pages[2].visible = false;
-    MemoryDataSet rows({"Grupa", "Nume"});
-    for (const char* g : {"A", "B"})
+    MemoryDataSet rows({u"Grupa"_s, u"Nume"_s});
+    for (const QString& g : {u"A"_s, u"B"_s})
         for (int i = 1; i <= 4; ++i)
-            rows.append({g, QString("%1%2").arg(g).arg(i)});
+            rows.append({g, u"%1%2"_s.arg(g).arg(i)});
     DataRegistry registry;
-    registry.add("Date", &rows);
+    registry.add(u"Date"_s, &rows);
     PreparedReport out = prepared(report, registry);
     QCOMPARE(out.pages.size(), std::size_t(2));
-    const auto headers = placedAll(out, "Grupa");
+    const auto headers = placedAll(out, u"Grupa"_s);
     QCOMPARE(headers.size(), 2);
     QCOMPARE(headers[1].first, 1);
-    QCOMPARE(headers[1].second->text, QString("Grupa B"));
+    QCOMPARE(headers[1].second->text, u"Grupa B"_s);
     QCOMPARE(headers[1].second->rect.top(), 0.0);
-    const auto lines = placedAll(out, "Rand");
+    const auto lines = placedAll(out, u"Rand"_s);
     QCOMPARE(lines.size(), 8);
     for (int i = 4; i < 8; ++i) {
         QCOMPARE(lines[i].first, 1);
         QCOMPARE(lines[i].second->rect.top(), 30.0 + (i - 4) * 40);
     }
-    QCOMPARE(placedAll(out, "Total")[1].second->text, QString("4 randuri"));
-    QCOMPARE(placedAll(out, "Total")[1].second->rect.top(), 190.0);
+    QCOMPARE(placedAll(out, u"Total"_s)[1].second->text, u"4 randuri"_s);
+    QCOMPARE(placedAll(out, u"Total"_s)[1].second->rect.top(), 190.0);
 
     // Without keep-together the second group starts on the first page.
     report.pages[0].bands[0].keepTogether = false;
     out = prepared(report, registry);
-    QCOMPARE(placedAll(out, "Grupa")[1].first, 0);
+    QCOMPARE(placedAll(out, u"Grupa"_s)[1].first, 0);
 }
 
 // The child band of a band printed in columns prints under each row, in its column.
 void TstBandFeatures::childBandFollowsItsBandInColumns()
 {
-    Report report = loadTemplate(fixture("keep_columns.fr3"));
+    Report report = loadTemplate(fixture(u"keep_columns.fr3"_s));
     report.pages[0].visible = false;
     report.pages[2].visible = false;
-    MemoryDataSet labels({"Nume", "Cod"});
+    MemoryDataSet labels({u"Nume"_s, u"Cod"_s});
     for (int i = 1; i <= 20; ++i)
-        labels.append({QString("Eticheta %1").arg(i), 100 + i});
+        labels.append({u"Eticheta %1"_s.arg(i), 100 + i});
     DataRegistry registry;
-    registry.add("Etichete", &labels);
-    registry.adopt("Date", std::make_unique<MemoryDataSet>(QStringList{"Grupa", "Nume"}));
+    registry.add(u"Etichete"_s, &labels);
+    registry.adopt(u"Date"_s, std::make_unique<MemoryDataSet>(QStringList{u"Grupa"_s, u"Nume"_s}));
     const PreparedReport out = prepared(report, registry);
-    const auto rows = placedAll(out, "Eticheta");
-    const auto children = placedAll(out, "SubEticheta");
+    const auto rows = placedAll(out, u"Eticheta"_s);
+    const auto children = placedAll(out, u"SubEticheta"_s);
     QCOMPARE(rows.size(), 20);
     QCOMPARE(children.size(), 20);
     for (int i = 0; i < 20; ++i) {
-        QCOMPARE(children[i].second->text, QString("cod %1").arg(101 + i));
+        QCOMPARE(children[i].second->text, u"cod %1"_s.arg(101 + i));
         QCOMPARE(children[i].second->rect.left(), rows[i].second->rect.left());
         QCOMPARE(children[i].second->rect.top(), rows[i].second->rect.top() + 40);
     }
@@ -288,56 +289,56 @@ void TstBandFeatures::childBandFollowsItsBandInColumns()
 // page; without them the header stays, then the child goes alone.
 void TstBandFeatures::keepHeaderAndKeepChild()
 {
-    Report report = loadTemplate(fixture("keep_columns.fr3"));
+    Report report = loadTemplate(fixture(u"keep_columns.fr3"_s));
     report.pages[0].visible = false;
     report.pages[1].visible = false;
-    MemoryDataSet notes({"Text"}, {{"revizie"}});
+    MemoryDataSet notes({u"Text"_s}, {{u"revizie"_s}});
     DataRegistry registry;
-    registry.add("Note", &notes);
-    registry.adopt("Date", std::make_unique<MemoryDataSet>(QStringList{"Grupa", "Nume"}));
-    registry.adopt("Etichete", std::make_unique<MemoryDataSet>(QStringList{"Nume", "Cod"}));
+    registry.add(u"Note"_s, &notes);
+    registry.adopt(u"Date"_s, std::make_unique<MemoryDataSet>(QStringList{u"Grupa"_s, u"Nume"_s}));
+    registry.adopt(u"Etichete"_s, std::make_unique<MemoryDataSet>(QStringList{u"Nume"_s, u"Cod"_s}));
     auto where = [](const PreparedReport& out, const QString& name) {
         const auto all = placedAll(out, name);
         return all.size() == 1 ? QPointF(all[0].first, all[0].second->rect.top()) : QPointF(-1, -1);
     };
     PreparedReport out = prepared(report, registry);
-    QCOMPARE(where(out, "CapNote"), QPointF(1, 0));
-    QCOMPARE(where(out, "Text"), QPointF(1, 30));
-    QCOMPARE(where(out, "Semnatura"), QPointF(1, 70));
+    QCOMPARE(where(out, u"CapNote"_s), QPointF(1, 0));
+    QCOMPARE(where(out, u"Text"_s), QPointF(1, 30));
+    QCOMPARE(where(out, u"Semnatura"_s), QPointF(1, 70));
 
     Band& data = report.pages[2].bands[2];
-    QCOMPARE(data.name, QString("MasterData3"));
-    data.extras.properties.removeIf([](const RawProperty& p) { return p.name == "KeepHeader"; });
+    QCOMPARE(data.name, u"MasterData3"_s);
+    data.extras.properties.removeIf([](const RawProperty& p) { return p.name == u"KeepHeader"_s; });
     out = prepared(report, registry);
-    QCOMPARE(where(out, "CapNote"), QPointF(0, 300));
-    QCOMPARE(where(out, "Text"), QPointF(1, 0));
-    QCOMPARE(where(out, "Semnatura"), QPointF(1, 40));
+    QCOMPARE(where(out, u"CapNote"_s), QPointF(0, 300));
+    QCOMPARE(where(out, u"Text"_s), QPointF(1, 0));
+    QCOMPARE(where(out, u"Semnatura"_s), QPointF(1, 40));
 
-    data.extras.properties.removeIf([](const RawProperty& p) { return p.name == "KeepChild"; });
+    data.extras.properties.removeIf([](const RawProperty& p) { return p.name == u"KeepChild"_s; });
     out = prepared(report, registry);
-    QCOMPARE(where(out, "Text"), QPointF(0, 330));
-    QCOMPARE(where(out, "Semnatura"), QPointF(1, 0));
+    QCOMPARE(where(out, u"Text"_s), QPointF(0, 330));
+    QCOMPARE(where(out, u"Semnatura"_s), QPointF(1, 0));
 }
 
 // A subreport prints its page's bands inside its band, which grows to hold them; a table's
 // cells are drawn in its columns and rows.
 void TstBandFeatures::subreportsAndTables()
 {
-    const Report report = loadTemplate(fixture("subreport_table.fr3"));
-    MemoryDataSet masters({"Nume"}, {{"Dacia"}, {"Ford"}});
-    MemoryDataSet lines({"Text"}, {{"ulei"}, {"filtru"}, {"placute"}});
+    const Report report = loadTemplate(fixture(u"subreport_table.fr3"_s));
+    MemoryDataSet masters({u"Nume"_s}, {{u"Dacia"_s}, {u"Ford"_s}});
+    MemoryDataSet lines({u"Text"_s}, {{u"ulei"_s}, {u"filtru"_s}, {u"placute"_s}});
     DataRegistry registry;
-    registry.add("Date", &masters);
-    registry.add("Linii", &lines);
+    registry.add(u"Date"_s, &masters);
+    registry.add(u"Linii"_s, &lines);
     const PreparedReport out = prepared(report, registry);
-    QVERIFY2(out.warnings.isEmpty(), qPrintable(out.warnings.join('\n')));
+    QVERIFY2(out.warnings.isEmpty(), qPrintable(out.warnings.join(u'\n')));
     QCOMPARE(out.pages.size(), std::size_t(1)); // the subreport's page is not printed alone
     const double margin = units::mmToPx(10);
-    const auto heads = placedAll(out, "Cap");
-    const auto details = placedAll(out, "Linie");
+    const auto heads = placedAll(out, u"Cap"_s);
+    const auto details = placedAll(out, u"Linie"_s);
     QCOMPARE(heads.size(), 2);
     QCOMPARE(details.size(), 6);
-    const QStringList texts{"ulei", "filtru", "placute"};
+    const QStringList texts{u"ulei"_s, u"filtru"_s, u"placute"_s};
     for (int m = 0; m < 2; ++m)
         for (int i = 0; i < 3; ++i) {
             const PlacedObject* d = details[m * 3 + i].second;
@@ -347,19 +348,19 @@ void TstBandFeatures::subreportsAndTables()
         }
     QCOMPARE(heads[1].second->rect.top(), heads[0].second->rect.top() + 60); // the band grew
 
-    const QRectF cell11 = placedAll(out, "Celula11")[0].second->rect;
-    const PlacedObject* cell22 = placedAll(out, "Celula22")[0].second;
+    const QRectF cell11 = placedAll(out, u"Celula11"_s)[0].second->rect;
+    const PlacedObject* cell22 = placedAll(out, u"Celula22"_s)[0].second;
     QCOMPARE(cell11, QRectF(margin + 10, margin + 5, 120, 25));
     QCOMPARE(cell22->rect, QRectF(margin + 130, margin + 30, 80, 35));
-    QCOMPARE(cell22->text, QString("42"));
+    QCOMPARE(cell22->text, u"42"_s);
     const QImage img = pageImage(out, 0);
     QVERIFY(qGray(img.pixel(int(cell22->rect.left()), int(cell22->rect.center().y()))) < 100); // its frame
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext is not installed");
     const QTemporaryDir dir;
     const QString text = pdfText(out, dir.path());
     for (const char* shown : {"Marca", "Km", "Total", "42", "Dacia", "Ford", "placute"})
-        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(QString("%1 not in:\n%2").arg(shown, text)));
+        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(u"%1 not in:\n%2"_s.arg(QLatin1String(shown), text)));
 }
 
 void TstBandFeatures::fixturesWrittenBackUnchanged_data()
@@ -381,7 +382,7 @@ void TstBandFeatures::fixturesWrittenBackUnchanged()
     QCOMPARE(fileBytes(copy), fileBytes(fixture(name)));
     if (report.pages[0].objects.isEmpty())
         return;
-    report.pages[0].objects[0].text = QStringLiteral("Pagina [Page#] din [TotalPages#]");
+    report.pages[0].objects[0].text = u"Pagina [Page#] din [TotalPages#]"_s;
     report.pages[0].objects[0].rect.moveLeft(500);
     saveTemplate(report, copy);
     const Report again = loadTemplate(copy);
