@@ -509,7 +509,16 @@ private:
         // A page printing itself through its own subreports stops after a few levels.
         if (m_sinks.size() >= 8)
             return false;
+        // The band laid out again after a page break (no row printed since) shows the same
+        // rows without adding them up twice.
+        if (auto last = m_subreportRuns.find(&o); last != m_subreportRuns.end() && last->second.rowsAfter == m_rows) {
+            pending.insert(pending.end(), last->second.objects.begin(), last->second.objects.end());
+            return !last->second.objects.empty();
+        }
         const std::size_t before = pending.size();
+        for (const Band* b : {layout->title, layout->summary})
+            if (b)
+                m_aggregates.resetOwnedBy(b);
         m_sinks.push_back({&pending, o.rect.left(), o.rect.top(), 0});
         const int line = m_line;
         const std::vector<DataNode*> active = m_active;
@@ -522,6 +531,7 @@ private:
         m_active = active;
         m_line = line;
         m_sinks.pop_back();
+        m_subreportRuns[&o] = {m_rows, std::vector<PendingObject>(pending.begin() + qsizetype(before), pending.end())};
         return pending.size() > before;
     }
 
@@ -758,6 +768,7 @@ private:
     void runPass(bool finalPass)
     {
         m_pages.startPass(finalPass);
+        m_subreportRuns.clear();
         m_rows = 0;
         m_line = 0;
         m_aggregates.resetAll();
@@ -798,6 +809,11 @@ private:
         double height;
     };
     std::vector<Sink> m_sinks;
+    struct SubreportRun {
+        int rowsAfter;                       // rows printed when it ended
+        std::vector<PendingObject> objects;  // what it printed, in its band's coordinates
+    };
+    std::unordered_map<const Object*, SubreportRun> m_subreportRuns;
 
     std::vector<DataNode*> m_active;
     int m_totalPages = 0;

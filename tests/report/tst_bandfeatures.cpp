@@ -99,6 +99,7 @@ private slots:
     void childBandFollowsItsBandInColumns();
     void keepHeaderAndKeepChild();
     void subreportsAndTables();
+    void subreportOverAPageBreak();
     void fixturesWrittenBackUnchanged_data();
     void fixturesWrittenBackUnchanged();
 };
@@ -320,6 +321,31 @@ void TstBandFeatures::keepHeaderAndKeepChild()
     QCOMPARE(where(out, u"Semnatura"_s), QPointF(1, 0));
 }
 
+// A subreport in a band that moves to the next page counts its rows once.
+void TstBandFeatures::subreportOverAPageBreak()
+{
+    const Report report = loadTemplate(fixture(u"subreport_table.fr3"_s));
+    MemoryDataSet masters({u"Nume"_s});
+    for (int i = 1; i <= 30; ++i)
+        masters.append({u"Masina %1"_s.arg(i)});
+    MemoryDataSet lines({u"Text"_s}, {{u"ulei"_s}, {u"filtru"_s}, {u"placute"_s}});
+    DataRegistry registry;
+    registry.add(u"Date"_s, &masters);
+    registry.add(u"Linii"_s, &lines);
+    const PreparedReport out = prepared(report, registry);
+    QCOMPARE(out.pages.size(), std::size_t(3));
+    const auto counts = placedAll(out, u"NrLinii"_s);
+    QCOMPARE(counts.size(), 30);
+    for (const auto& [page, count] : counts)
+        QCOMPARE(count->text, u"3 linii"_s);
+    QCOMPARE(placedAll(out, u"Linie"_s).size(), 90);
+    QCOMPARE(placedAll(out, u"TotalLinii"_s)[0].second->text, u"90 in total"_s);
+    const auto heads = placedAll(out, u"Cap"_s);
+    QCOMPARE(heads[10].first, 0);
+    QCOMPARE(heads[11].first, 1); // 100 of title and 11 rows of 80 fill the first page
+    QCOMPARE(heads[11].second->rect.top(), units::mmToPx(10));
+}
+
 // A subreport prints its page's bands inside its band, which grows to hold them; a table's
 // cells are drawn in its columns and rows.
 void TstBandFeatures::subreportsAndTables()
@@ -345,8 +371,14 @@ void TstBandFeatures::subreportsAndTables()
             QCOMPARE(d->text, texts[i]);
             QCOMPARE(d->rect.left(), margin + 100);
             QCOMPARE(d->rect.top(), heads[m].second->rect.top() + i * 20);
+            QCOMPARE(placedAll(out, u"NrLinii"_s)[m].second->rect.top(), heads[m].second->rect.top() + 60);
         }
-    QCOMPARE(heads[1].second->rect.top(), heads[0].second->rect.top() + 60); // the band grew
+    QCOMPARE(heads[1].second->rect.top(), heads[0].second->rect.top() + 80); // the band grew
+    QCOMPARE(placedAll(out, u"TotalLinii"_s)[0].second->text, u"6 in total"_s);
+    for (const auto& [page, count] : placedAll(out, u"NrLinii"_s)) {
+        QCOMPARE(count->text, u"3 linii"_s);
+        QCOMPARE(count->rect.left(), margin + 100);
+    }
 
     const QRectF cell11 = placedAll(out, u"Celula11"_s)[0].second->rect;
     const PlacedObject* cell22 = placedAll(out, u"Celula22"_s)[0].second;
