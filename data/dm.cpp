@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTime>
+#include <QTimer>
 
 Tdm* dm = nullptr;
 
@@ -175,10 +176,7 @@ void Tdm::listenToOthers()
 void Tdm::otherUserSaved(const QString& table, int carId)
 {
     if (table == QLatin1String("masini")) {
-        if (adoCar->isOpen() && !adoCar->isEditing()) {
-            adoCar->refresh();
-            emit carCountTextChanged(QStringLiteral("Masini inregistrate: ") + QString::number(adoCar->recordCount()));
-        }
+        rereadOthersChange(adoCar);
         return;
     }
     if (carId == 0 || carId != currentCarId())
@@ -187,8 +185,39 @@ void Tdm::otherUserSaved(const QString& table, int carId)
                         : table == QLatin1String("fisamasina") ? static_cast<ds::Dataset*>(adoFisaMasina)
                         : table == QLatin1String("istoriccurse") ? static_cast<ds::Dataset*>(adoCurse)
                                                                  : nullptr;
-    if (rows && rows->isOpen() && !rows->isEditing())
-        rows->refresh();
+    if (rows)
+        rereadOthersChange(rows);
+}
+
+void Tdm::rereadOthersChange(ds::Dataset* rows)
+{
+    if (!rows->isOpen())
+        return;
+    if (rows->isEditing()) {
+        // Nothing is re-read under the user's edit; the change is read as soon as it ends.
+        if (m_rereadAfterEdit.contains(rows))
+            return;
+        auto* watch = new ds::DataSource(rows, this);
+        m_rereadAfterEdit.insert(rows, watch);
+        connect(watch, &ds::DataSource::stateChanged, this, [this, rows, watch] {
+            if (rows->isEditing())
+                return;
+            m_rereadAfterEdit.remove(rows);
+            watch->deleteLater();
+            // After the state change has run its course, not inside the post or cancel.
+            QTimer::singleShot(0, this, [this, rows] {
+                try {
+                    rereadOthersChange(rows);
+                } catch (const ds::Error&) {
+                    // As for a notice: the rows stay as they were, the next action shows the error.
+                }
+            });
+        });
+        return;
+    }
+    rows->refresh();
+    if (rows == adoCar)
+        emit carCountTextChanged(QStringLiteral("Masini inregistrate: ") + QString::number(adoCar->recordCount()));
 }
 
 void Tdm::openConnection()

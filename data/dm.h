@@ -106,6 +106,8 @@ private:
     // On PostgreSQL: re-reads what another user saved of the current car (see listenToOthers).
     void listenToOthers();
     void otherUserSaved(const QString& table, int carId);
+    // Re-reads `rows` now, or when this user's edit of them ends (saved or cancelled).
+    void rereadOthersChange(ds::Dataset* rows);
     void installRules();
     void indexFields();
     void reopenForCurrentCar(ds::QueryDataset* query);
@@ -116,6 +118,8 @@ private:
     QString m_baseDirectory;
     std::optional<DatabaseLocation> m_location;
     QHash<QString, ds::Field*> m_fields;
+    // Datasets whose re-read waits for the end of this user's edit, each watched by its source.
+    QHash<ds::Dataset*, ds::DataSource*> m_rereadAfterEdit;
 };
 
 // The one data module of the program, created at start-up and destroyed at exit.

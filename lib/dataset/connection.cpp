@@ -182,10 +182,12 @@ void Connection::transaction(const std::function<void()>& work)
         work();
     } catch (...) {
         --m_transactionDepth;
+        m_statementLeft = true;
         // Undo everything since the start; the original error is the one that matters.
         QSqlQuery q(database());
         if (outermost) {
             q.exec(QStringLiteral("ROLLBACK"));
+            freeStatementsLeft();
         } else {
             q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
             q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
@@ -202,7 +204,22 @@ void Connection::transaction(const std::function<void()>& work)
     } catch (...) {
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK"));
+        m_statementLeft = true;
+        freeStatementsLeft();
         throw;
+    }
+    freeStatementsLeft();
+}
+
+void Connection::freeStatementsLeft()
+{
+    if (!m_statementLeft)
+        return;
+    m_statementLeft = false;
+    // Every statement of the transaction is gone by now: the queries are local to the work.
+    if (m_dialect == Dialect::PostgreSQL) {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("DEALLOCATE ALL"));
     }
 }
 

@@ -63,6 +63,11 @@ private:
     Dialect m_dialect = Dialect::SQLite;
     ServerAddress m_address;
     int m_transactionDepth = 0;
+    // A statement failed inside the transaction now open: on PostgreSQL its prepared form could
+    // not be freed (the server refuses everything until the rollback), so it is freed at the end.
+    bool m_statementLeft = false;
+
+    void freeStatementsLeft();
     QHash<QString, QString> m_rowIdColumns;
 };
 

@@ -87,6 +87,7 @@ private slots:
         QCOMPARE(counts.last().at(0).toString(), QString("Masini inregistrate: 4"));
 
         // While this user edits the refuellings, nothing is re-read under the edit.
+        QVERIFY(theirs.adoCar->locate("id", int(fleet::Logan)));
         mine.adoIstoric->edit();
         theirs.adoIstoric->append();
         theirs.field("adoIstoricKmTotal").setValue(16000);
@@ -94,6 +95,20 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(mine.adoIstoric->state(), ds::State::Edit);
         QCOMPARE(mine.adoIstoric->recordCount(), refuellings + 1);
+        // When the edit ends, the change that arrived meanwhile is read: nothing stale stays.
+        mine.adoIstoric->cancel();
+        QTRY_COMPARE(mine.adoIstoric->recordCount(), refuellings + 2);
+
+        // The same after this user's own save of another row.
+        mine.adoIstoric->first();
+        mine.adoIstoric->edit();
+        mine.field("adoIstoricNrbon").setValue("B-mine");
+        theirs.adoIstoric->append();
+        theirs.field("adoIstoricKmTotal").setValue(16100);
+        theirs.adoIstoric->post();
+        QTest::qWait(300);
+        mine.adoIstoric->post();
+        QTRY_COMPARE(mine.adoIstoric->recordCount(), refuellings + 3);
     }
 
     void ownSavesAreNotReRead()

@@ -657,6 +657,12 @@ void TestDataset::deleteRollsBackDependentDeletes()
     QCOMPARE(p.recordCount(), 2);
     QCOMPARE(codeOf(p), QString("LOCKED"));
     QVERIFY(log.isEmpty());
+    // The server keeps no statement of the failed transaction for the rest of the session.
+    if (db.postgres()) {
+        QSqlQuery left(db.connection.database());
+        QVERIFY(left.exec("SELECT count(*) FROM pg_prepared_statements") && left.next());
+        QCOMPARE(left.value(0).toInt(), 0);
+    }
     // A failing dependent delete leaves everything in place.
     p.first();
     const auto deleteChildren = p.events().beforeDelete;
