@@ -158,10 +158,13 @@ void TfrmParola::aClick()
         m_mainWindow->activateWindow();
         m_mainWindow->setWindowTitle(QStringLiteral("Odex--program pentru evidenta consumului si a km parcursi"));
         for (QAction* entry : {m_mainWindow->Istoricmasina1, m_mainWindow->Masini1, m_mainWindow->Istoricconsumparcmasini1,
-                               m_mainWindow->Foaiedeparcurs1})
+                               m_mainWindow->Foaiedeparcurs1, m_mainWindow->Termene2})
             entry->setEnabled(true);
     }
     hide();
+    // What is overdue or due soon is shown without being asked for, beside the main window.
+    if (m_mainWindow)
+        m_mainWindow->ShowReminder();
 }
 
 void TfrmParola::changeEvent(QEvent* event)

@@ -3,12 +3,14 @@
 #include "consum.h"
 #include "dm.h"
 #include "statements.h"
+#include "termene.h"
 
 #include <dataset/currency.h>
 #include <dataset/error.h>
 #include <dataset/sqlexec.h>
 #include <dataset/storage.h>
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStringList>
@@ -120,6 +122,8 @@ public:
             addCar(m, m < 6 ? 0 : 1);
         for (const Car& car : m_cars)
             driveTwoYears(car);
+        for (int i = 0; i < int(m_cars.size()); ++i)
+            addDeadlines(m_cars.at(i), i);
         m_dm.adoCar->first();
         m_dm.adoFirma->first();
         m_dm.adoCurse->requery();
@@ -327,6 +331,67 @@ private:
                 fuel += litres;
             }
         }
+        m_endOfDriving.insert(car.id, {odometer, sinceRevision});
+    }
+
+    // One deadline of the car that adoCar stands on: due on `due` (none when invalid) and/or at
+    // `km` (none when 0).
+    void deadline(termene::Tip kind, const QDate& due, int km, const QString& issuer, int cost, bool done,
+                  const QString& note = QString())
+    {
+        ds::Dataset& rows = *m_dm.adoTermene;
+        rows.append();
+        set("adoTermeneTip", termene::denumire(kind));
+        if (due.isValid())
+            set("adoTermeneDataScadenta", QDateTime(due, QTime(0, 0)));
+        if (km > 0)
+            set("adoTermeneKmScadenta", km);
+        if (!issuer.isEmpty())
+            set("adoTermeneEmitent", issuer);
+        if (cost > 0)
+            set("adoTermeneCost", QVariant::fromValue(ds::Currency::fromRaw(qint64(cost) * 10000)));
+        if (!note.isEmpty())
+            set("adoTermeneNota", note);
+        set("adoTermeneEfectuat", done);
+        rows.post();
+    }
+
+    // The car's deadlines as of the last day: last year's insurance done, this year's due; the
+    // inspection on its day of the year; the vignette; the next revision at a reading. The first
+    // cars have one overdue or near each, so that every kind of urgency shows.
+    void addDeadlines(const Car& car, int index)
+    {
+        m_dm.adoCar->locate(QStringLiteral("id"), car.id);
+        auto dueIn = [this](int forced, int low, int high) { return m_last.addDays(forced != 0 ? forced : between(low, high)); };
+        const QString policy = QStringLiteral("%1, polita RO/%2").arg(car.insurer, digits(8));
+
+        const QDate rca = dueIn(index == 0 ? -5 : index == 1 ? 6 : 0, 20, 350);
+        deadline(termene::Tip::RCA, rca.addYears(-1), 0, policy, between(900, 1900), true);
+        deadline(termene::Tip::RCA, rca, 0, policy, between(950, 2000), false);
+
+        QDate itp(m_last.year(), car.inspection.month(), car.inspection.day());
+        if (itp <= m_last)
+            itp = itp.addYears(1);
+        if (index == 2)
+            itp = m_last.addDays(-2);
+        else if (index == 3)
+            itp = m_last.addDays(10);
+        deadline(termene::Tip::ITP, itp, 0, QString(), car.model->van ? 240 : 185, false);
+
+        deadline(termene::Tip::Rovinieta, dueIn(index == 4 ? 3 : 0, 15, 360), 0,
+                 QStringLiteral("CNAIR, seria %1").arg(digits(10)), car.model->van ? 140 : 120, false);
+        if (index % 2 == 0)
+            deadline(termene::Tip::CASCO, dueIn(0, 30, 360), 0, policy, between(2500, 5200), false);
+
+        // The revision is due 15.000 km after the last one; the sixth car is past it.
+        const auto [odometer, sinceRevision] = m_endOfDriving.value(car.id);
+        const int revision = index == 5 ? odometer - between(200, 800) : odometer - sinceRevision + 15000;
+        deadline(termene::Tip::Revizie, QDate(), revision, text(companies[size_t(car.company)].service), 0, false,
+                 QStringLiteral("Ulei, filtre"));
+        if (car.model->van) {
+            deadline(termene::Tip::Extinctor, dueIn(0, 40, 300), 0, QString(), 90, false);
+            deadline(termene::Tip::TrusaMedicala, dueIn(0, 40, 300), 0, QString(), 45, false);
+        }
     }
 
     Tdm& m_dm;
@@ -338,6 +403,7 @@ private:
     QList<Car> m_cars;
     QDateTime m_tripEnd;
     QSqlQuery m_insertTrip;
+    QHash<int, std::pair<int, int>> m_endOfDriving;   // by car: odometer, km since the last revision
 };
 
 } // namespace

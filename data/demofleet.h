@@ -8,7 +8,9 @@ class Tdm;
 // A believable fleet to try the program on: two companies with three drivers each, a dozen cars of
 // different makes and fuels, and for the two years up to a last day their trips (odometers that
 // follow each other, drivers of the car's company), refuellings at realistic intervals and prices,
-// and service records (revisions, tyres, the yearly inspection, some repairs).
+// and service records (revisions, tyres, the yearly inspection, some repairs); and the cars'
+// deadlines as of the last day (insurance, inspection, vignette, the next revision at a reading),
+// some overdue, some near, most later.
 namespace demofleet {
 
 // Enters companies, drivers, cars, refuellings and service records through the data module's

@@ -46,6 +46,18 @@ Tdm::Tdm(const QString& baseDirectory, QObject* parent)
     dsFirme = new ds::DataSource(adoFirma, this);
     dsSoferi = new ds::DataSource(adoSoferi, this);
     adoSoferi->setMaster(dsFirme, QStringLiteral("Id_firma"), QStringLiteral("ID"));
+    adoTermene = new ds::TableDataset(cnc, QStringLiteral("adoTermene"), QStringLiteral("Termene"),
+                                      fieldlists::deadlines(), this);
+    dsTermene = new ds::DataSource(adoTermene, this);
+    adoTermene->setMaster(dsCars, QStringLiteral("id_masina"), QStringLiteral("id"));
+    adoTipuriTermen = new ds::QueryDataset(cnc, QStringLiteral("adoTipuriTermen"),
+                                           statements::deadlineKinds(termene::denumiriTipuri()),
+                                           fieldlists::deadlineKinds(), this);
+    adoTipuriTermen->setReadOnly(true);
+    dsTipuriTermen = new ds::DataSource(adoTipuriTermen, this);
+    adoTermenePerioada = new ds::QueryDataset(cnc, QStringLiteral("adoTermenePerioada"), statements::deadlinesInPeriod(),
+                                              fieldlists::deadlinesInPeriod(), this);
+    adoTermenePerioada->setReadOnly(true);
 
     dsCars->setObjectName(QStringLiteral("dsCars"));
     dsIstoric->setObjectName(QStringLiteral("dsIstoric"));
@@ -55,8 +67,11 @@ Tdm::Tdm(const QString& baseDirectory, QObject* parent)
     dsDestinatii->setObjectName(QStringLiteral("dsDestinatii"));
     dsFirme->setObjectName(QStringLiteral("dsFirme"));
     dsSoferi->setObjectName(QStringLiteral("dsSoferi"));
+    dsTermene->setObjectName(QStringLiteral("dsTermene"));
+    dsTipuriTermen->setObjectName(QStringLiteral("dsTipuriTermen"));
     for (ds::Dataset* dataset : std::initializer_list<ds::Dataset*>{adoCar, adoIstoric, adoFisaMasina, adoIstoricParc,
-                                                                    adoCurse, adoDestinatii, adoFirma, adoSoferi})
+                                                                    adoCurse, adoDestinatii, adoFirma, adoSoferi,
+                                                                    adoTermene, adoTipuriTermen, adoTermenePerioada})
         dataset->setObjectName(dataset->name());
 
     indexFields();
@@ -69,7 +84,8 @@ Tdm::~Tdm()
         dm = nullptr;
     // Datasets go before the connection (a member, destroyed after this body); details before
     // their masters.
-    const std::initializer_list<QObject*> owned{adoSoferi, adoIstoric, adoDestinatii, adoCurse, adoIstoricParc,
+    const std::initializer_list<QObject*> owned{adoTermenePerioada, adoTipuriTermen, adoTermene, dsTipuriTermen,
+                                                dsTermene, adoSoferi, adoIstoric, adoDestinatii, adoCurse, adoIstoricParc,
                                                 adoFisaMasina, adoFirma, adoCar, dsSoferi, dsFirme, dsDestinatii,
                                                 dsCurse, DataSource1, dsFisa, dsIstoric, dsCars};
     for (QObject* member : owned)
@@ -80,7 +96,8 @@ Tdm::~Tdm()
 void Tdm::indexFields()
 {
     for (ds::Dataset* dataset : std::initializer_list<ds::Dataset*>{adoCar, adoIstoric, adoFisaMasina, adoIstoricParc,
-                                                                    adoCurse, adoDestinatii, adoFirma, adoSoferi}) {
+                                                                    adoCurse, adoDestinatii, adoFirma, adoSoferi,
+                                                                    adoTermene, adoTipuriTermen, adoTermenePerioada}) {
         for (ds::Field* f : dataset->fields())
             m_fields.insert(dataset->name() + QString(f->name()).remove(QLatin1Char('.')), f);
     }
@@ -115,6 +132,10 @@ void Tdm::installRules()
     trips.beforePost = rule(&Tdm::adoCurseBeforePost);
     trips.afterPost = rule(&Tdm::adoCurseAfterPost);
     adoDestinatii->events().afterPost = rule(&Tdm::adoDestinatiiAfterPost);
+    ds::DatasetEvents& deadlines = adoTermene->events();
+    deadlines.newRecord = rule(&Tdm::adoTermeneNewRecord);
+    deadlines.beforePost = rule(&Tdm::adoTermeneBeforePost);
+    deadlines.afterPost = rule(&Tdm::adoTermeneAfterPost);
 }
 
 int Tdm::currentCarId() const
@@ -140,6 +161,8 @@ void Tdm::DataModuleCreate()
     adoCar->open();
     adoIstoric->open();
     adoFisaMasina->open();
+    adoTipuriTermen->open();
+    adoTermene->open();
     emit carCountTextChanged(QStringLiteral("Masini inregistrate: ") + QString::number(adoCar->recordCount()));
     listenToOthers();
 }
@@ -184,6 +207,7 @@ void Tdm::otherUserSaved(const QString& table, int carId)
     ds::Dataset* rows = table == QLatin1String("istoric")      ? static_cast<ds::Dataset*>(adoIstoric)
                         : table == QLatin1String("fisamasina") ? static_cast<ds::Dataset*>(adoFisaMasina)
                         : table == QLatin1String("istoriccurse") ? static_cast<ds::Dataset*>(adoCurse)
+                        : table == QLatin1String("termene") ? static_cast<ds::Dataset*>(adoTermene)
                                                                  : nullptr;
     if (rows)
         rereadOthersChange(rows);
@@ -374,4 +398,55 @@ void Tdm::requeryKeepingRow(ds::Dataset& dataset)
     const ds::Bookmark row = dataset.bookmark();
     dataset.requery();
     dataset.gotoBookmark(row);
+}
+
+// --- deadlines
+
+void Tdm::adoTermeneNewRecord(ds::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("Efectuat")).setValue(false);
+}
+
+void Tdm::adoTermeneBeforePost(ds::Dataset& DataSet)
+{
+    const QString kind = DataSet.fieldByName(QStringLiteral("Tip")).asString();
+    if (!termene::denumiriTipuri().contains(kind))
+        throw ds::Error(QStringLiteral("Alegeti tipul termenului din lista: %1.")
+                            .arg(termene::denumiriTipuri().join(QStringLiteral(", "))));
+    if (DataSet.fieldByName(QStringLiteral("DataScadenta")).isNull()
+        && DataSet.fieldByName(QStringLiteral("KmScadenta")).isNull())
+        throw ds::Error(QStringLiteral("Completati data scadentei, kilometrajul scadent sau amandoua."));
+
+    // Whether the row was done before this save, as stored: a new row never was.
+    m_termenEfectuatInainte = false;
+    if (DataSet.state() != ds::State::Edit)
+        return;
+    QSqlQuery q(cnc.database());
+    ds::sql::prepare(q, statements::deadlineDone());
+    q.addBindValue(DataSet.fieldByName(QStringLiteral("id")).asInteger());
+    ds::sql::exec(q);
+    if (q.next()) {
+        const QVariant stored = q.value(0);
+        const QString text = stored.toString().trimmed().toLower();
+        m_termenEfectuatInainte = stored.typeId() == QMetaType::QString ? text == QLatin1String("true") || text == QLatin1String("1")
+                                                                        : stored.toBool();
+    }
+}
+
+void Tdm::adoTermeneAfterPost(ds::Dataset& DataSet)
+{
+    if (m_termenEfectuatInainte || !DataSet.fieldByName(QStringLiteral("Efectuat")).asBoolean())
+        return;
+    termene::Termen done;
+    done.tip = termene::tipDinDenumire(DataSet.fieldByName(QStringLiteral("Tip")).asString());
+    const ds::Field& date = DataSet.fieldByName(QStringLiteral("DataScadenta"));
+    if (!date.isNull())
+        done.data = date.asDateTime().date();
+    const ds::Field& km = DataSet.fieldByName(QStringLiteral("KmScadenta"));
+    if (!km.isNull())
+        done.km = km.asInteger();
+    done.efectuat = true;
+    emit termenEfectuat(DataSet.fieldByName(QStringLiteral("id_masina")).asInteger(),
+                        DataSet.fieldByName(QStringLiteral("id")).asInteger(), done,
+                        DataSet.fieldByName(QStringLiteral("Emitent")).asString());
 }

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "schemaversion.h"
+#include "termene.h"
 
 #include <dataset/connection.h>
 #include <dataset/datasource.h>
@@ -47,6 +48,13 @@ public:
     ds::TableDataset* adoSoferi = nullptr;
     ds::DataSource* dsFirme = nullptr;
     ds::DataSource* dsSoferi = nullptr;
+    // The current car's deadlines; the kinds a deadline is chosen from; the deadlines of a period
+    // with their cars (the deadlines report).
+    ds::TableDataset* adoTermene = nullptr;
+    ds::DataSource* dsTermene = nullptr;
+    ds::QueryDataset* adoTipuriTermen = nullptr;
+    ds::DataSource* dsTipuriTermen = nullptr;
+    ds::QueryDataset* adoTermenePerioada = nullptr;
 
     // Kept between the before-insert and new-record rules of adoCurse.
     int KmBordAnterior = 0;
@@ -96,11 +104,17 @@ public:
     void adoCurseBeforePost(ds::Dataset& DataSet);
     void adoCurseAfterPost(ds::Dataset& DataSet);
     void adoDestinatiiAfterPost(ds::Dataset& DataSet);
+    void adoTermeneNewRecord(ds::Dataset& DataSet);
+    void adoTermeneBeforePost(ds::Dataset& DataSet);
+    void adoTermeneAfterPost(ds::Dataset& DataSet);
 
 signals:
     // Text for the first panel of the main window's status bar: "Masini inregistrate: N" at
     // creation, the bare count after a car is deleted.
     void carCountTextChanged(const QString& text);
+    // A deadline of car `carId` was saved as done that was not done before: its kind, due date
+    // and reading, and its issuer, as saved.
+    void termenEfectuat(int carId, int termenId, const termene::Termen& termen, const QString& emitent);
 
 private:
     // On PostgreSQL: re-reads what another user saved of the current car (see listenToOthers).
@@ -120,6 +134,7 @@ private:
     QHash<QString, ds::Field*> m_fields;
     // Datasets whose re-read waits for the end of this user's edit, each watched by its source.
     QHash<ds::Dataset*, ds::DataSource*> m_rereadAfterEdit;
+    bool m_termenEfectuatInainte = false;   // the deadline being saved was done before
 };
 
 // The one data module of the program, created at start-up and destroyed at exit.

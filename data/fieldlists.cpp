@@ -117,4 +117,16 @@ QList<ds::FieldDef> deadlines()
             text("Nota", 255).label("Nota").width(24), boolean("Efectuat").label("Efectuat").width(8)};
 }
 
+QList<ds::FieldDef> deadlineKinds()
+{
+    return {integer("Ordine").hidden(), text("Tip", 20).label("Tip").width(16)};
+}
+
+QList<ds::FieldDef> deadlinesInPeriod()
+{
+    return {autoInc("id"), integer("id_masina"), text("Tip", 20), dateTime("DataScadenta"), integer("KmScadenta"),
+            text("Emitent", 100), currency("Cost"), text("Nota", 255), boolean("Efectuat"),
+            text("SerialNumber", 15).joined(), text("ProductName", 50).joined(), text("Proprietar", 100).joined()};
+}
+
 } // namespace fieldlists

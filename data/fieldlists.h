@@ -17,5 +17,7 @@ QList<ds::FieldDef> destinations();          // adoDestinatii
 QList<ds::FieldDef> companies();             // adoFirma: table Firme
 QList<ds::FieldDef> drivers();               // adoSoferi: table Soferi
 QList<ds::FieldDef> deadlines();             // table Termene: a car's deadlines
+QList<ds::FieldDef> deadlineKinds();         // adoTipuriTermen: the kinds to choose from
+QList<ds::FieldDef> deadlinesInPeriod();     // adoTermenePerioada: deadlines of a period with their car
 
 } // namespace fieldlists

@@ -98,5 +98,40 @@ inline QString odometerReadingsSince()
 }
 // Each car's odometer reading as of its last refuelling.
 inline QString lastOdometerOfCars() { return QStringLiteral("select id, SoldKM from Masini"); }
+// One car's odometer readings from a day on: car, day (bound twice, as "yyyy-MM-dd"), car again.
+inline QString odometerReadingsOfCarSince()
+{
+    return QStringLiteral("select DataAlimentarii, KmTotal from Istoric where nrauto = ? and DataAlimentarii >= ? "
+                          "union all "
+                          "select Data, Kmbordsfarsit from IstoricCurse where Id_masina = ? and Data >= ?");
+}
+// One car's odometer reading as of its last refuelling.
+inline QString lastOdometerOfCar() { return QStringLiteral("select SoldKM from Masini where id = ?"); }
+// adoTipuriTermen: the kinds of deadline as a list of rows, in the order given (the program's
+// own names, never typed by a user).
+inline QString deadlineKinds(const QStringList& kinds)
+{
+    QStringList rows;
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        rows << QStringLiteral("select %1 as Ordine, '%2' as Tip").arg(i).arg(QString(kinds.at(i)).replace(QLatin1Char('\''), QStringLiteral("''")));
+    return rows.join(QStringLiteral(" union all ")) + QStringLiteral(" order by Ordine");
+}
+// adoTermenePerioada, parameters pd1, pd2: the deadlines due in a period with their car, car by car.
+inline QString deadlinesInPeriod()
+{
+    return QStringLiteral("select T.id, T.id_masina, T.Tip, T.DataScadenta, T.KmScadenta, T.Emitent, T.Cost, T.Nota, "
+                          "T.Efectuat, M.SerialNumber, M.ProductName, M.Proprietar "
+                          "from Termene T inner join Masini M on M.id = T.id_masina "
+                          "where T.DataScadenta between :pd1 and :pd2 "
+                          "order by M.SerialNumber, T.id_masina, T.DataScadenta, T.id");
+}
+// Whether a deadline is marked done, as stored; parameter its id.
+inline QString deadlineDone() { return QStringLiteral("select Efectuat from Termene where id = ?"); }
+// The due reading of a car's revision before a reading: car, kind, reading, the revision's own id.
+inline QString previousDueReading()
+{
+    return QStringLiteral("select max(KmScadenta) from Termene where id_masina = ? and Tip = ? and KmScadenta < ? "
+                          "and id <> ?");
+}
 
 } // namespace statements

@@ -10,11 +10,12 @@ namespace reports {
 
 namespace {
 
-const std::array<ReportEntry, 4> entries = {{
+const std::array<ReportEntry, 5> entries = {{
     {ReportId::FleetList, "masini", u"Rapoarte\\masini.prt", false, false, OperatorText::None},
     {ReportId::CarHistory, "istoricmasini", u"Rapoarte\\istoricmasini.prt", true, false, OperatorText::Dash},
     {ReportId::FleetConsumption, "istoricparcmasini", u"Rapoarte\\istoricparcmasini.prt", false, true, OperatorText::Period},
     {ReportId::TripSheet, "cursa", u"\\rapoarte\\cursa.fr3", true, true, OperatorText::None},
+    {ReportId::Deadlines, "termene", u"Rapoarte\\termene.prt", false, true, OperatorText::Period},
 }};
 
 QString textFor(OperatorText text, const Period& period)
@@ -58,6 +59,8 @@ ReportRun::ReportRun(const ReportEntry& report, Tdm& dm, const Period& period)
 {
     if (report.id == ReportId::FleetConsumption)
         period::openFleetConsumption(dm, period.from, period.to);
+    else if (report.id == ReportId::Deadlines)
+        period::openDeadlines(dm, period.from, period.to);
     else if (report.id == ReportId::TripSheet)
         m_tripFilter.emplace(dm, period.from, period.to);
 }

@@ -22,7 +22,7 @@ class ReportJob;
 
 namespace reports {
 
-enum class ReportId { FleetList, CarHistory, FleetConsumption, TripSheet };
+enum class ReportId { FleetList, CarHistory, FleetConsumption, TripSheet, Deadlines };
 
 // The text a report gets in its variable "operator".
 enum class OperatorText {
@@ -54,8 +54,8 @@ struct Period {
 };
 
 // Readies the data module for one run of a report over `period`: the fleet consumption opens
-// the refuellings of the period, the trip sheet filters the trips of the period while the run
-// lives. Also holds the texts the report passes.
+// the refuellings of the period, the deadlines report the deadlines due in it, the trip sheet
+// filters the trips of the period while the run lives. Also holds the texts the report passes.
 class ReportRun {
 public:
     ReportRun(const ReportEntry& report, Tdm& dm, const Period& period);

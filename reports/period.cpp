@@ -3,6 +3,8 @@
 #include <data/dm.h>
 #include <dataset/shortdate.h>
 
+#include <QDateTime>
+
 namespace reports::period {
 
 QString startParameter(const QDate& from)
@@ -32,6 +34,14 @@ void openFleetConsumption(Tdm& dm, const QDate& from, const QDate& to)
     dm.adoIstoricParc->setParam(0, startParameter(from));
     dm.adoIstoricParc->setParam(1, endParameter(to));
     dm.adoIstoricParc->open();
+}
+
+void openDeadlines(Tdm& dm, const QDate& from, const QDate& to)
+{
+    dm.adoTermenePerioada->close();
+    dm.adoTermenePerioada->setParam(0, QDateTime(from, QTime(0, 0)));
+    dm.adoTermenePerioada->setParam(1, QDateTime(to, QTime(23, 59, 59)));
+    dm.adoTermenePerioada->open();
 }
 
 TripFilter::TripFilter(Tdm& dm, const QDate& from, const QDate& to) : m_dm(dm)

@@ -23,6 +23,10 @@ QString tripFilter(const QDate& from, const QDate& to);
 // Closes adoIstoricParc, gives it the period and opens it again with the period's refuellings.
 void openFleetConsumption(Tdm& dm, const QDate& from, const QDate& to);
 
+// Closes adoTermenePerioada, gives it the period (its first day to the end of its last) and
+// opens it again with the deadlines due in it.
+void openDeadlines(Tdm& dm, const QDate& from, const QDate& to);
+
 // Switches the period filter of adoCurse on for its lifetime; the filter goes off again when
 // it ends, also when the report in between failed. The filter text stays set.
 class TripFilter {

@@ -10,7 +10,8 @@ std::unique_ptr<rpt::DataRegistry> makeReportData(Tdm& dm)
 {
     auto registry = std::make_unique<rpt::DataRegistry>();
     for (ds::Dataset* dataset : std::initializer_list<ds::Dataset*>{dm.adoCar, dm.adoIstoric, dm.adoFisaMasina, dm.adoIstoricParc,
-                                                                    dm.adoCurse, dm.adoDestinatii, dm.adoFirma, dm.adoSoferi})
+                                                                    dm.adoCurse, dm.adoDestinatii, dm.adoFirma, dm.adoSoferi,
+                                                                    dm.adoTermene, dm.adoTermenePerioada})
         registry->adopt(QStringLiteral("dm.") + dataset->name(), std::make_unique<DatasetAdapter>(*dataset));
 
     registry->adopt(QStringLiteral("Curse"),

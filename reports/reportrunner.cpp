@@ -193,6 +193,19 @@ void ReportRunner::runFleetConsumption(const QDate& from, const QDate& to)
     printTemplate(consumption.templateFile(), run.operatorText());
 }
 
+void ReportRunner::Termene(TfrmPerioada& dialog)
+{
+    dialog.exec();
+    runDeadlines(dialog.startDate(), dialog.endDate());
+}
+
+void ReportRunner::runDeadlines(const QDate& from, const QDate& to)
+{
+    const ReportEntry& deadlines = reportEntry(ReportId::Deadlines);
+    const ReportRun run(deadlines, m_dm, {from, to});
+    printTemplate(deadlines.templateFile(), run.operatorText());
+}
+
 void ReportRunner::FoaieDeParcurs(TfrmPerioada& dialog)
 {
     dialog.exec();

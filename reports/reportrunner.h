@@ -56,6 +56,9 @@ public:
     // "Consum parc": asks for the period, then the refuellings of all cars in it.
     void ConsumParc(TfrmPerioada& dialog);
     void runFleetConsumption(const QDate& from, const QDate& to);
+    // "Termene si scadente": asks for the period, then the deadlines due in it, car by car.
+    void Termene(TfrmPerioada& dialog);
+    void runDeadlines(const QDate& from, const QDate& to);
     // "Foaie de parcurs": asks for the period, then the current car's trip sheet.
     void FoaieDeParcurs(TfrmPerioada& dialog);
     void runTripSheet(const QDate& from, const QDate& to);

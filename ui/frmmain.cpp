@@ -10,6 +10,8 @@
 #include "pagecurse.h"
 #include "pagedetalii.h"
 #include "pagemasini.h"
+#include "pagetermene.h"
+#include "reminderwindow.h"
 #include "pictures.h"
 
 #include <data/clock.h>
@@ -21,6 +23,7 @@
 #include <reports/reportrunner.h>
 #include <reports/templateediting.h>
 #include <reports/templatepath.h>
+#include <widgets/messagebox.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -85,12 +88,14 @@ void TfrmMain::buildMenu()
     Istoricconsumparcmasini1 = addEntry(Fisa1, QStringLiteral("Istoricconsumparcmasini1"),
                                         QStringLiteral("Istoric consum parc masini"));
     Foaiedeparcurs1 = addEntry(Fisa1, QStringLiteral("Foaiedeparcurs1"), QStringLiteral("Foaie de parcurs"));
-    for (QAction* entry : {Istoricmasina1, Masini1, Istoricconsumparcmasini1, Foaiedeparcurs1})
+    Termene2 = addEntry(Fisa1, QStringLiteral("Termene2"), QStringLiteral("Termene"));
+    for (QAction* entry : {Istoricmasina1, Masini1, Istoricconsumparcmasini1, Foaiedeparcurs1, Termene2})
         entry->setEnabled(false);
     connect(Istoricmasina1, &QAction::triggered, this, &TfrmMain::Istoricmasina1Click);
     connect(Masini1, &QAction::triggered, this, &TfrmMain::Masini1Click);
     connect(Istoricconsumparcmasini1, &QAction::triggered, this, &TfrmMain::Istoricconsumparcmasini1Click);
     connect(Foaiedeparcurs1, &QAction::triggered, this, &TfrmMain::Foaiedeparcurs1Click);
+    connect(Termene2, &QAction::triggered, this, &TfrmMain::Termene2Click);
     Firmesisoferi1 = addEntry(Editare1, QStringLiteral("Firmesisoferi1"), QStringLiteral("Firme si soferi"));
     connect(Firmesisoferi1, &QAction::triggered, this, &TfrmMain::Firmesisoferi1Click);
 
@@ -104,6 +109,8 @@ void TfrmMain::buildMenu()
     Anomalii1 = addEntry(Raportare1, QStringLiteral("Anomalii1"), QStringLiteral("Alimentari suspecte"));
     Grafice1->setEnabled(false);
     Anomalii1->setEnabled(false);
+    Termene1 = addEntry(Raportare1, QStringLiteral("Termene1"), QStringLiteral("Termene si scadente"));
+    Termene1->setEnabled(false);
 
     Despre1 = bar->addAction(QStringLiteral("Despre"));
     Despre1->setObjectName(QStringLiteral("Despre1"));
@@ -167,14 +174,17 @@ void TfrmMain::buildPages()
     AdvTabSheet2 = new TPageDetalii(AdvPageControl1);
     AdvTabSheet3 = new TPageAlimentari(AdvPageControl1);
     AdvTabSheet4 = new TPageCurse(AdvPageControl1);
+    AdvTabSheet5 = new TPageTermene(AdvPageControl1);
     AdvTabSheet1->setObjectName(QStringLiteral("AdvTabSheet1"));
     AdvTabSheet2->setObjectName(QStringLiteral("AdvTabSheet2"));
     AdvTabSheet3->setObjectName(QStringLiteral("AdvTabSheet3"));
     AdvTabSheet4->setObjectName(QStringLiteral("AdvTabSheet4"));
+    AdvTabSheet5->setObjectName(QStringLiteral("AdvTabSheet5"));
     AdvPageControl1->addTab(AdvTabSheet1, QStringLiteral("Masini"));
     AdvPageControl1->addTab(AdvTabSheet2, QStringLiteral("Detalii"));
     AdvPageControl1->addTab(AdvTabSheet3, QStringLiteral("Alimentari si Service"));
     AdvPageControl1->addTab(AdvTabSheet4, QStringLiteral("Curse efectuate"));
+    AdvPageControl1->addTab(AdvTabSheet5, QStringLiteral("Termene"));
     // The window opens on the trips; the page reads them afresh each time it is shown.
     AdvPageControl1->setCurrentWidget(AdvTabSheet4);
     AdvTabSheet4->installEventFilter(this);
@@ -202,6 +212,7 @@ void TfrmMain::bindDataModule(Tdm& dataModule)
     AdvTabSheet2->bindDataModule(dataModule);
     AdvTabSheet3->bindDataModule(dataModule);
     AdvTabSheet4->bindDataModule(dataModule);
+    AdvTabSheet5->bindDataModule(dataModule);
 
     // The reports read the data module's datasets: their commands work from here on.
     Reports = new reports::ReportRunner(dataModule, this, executableDirectory());
@@ -225,6 +236,42 @@ void TfrmMain::bindDataModule(Tdm& dataModule)
     connect(AdvTabSheet1->Grafice2, &QAction::triggered, this, &TfrmMain::Grafice2Click);
     for (QAction* entry : {Grafice1, Anomalii1, AdvTabSheet1->Grafice2})
         entry->setEnabled(true);
+    connect(Termene1, &QAction::triggered, this, &TfrmMain::Termene1Click);
+    Termene1->setEnabled(true);
+}
+
+void TfrmMain::Termene1Click()
+{
+    if (m_dialogs.period)
+        Reports->Termene(*m_dialogs.period);
+}
+
+void TfrmMain::ShowTermene()
+{
+    AdvPageControl1->setCurrentWidget(AdvTabSheet5);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::ShowReminder()
+{
+    delete Reminder;
+    Reminder = nullptr;
+    if (!m_dataModule || !m_dataModule->cnc.isOpen() || ReminderWindow::dismissedToday())
+        return;
+    QList<termenedeschise::Termen> due;
+    try {
+        due = ReminderWindow::dueDeadlines(*m_dataModule);
+    } catch (const std::exception& error) {
+        dw::MessageBox::warning(this, QStringLiteral("Termenele nu au putut fi citite: ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    if (due.isEmpty())
+        return;
+    Reminder = new ReminderWindow(due, this);
+    connect(Reminder, &ReminderWindow::openDeadlines, this, &TfrmMain::ShowTermene);
+    Reminder->show();
 }
 
 void TfrmMain::Grafice1Click()
@@ -379,6 +426,8 @@ void TfrmMain::Foaiedeparcurs1Click()
         Reports->DesignTripSheet(reports::templateDesigner(&Reports->data(), Reports->templateDirectory(),
                                                            reports::reportEntry(reports::ReportId::TripSheet).templateFile()));
 }
+
+void TfrmMain::Termene2Click() { IncarcaRaportGrafic(reports::reportEntry(reports::ReportId::Deadlines).templateFile()); }
 
 void TfrmMain::IncarcaRaportGrafic(const QString& templatePath)
 {

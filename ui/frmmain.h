@@ -17,6 +17,8 @@ class TPageAlimentari;
 class TPageCurse;
 class TPageDetalii;
 class TPageMasini;
+class TPageTermene;
+class ReminderWindow;
 class Tdm;
 class TfrmAnomalii;
 class TfrmGrafice;
@@ -57,6 +59,8 @@ public:
     QAction* Masini1 = nullptr;
     QAction* Istoricconsumparcmasini1 = nullptr;
     QAction* Foaiedeparcurs1 = nullptr;
+    // The deadlines report's template, last of the list.
+    QAction* Termene2 = nullptr;
     QAction* Firmesisoferi1 = nullptr;
     QMenu* Raportare1 = nullptr;
     // The report entries run the reports (enabled once the data module is bound).
@@ -65,6 +69,8 @@ public:
     // Last entries: the charts window and the refuellings that do not add up.
     QAction* Grafice1 = nullptr;
     QAction* Anomalii1 = nullptr;
+    // Last entry: the deadlines of a period, car by car.
+    QAction* Termene1 = nullptr;
     QAction* Despre1 = nullptr;
 
     // Tool bar ToolBar1: the search, then the report buttons (enabled once the data module is
@@ -83,6 +89,7 @@ public:
     TPageDetalii* AdvTabSheet2 = nullptr;      // "Detalii"
     TPageAlimentari* AdvTabSheet3 = nullptr;   // "Alimentari si Service"
     TPageCurse* AdvTabSheet4 = nullptr;        // "Curse efectuate"
+    TPageTermene* AdvTabSheet5 = nullptr;      // "Termene", after the four
 
     QStatusBar* StatusBar1 = nullptr;
 
@@ -103,6 +110,7 @@ public:
     void Masini1Click();
     void Istoricconsumparcmasini1Click();
     void Foaiedeparcurs1Click();
+    void Termene2Click();
     // Shows the open dialog pointed at a .prt template ("Rapoarte\masini.prt"), then the
     // designer on it; failures are raised.
     void IncarcaRaportGrafic(const QString& templatePath);
@@ -131,6 +139,14 @@ public:
     void Grafice2Click();
     // The fleet's refuellings that do not add up.
     void Anomalii1Click();
+    // The deadlines of a period: asks for the period, then the report.
+    void Termene1Click();
+    // Shows the page "Termene".
+    void ShowTermene();
+    // After the login: the window that lists what is overdue or due within 14 days, unless
+    // nothing is or the user put it off for today. Made again at each call.
+    void ShowReminder();
+    ReminderWindow* Reminder = nullptr;
     TfrmGrafice* Grafice = nullptr;
     TfrmAnomalii* Anomalii = nullptr;
 

@@ -15,7 +15,8 @@ const char demoDataHelp[] =
     "Umple o baza de date fara masini cu o flota demonstrativa: doua firme cu cate trei soferi,\n"
     "douasprezece masini de marci si combustibili diferiti si, pe cei doi ani care se incheie in\n"
     "ziua --until (implicit azi), cursele, alimentarile cu consumul calculat de program si fisele\n"
-    "de service. Aceeasi samanta (--seed, implicit 1) si aceeasi zi dau aceeasi flota. Baza de date\n"
+    "de service, apoi termenele masinilor (asigurari, ITP, rovinieta, revizii), unele depasite sau\n"
+    "aproape de acea zi. Aceeasi samanta (--seed, implicit 1) si aceeasi zi dau aceeasi flota. Baza de date\n"
     "se creeaza cand lipseste (o baza PostgreSQL se pregateste intai cu init-db); o baza care are\n"
     "masini este refuzata.\n";
 

@@ -187,6 +187,8 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     ds::Field* field = m_columns.at(index.column()).field;
     switch (role) {
     case Qt::DisplayRole: {
+        if (const auto* computed = columnText(index.column()))
+            return (*computed)(index.row());
         const QString text = d->displayTextAt(index.row(), field->index());
         if (const LookupSpec* lookupSpec = lookupForColumn(index.column()))
             return lookupDisplayText(*lookupSpec, d->valueAt(index.row(), field->index()), text);
@@ -196,7 +198,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
         return d->valueAt(index.row(), field->index());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter
-                                   | (isNumeric(field->type()) && !lookupForColumn(index.column())
+                                   | (isNumeric(field->type()) && !lookupForColumn(index.column()) && !columnText(index.column())
                                           ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::BackgroundRole:
         if (m_rowMarker) {
@@ -221,6 +223,31 @@ void DatasetTableModel::setRowMarker(std::function<RowMark(int row)> marker)
 {
     m_rowMarker = std::move(marker);
     refreshRowMarks();
+}
+
+void DatasetTableModel::setColumnText(const QString& field, std::function<QString(int row)> text)
+{
+    if (text)
+        m_columnTexts.insert(field.toLower(), std::move(text));
+    else
+        m_columnTexts.remove(field.toLower());
+    refreshColumnTexts();
+}
+
+const std::function<QString(int row)>* DatasetTableModel::columnText(int column) const
+{
+    const ds::Field* field = fieldAt(column);
+    if (!field || m_columnTexts.isEmpty())
+        return nullptr;
+    auto it = m_columnTexts.constFind(field->name().toLower());
+    return it == m_columnTexts.constEnd() ? nullptr : &it.value();
+}
+
+void DatasetTableModel::refreshColumnTexts()
+{
+    for (int c = 0; c < m_columns.size() && m_rows > 0; ++c)
+        if (columnText(c))
+            emit dataChanged(index(0, c), index(m_rows - 1, c), {Qt::DisplayRole});
 }
 
 void DatasetTableModel::refreshRowMarks()
@@ -260,7 +287,7 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     ds::Dataset* d = dataset();
     ds::Field* field = m_columns.at(index.column()).field;
-    if (m_editable && d && d->canModify() && !field->isReadOnly())
+    if (m_editable && d && d->canModify() && !field->isReadOnly() && !columnText(index.column()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -74,6 +74,12 @@ public:
     void setRowMarker(std::function<RowMark(int row)> marker);
     void refreshRowMarks();
 
+    // Cells of `field` show what `text` gives for their row instead of the field's value, left
+    // aligned and never edited (a column that tells something about the row in words); after
+    // the texts changed, refreshColumnTexts() repaints them. An empty function: the field's value.
+    void setColumnText(const QString& field, std::function<QString(int row)> text);
+    void refreshColumnTexts();
+
     ds::Field* fieldAt(int column) const;
     int columnForField(const QString& name) const;   // -1 when not shown
     int widthCharsAt(int column) const;
@@ -113,6 +119,8 @@ private:
     bool m_editable = false;
     bool m_cursorMarked = true;
     std::function<RowMark(int row)> m_rowMarker;
+    QHash<QString, std::function<QString(int row)>> m_columnTexts;   // by lower-case field name
+    const std::function<QString(int row)>* columnText(int column) const;
 };
 
 } // namespace dw

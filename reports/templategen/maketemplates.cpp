@@ -1,4 +1,4 @@
-// Writes the program's four report templates into a directory, through the template codecs:
+// Writes the program's report templates into a directory, through the template codecs:
 //   odex_maketemplates <art directory> <output directory>
 // The pictures are drawn from the program's own art (vehicle.svg, logo.svg). The templates are
 // made once and kept with the sources in reports/Rapoarte; run this again after a change here.
@@ -439,6 +439,75 @@ Report fleetConsumption()
     return r;
 }
 
+// The deadlines due in a period, grouped by car: kind, due date and reading, issuer, cost,
+// whether done, with each car's count and cost and the period's totals.
+Report deadlines()
+{
+    Report r = Report::empty(TemplateFormat::Prt);
+    r.title = QStringLiteral("Termene si scadente");
+    r.variables << stringVariable(QStringLiteral("operator"));
+    r.groups << Group{QStringLiteral("prGroup1"), QStringLiteral("dm.adoTermenePerioada.id_masina"), QStringLiteral("prHDetailBand1"), {}};
+    Page page = a4Page(10);
+    int n = 0;
+
+    Band title = prtBand(BandKind::ReportTitle, QStringLiteral("prHTitleBand1"), 70);
+    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 4, 500, 36, QStringLiteral("Termene si scadente"),
+                          arial(18, true, Maroon), HAlign::Left, QStringLiteral("b"), QColor());
+    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 500, 4, 716, 20,
+                          QStringLiteral("Tiparit: [:<dd.mm.yyyy hh:nn>StartDateTime]"), arial(8), HAlign::Right, QString(), QColor());
+    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 42, 500, 62, QStringLiteral("Perioada: [operator]"),
+                          arial(11, true), HAlign::Left, QString(), QColor());
+
+    const QList<Cell> columns = {
+        {QStringLiteral("Tip"), QStringLiteral("[dm.adoTermenePerioada.Tip]"), 100, HAlign::Left},
+        {QStringLiteral("Scadenta"), QStringLiteral("[:<dd.mm.yyyy>dm.adoTermenePerioada.DataScadenta]"), 80, HAlign::Center},
+        {QStringLiteral("Km scadenta"), QStringLiteral("[dm.adoTermenePerioada.KmScadenta]"), 80, HAlign::Right},
+        {QStringLiteral("Emitent / nr. polita"), QStringLiteral("[dm.adoTermenePerioada.Emitent]"), 160, HAlign::Left},
+        {QStringLiteral("Cost (lei)"), QStringLiteral("[:<#,##0.00>dm.adoTermenePerioada.Cost]"), 86, HAlign::Right},
+        {QStringLiteral("Efectuat"), QStringLiteral("[IIF(dm.adoTermenePerioada.Efectuat, 'da', 'nu')]"), 60, HAlign::Center},
+        {QStringLiteral("Nota"), QStringLiteral("[dm.adoTermenePerioada.Nota]"), 152, HAlign::Left},
+    };
+    Band header = prtBand(BandKind::PageHeader, QStringLiteral("prHPageHeaderBand1"), 26);
+    header.printOnFirstPage = true;
+    addCells(header, QStringLiteral("prMemoObj"), n, 0, 24, columns, true, arial(8, true), LightGrey);
+
+    Band carHeader = prtBand(BandKind::GroupHeader, QStringLiteral("prHGroupHeaderBand1"), 26);
+    carHeader.group = QStringLiteral("prGroup1");
+    carHeader.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 6, 716, 24,
+                              QStringLiteral("[dm.adoTermenePerioada.SerialNumber]   [dm.adoTermenePerioada.ProductName]   "
+                                             "(proprietar: [dm.adoTermenePerioada.Proprietar])"),
+                              arial(9, true), HAlign::Left, QStringLiteral("b"), QColor());
+
+    Band rows = prtBand(BandKind::MasterData, QStringLiteral("prHDetailBand1"), 18, QStringLiteral("dm.adoTermenePerioada"));
+    addCells(rows, QStringLiteral("prMemoObj"), n, -1, 18, columns, false, arial(8));
+
+    const QList<Cell> carTotals = {
+        {{}, QStringLiteral("Total [dm.adoTermenePerioada.SerialNumber]: [Count()] [IIF(Count() = 1, 'termen', 'termene')]"), 100 + 80 + 80 + 160 - 3, HAlign::Left},
+        {{}, QStringLiteral("[:<#,##0.00>Sum(dm.adoTermenePerioada.Cost)]"), 86, HAlign::Right},
+        {{}, QString(), 60 + 152 - 1, HAlign::Left},
+    };
+    Band carFooter = prtBand(BandKind::GroupFooter, QStringLiteral("prHGroupFooterBand1"), 26);
+    carFooter.group = QStringLiteral("prGroup1");
+    addCells(carFooter, QStringLiteral("prMemoObj"), n, -1, 20, carTotals, false, arial(8, true), LightGrey);
+
+    const QList<Cell> fleetTotals = {
+        {{}, QStringLiteral("Total parc: [Count()] [IIF(Count() = 1, 'termen', 'termene')]"), 100 + 80 + 80 + 160 - 3, HAlign::Left},
+        {{}, QStringLiteral("[:<#,##0.00>Sum(dm.adoTermenePerioada.Cost)]"), 86, HAlign::Right},
+        {{}, QString(), 60 + 152 - 1, HAlign::Left},
+    };
+    Band summary = prtBand(BandKind::ReportSummary, QStringLiteral("prHSummaryBand1"), 80);
+    addCells(summary, QStringLiteral("prMemoObj"), n, 6, 22, fleetTotals, false, arial(9, true), LightGrey);
+    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 50, 300, 68,
+                            QStringLiteral("Intocmit: ______________________"), arial(9), HAlign::Left, QString(), QColor());
+    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 50, 716, 68,
+                            QStringLiteral("Semnatura: ______________________"), arial(9), HAlign::Left, QString(), QColor());
+
+    page.bands = {title, header, carHeader, rows, carFooter, summary,
+                  pageFooter(n, QStringLiteral("Termene si scadente, perioada [operator]"))};
+    r.pages = {page};
+    return r;
+}
+
 // ---- FastReport ------------------------------------------------------------------------
 
 // A .fr3 text object; place and size in millimetres.
@@ -592,6 +661,7 @@ int main(int argc, char** argv)
         saveTemplate(fleetList(drawSvg(art + QStringLiteral("vehicle.svg"), 75, 75)), out + QStringLiteral("masini.prt"));
         saveTemplate(carHistory(), out + QStringLiteral("istoricmasini.prt"));
         saveTemplate(fleetConsumption(), out + QStringLiteral("istoricparcmasini.prt"));
+        saveTemplate(deadlines(), out + QStringLiteral("termene.prt"));
         saveTemplate(tripSheet(drawSvg(art + QStringLiteral("logo.svg"), 168, 41)), out + QStringLiteral("cursa.fr3"));
     } catch (const TemplateError& e) {
         err << e.message() << "\n";

@@ -77,7 +77,8 @@ class TestLogin : public QObject {
     bool loggedIn() const
     {
         const bool entriesEnabled = frmMain->Istoricmasina1->isEnabled() && frmMain->Masini1->isEnabled()
-            && frmMain->Istoricconsumparcmasini1->isEnabled() && frmMain->Foaiedeparcurs1->isEnabled();
+            && frmMain->Istoricconsumparcmasini1->isEnabled() && frmMain->Foaiedeparcurs1->isEnabled()
+            && frmMain->Termene2->isEnabled();
         return frmMain->isVisible() && !frmParola->isVisible() && entriesEnabled
             && frmMain->windowTitle() == QLatin1String("Odex--program pentru evidenta consumului si a km parcursi");
     }
@@ -121,7 +122,7 @@ private slots:
         QVERIFY(frmParola->MaskEdit1->text().isEmpty());
         QVERIFY(frmMain->isHidden());
         for (QAction* entry : {frmMain->Istoricmasina1, frmMain->Masini1, frmMain->Istoricconsumparcmasini1,
-                               frmMain->Foaiedeparcurs1})
+                               frmMain->Foaiedeparcurs1, frmMain->Termene2})
             QVERIFY(!entry->isEnabled());
 
         // Tab order a, MaskEdit1, BitBtn1; activation puts the focus into the password field.

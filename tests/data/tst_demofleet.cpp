@@ -3,6 +3,7 @@
 // refused untouched.
 #include <data/demofleet.h>
 #include <data/dm.h>
+#include <data/termenedeschise.h>
 #include <data/fleetexport.h>
 #include <dataset/error.h>
 #include <fleetfixture.h>
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +93,28 @@ private slots:
                             "S.Id_firma <> M.Id_firma"), 0);
         QCOMPARE(m_db.count("IstoricCurse C", "not exists (select 1 from Soferi S where S.ID = C.Id_Sofer)"), 0);
         QCOMPARE(m_db.count("IstoricCurse", "Sfarsitulactivitatii <= Inceputulactivitatii"), 0);
+    }
+
+    // Every car has its deadlines; as of the last day some are overdue, some near, most later,
+    // one by kilometres past, and last year's insurance is done.
+    void deadlinesOfEveryUrgency()
+    {
+        QCOMPARE(m_db.count("Masini M", "not exists (select 1 from Termene T where T.id_masina = M.id)"), 0);
+        QCOMPARE(m_db.count("Termene", "Tip = 'RCA' and Efectuat = true"), 12);
+        QCOMPARE(m_db.count("Termene", "Tip = 'Revizie' and KmScadenta is not null and DataScadenta is null"), 12);
+        QCOMPARE(m_db.count("Termene T", "Tip not in ('RCA', 'CASCO', 'ITP', 'Rovinieta', 'Revizie', 'Tahograf', "
+                                         "'Extinctor', 'Trusa medicala', 'Altele')"), 0);
+        QHash<scadenta::Urgenta, int> byUrgency;
+        int byKmOverdue = 0;
+        for (const termenedeschise::Termen& t : termenedeschise::toate(m_db.connection().database(), LastDay)) {
+            ++byUrgency[t.stare.urgenta];
+            if (t.termen.km && t.stare.urgenta == scadenta::Urgenta::Depasit)
+                ++byKmOverdue;
+        }
+        QVERIFY(byUrgency.value(scadenta::Urgenta::Depasit) >= 3);
+        QVERIFY(byUrgency.value(scadenta::Urgenta::Aproape) >= 3);
+        QVERIFY(byUrgency.value(scadenta::Urgenta::Departe) > byUrgency.value(scadenta::Urgenta::Aproape));
+        QVERIFY(byKmOverdue >= 1);
     }
 
     void sameSeedSameFleet()

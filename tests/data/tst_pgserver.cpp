@@ -19,7 +19,7 @@
 namespace {
 
 // The role that logs in only with its password (scripts/pg-test-server.sh), allowed to read
-// and write the rows of the six tables of `db` and nothing else.
+// and write the rows of the program's tables of `db` and nothing else.
 const QString PasswordRole = QStringLiteral("odex_parola");
 const QString RightPassword = QStringLiteral("parola-corecta");
 
@@ -31,7 +31,7 @@ void allowPasswordRole(const TestDatabase& db)
         // Made by an earlier test of this run.
     }
     db.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON Masini, Istoric, FisaMasina, IstoricCurse, "
-                           "Soferi, Firme TO %1").arg(PasswordRole));
+                           "Soferi, Firme, Termene TO %1").arg(PasswordRole));
     db.exec(QStringLiteral("GRANT SELECT ON odex_versiune TO %1").arg(PasswordRole));
 }
 

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 DESTDIR="$root" cmake --install "$build" >/dev/null
 here="$root$prefix"
 for f in odex odexctl odexchart; do [ -x "$here/$f" ] || fail "$here/$f is missing"; done
-for t in masini.prt istoricmasini.prt istoricparcmasini.prt cursa.fr3; do
+for t in masini.prt istoricmasini.prt istoricparcmasini.prt cursa.fr3 termene.prt; do
   [ -f "$here/Rapoarte/$t" ] || fail "template $t is missing"
 done
 [ -d "$here/db" ] || fail "db/ is missing"

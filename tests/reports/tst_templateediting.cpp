@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(designed, other);
     }
 
-    // The four entries of "Editare > Fisa" open their templates in the designer, and only there.
+    // The entries of "Editare > Fisa" open their templates in the designer, and only there.
     void menuEntriesOpenTheirTemplates_data()
     {
         QTest::addColumn<QString>("entry");
@@ -208,6 +208,7 @@ private slots:
         QTest::newRow("Parc Masini") << "Masini1" << "masini.prt" << true;
         QTest::newRow("Istoric consum parc masini") << "Istoricconsumparcmasini1" << "istoricparcmasini.prt" << true;
         QTest::newRow("Foaie de parcurs") << "Foaiedeparcurs1" << "cursa.fr3" << false;
+        QTest::newRow("Termene") << "Termene2" << "termene.prt" << true;
     }
     void menuEntriesOpenTheirTemplates()
     {

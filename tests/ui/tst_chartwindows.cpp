@@ -81,7 +81,7 @@ private slots:
         Program program(Program::Data::Empty, [](const TestDatabase& db) { chartfleet::load(db); });
         QVERIFY(Program::login());
         QCOMPARE(captions(frmMain->Raportare1->actions()),
-                 (QStringList{"Fisa Auto", "Parc auto", "Grafice consum si cost", "Alimentari suspecte"}));
+                 (QStringList{"Fisa Auto", "Parc auto", "Grafice consum si cost", "Alimentari suspecte", "Termene si scadente"}));
         QCOMPARE(captions(frmMain->AdvTabSheet1->PopupMenu1->actions()), (QStringList{"Istoric masina", "Grafice masina"}));
         for (QAction* entry : {frmMain->Grafice1, frmMain->Anomalii1, frmMain->AdvTabSheet1->Grafice2})
             QVERIFY(entry->isEnabled());

@@ -90,9 +90,9 @@ private slots:
         QVERIFY(Program::login());
         QTabWidget* pages = frmMain->AdvPageControl1;
         QCOMPARE(pages->currentWidget(), frmMain->AdvTabSheet4);
-        QCOMPARE(pages->count(), 4);
-        const QStringList captions{"Masini", "Detalii", "Alimentari si Service", "Curse efectuate"};
-        for (int i = 0; i < 4; ++i)
+        QCOMPARE(pages->count(), 5);
+        const QStringList captions{"Masini", "Detalii", "Alimentari si Service", "Curse efectuate", "Termene"};
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(pages->tabText(i), captions.at(i));
         QVERIFY(frmMain->AdvTabSheet4->isVisible());
 

@@ -106,6 +106,35 @@ private slots:
         QCOMPARE(db.people->state(), ds::State::Edit);
         QCOMPARE(db.people->fieldByName("group_id").asInteger(), 3);
     }
+
+    // A column given a text shows it for each row instead of the field's value, left aligned and
+    // never editable; without the text the field's value comes back.
+    void columnTextReplacesTheFieldsValue()
+    {
+        PeopleDb db(3);
+        DatasetTableModel model;
+        model.setDataSource(db.peopleSource.get());
+        model.setEditable(true);
+        model.setColumns({{"name", 0, QString()}, {"salary", 10, "Words"}});
+        model.setColumnText(QStringLiteral("SALARY"), [&db](int row) {
+            return QStringLiteral("row %1 of %2").arg(row).arg(db.people->valueAt(row, db.people->fieldByName(QStringLiteral("name")).index()).toString());
+        });
+        const QModelIndex words = model.index(2, 1);
+        QCOMPARE(model.data(words).toString(), QStringLiteral("row 2 of Person 03"));
+        QVERIFY(!(model.flags(words) & Qt::ItemIsEditable));
+        QVERIFY(model.flags(model.index(2, 0)) & Qt::ItemIsEditable);
+        QVERIFY(model.data(words, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+        QVERIFY(!model.setData(words, QStringLiteral("5")));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.refreshColumnTexts();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().column(), 1);
+
+        model.setColumnText(QStringLiteral("salary"), {});
+        QVERIFY(model.data(words).toString() != QStringLiteral("row 2 of Person 03"));
+        QVERIFY(model.flags(words) & Qt::ItemIsEditable);
+    }
 };
 
 QTEST_MAIN(TestDatasetTableModel)
