@@ -1438,6 +1438,14 @@
         <translation>Totalul benzii &apos;%1&apos;</translation>
     </message>
     <message>
+        <source>Highlight of object &apos;%1&apos;</source>
+        <translation>Evidentierea obiectului &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Subreport &apos;%1&apos;: page &apos;%2&apos; not found</source>
+        <translation>Subraportul &apos;%1&apos;: pagina &apos;%2&apos; nu exista</translation>
+    </message>
+    <message>
         <source>Unknown dataset &apos;%1&apos;</source>
         <translation>Setul de date &apos;%1&apos; nu exista</translation>
     </message>

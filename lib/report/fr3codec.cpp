@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -278,7 +279,7 @@ QString bandClassOf(BandKind kind)
 ObjectKind objectKindOf(const QString& className)
 {
     const QString c = className.toLower();
-    if (c == u"tfrxmemoview" || c == u"tfrxsysmemoview" || c == u"tfrxdmpmemoview")
+    if (c == u"tfrxmemoview" || c == u"tfrxsysmemoview" || c == u"tfrxdmpmemoview" || c == u"tfrxtablecell")
         return ObjectKind::Text;
     if (c == u"tfrxpictureview")
         return ObjectKind::Picture;
@@ -644,6 +645,11 @@ private:
                     page.bands.append(readBand(child, *bandKind));
                     continue;
                 }
+                if (objectKindOf(child.name) != ObjectKind::Unknown) {
+                    page.objects.append(readObject(child));
+                    page.objectPositions.append(i);
+                    continue;
+                }
             }
             page.extras.children.append(rawChild(child, i));
         }
@@ -708,6 +714,7 @@ private:
         }
     }
 
+public:
     Object readObject(const Element& e)
     {
         Object o;
@@ -809,6 +816,7 @@ private:
         return o;
     }
 
+private:
     static void readFont(AttrReader& r, Font& font)
     {
         r.get(QStringLiteral("Font.Name"), font.family, asText);
@@ -836,6 +844,71 @@ private:
     QChar m_decimal = QLatin1Char('.');
     bool m_decimalSeen = false;
 };
+
+// ---- table objects ---------------------------------------------------------------------
+
+double attributeNumber(const Element& e, const char* name, double fallback)
+{
+    const QString* text = e.attribute(QLatin1String(name));
+    const std::optional<double> d = text ? asDouble(*text) : std::nullopt;
+    return d ? *d : fallback;
+}
+
+} // namespace
+
+QList<Object> fr3TableCells(const Object& table)
+{
+    QList<Object> cells;
+    if (table.className.compare(QLatin1String("TfrxTableObject"), Qt::CaseInsensitive) != 0)
+        return cells;
+    QList<double> widths;
+    QList<const Element*> rows;
+    QList<Element> elements;
+    try {
+        for (const RawChild& raw : table.extras.children) {
+            QString declaration, trailing;
+            elements.append(XmlParser(raw.text, QString()).parse(&declaration, &trailing));
+        }
+    } catch (const TemplateError&) {
+        return cells; // a damaged table draws nothing
+    }
+    for (const Element& e : elements) {
+        if (e.name.compare(QLatin1String("TfrxTableColumn"), Qt::CaseInsensitive) == 0)
+            widths.append(attributeNumber(e, "Width", 0));
+        else if (e.name.compare(QLatin1String("TfrxTableRow"), Qt::CaseInsensitive) == 0)
+            rows.append(&e);
+    }
+    QList<double> heights;
+    for (const Element* row : rows)
+        heights.append(attributeNumber(*row, "Height", 0));
+    auto spanned = [](const QList<double>& sizes, qsizetype from, qsizetype count) {
+        double total = 0;
+        for (qsizetype i = from; i < from + std::max<qsizetype>(1, count) && i < sizes.size(); ++i)
+            total += sizes[i];
+        return total;
+    };
+    Reader reader;
+    double y = table.rect.top();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        double x = table.rect.left();
+        qsizetype column = 0;
+        for (const Element& cellElement : rows[r]->children) {
+            if (column >= widths.size())
+                break;
+            Object cell = reader.readObject(cellElement);
+            const auto colSpan = qsizetype(attributeNumber(cellElement, "ColSpan", 1));
+            const auto rowSpan = qsizetype(attributeNumber(cellElement, "RowSpan", 1));
+            cell.rect = QRectF(x, y, spanned(widths, column, colSpan), spanned(heights, r, rowSpan));
+            cells.append(cell);
+            x += widths[column];
+            ++column;
+        }
+        y += heights[r];
+    }
+    return cells;
+}
+
+namespace {
 
 // ---- writing ---------------------------------------------------------------------------
 
@@ -939,7 +1012,20 @@ private:
         e.attributes = w.result();
         for (const Band& band : page.bands)
             e.children.append(bandElement(band));
-        insertRaw(e.children, page.extras.children);
+        // Objects outside the bands go back to their places among the unknown children.
+        QList<std::pair<int, Element>> placed;
+        for (const RawChild& raw : page.extras.children) {
+            Element r;
+            r.name = raw.className;
+            r.source = raw.text;
+            r.verbatim = true;
+            placed.append({raw.position, r});
+        }
+        for (qsizetype i = 0; i < page.objects.size(); ++i)
+            placed.append({i < page.objectPositions.size() ? page.objectPositions[i] : std::numeric_limits<int>::max(), objectElement(page.objects[i])});
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [position, element] : placed)
+            e.children.insert(std::clamp<qsizetype>(position, 0, e.children.size()), element);
         return e;
     }
 

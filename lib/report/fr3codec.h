@@ -16,4 +16,8 @@ public:
     QByteArray write(const Report& report) const override;
 };
 
+// The cells of a .fr3 table object (TfrxTableObject), as text objects laid out in the table's
+// columns and rows in its band's coordinates; empty for any other object.
+QList<Object> fr3TableCells(const Object& table);
+
 } // namespace rpt

@@ -21,6 +21,12 @@ const RawProperty* Extras::find(const QString& name) const
     return nullptr;
 }
 
+bool Extras::statesTrue(const QString& name) const
+{
+    const RawProperty* p = find(name);
+    return p && p->text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
 double Font::pointSize() const
 {
     return unit == FontUnit::Point ? size : units::pxToPt(size);

@@ -55,6 +55,7 @@ struct Extras {
 
     QList<RawProperty> unknownProperties() const;
     const RawProperty* find(const QString& name) const; // case-insensitive
+    bool statesTrue(const QString& name) const;         // a stated property that reads "True"
     bool isEmpty() const { return properties.isEmpty() && children.isEmpty(); }
     bool operator==(const Extras&) const = default;
 };
@@ -251,6 +252,8 @@ struct Page {
     double columnWidth = 0;
     bool visible = true;
     QList<Band> bands;            // in file order
+    QList<Object> objects;        // .fr3: objects lying on the page outside any band, drawn on every page
+    QList<int> objectPositions;   // their places among the page's children as read, so a save keeps them
     Extras extras;
 
     bool operator==(const Page&) const = default;

@@ -1,6 +1,9 @@
 #include "paginator.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <iterator>
 
 namespace rpt::prep {
 
@@ -18,6 +21,21 @@ void Paginator::startSection(const PageLayout& layout)
 {
     m_layout = &layout;
     m_pageInSection = 0;
+    m_keep = {};
+    m_pageColumnX.clear();
+    const Page& page = *layout.page;
+    if (m_report.format == TemplateFormat::Fr3 && page.columns > 1) {
+        // Column places as the page lists them (millimetres, one a line), else side by side.
+        const RawProperty* stated = page.extras.find(QStringLiteral("ColumnPositions.Text"));
+        const QStringList lines = stated ? stated->text.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts) : QStringList();
+        const QSizeF size = pageSize();
+        const double width = page.columnWidth > 0 ? page.columnWidth : (size.width() - page.margins.left - page.margins.right) / page.columns;
+        for (int i = 0; i < page.columns; ++i) {
+            bool ok = false;
+            const double mm = i < lines.size() ? QString(lines[i]).replace(u',', u'.').trimmed().toDouble(&ok) : 0;
+            m_pageColumnX.push_back(ok ? units::mmToPx(mm) : i * width);
+        }
+    }
     newPage();
 }
 
@@ -28,12 +46,13 @@ void Paginator::endSection(bool lastOfReport)
     finishPage();
 }
 
-void Paginator::place(const Band& band, std::vector<PendingObject>& pending, double top)
+void Paginator::place(const Band& band, std::vector<PendingObject>& pending, double top, double dx)
 {
     if (!m_finalPass)
         return;
-    const double left = m_layout->page->margins.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0)
-        + (&band == m_columns.band ? m_columns.index * columnStep(band) : 0);
+    const double left = m_layout->page->margins.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0) + dx
+        + (&band == m_columns.band ? m_columns.index * columnStep(band) : 0)
+        + (inPageColumns(band) ? pageColumnOffset(m_pageColumn) : 0);
     PreparedPage& page = m_out.pages.back();
     for (PendingObject& p : pending) {
         PlacedObject placed;
@@ -49,6 +68,75 @@ void Paginator::place(const Band& band, std::vector<PendingObject>& pending, dou
             placed.userData = m_userData(*p.object, placed);
         page.objects.push_back(std::move(placed));
     }
+}
+
+// The objects lying on the page outside the bands and the overlay band: under the content, or
+// over it when the overlay says so.
+void Paginator::placePageBackground(bool onTop)
+{
+    const double top = m_layout->page->margins.top;
+    if (!onTop && m_layout->pageObjects) {
+        std::vector<PendingObject> pending;
+        m_content.layoutBand(*m_layout->pageObjects, pending);
+        place(*m_layout->pageObjects, pending, top);
+    }
+    const Band* overlay = m_layout->overlay;
+    if (!overlay || !overlay->visible)
+        return;
+    if (overlay->extras.statesTrue(QStringLiteral("PrintOnTop")) != onTop)
+        return;
+    std::vector<PendingObject> pending;
+    m_content.layoutBand(*overlay, pending);
+    place(*overlay, pending, top);
+}
+
+// A page printed in columns (.fr3 Columns) fills them one after the other with its body; the
+// report title and the page header and footer span the page.
+bool Paginator::inPageColumns(const Band& band) const
+{
+    if (m_pageColumnX.size() < 2)
+        return false;
+    switch (band.kind) {
+    case BandKind::ReportTitle:
+    case BandKind::PageHeader:
+    case BandKind::PageFooter:
+    case BandKind::Overlay:
+        return false;
+    default:
+        return true;
+    }
+}
+
+double Paginator::pageColumnOffset(int column) const
+{
+    return column >= 0 && std::size_t(column) < m_pageColumnX.size() ? m_pageColumnX[std::size_t(column)] : 0;
+}
+
+void Paginator::nextPageColumn()
+{
+    ++m_pageColumn;
+    m_y = m_pageColumnTop;
+    m_pageHasBody = false;
+    if (m_layout->columnHeader)
+        printBand(*m_layout->columnHeader, false);
+    m_content.repeatHeaders();
+}
+
+void Paginator::beginKeep()
+{
+    if (m_keep.depth++ > 0)
+        return;
+    m_keep.pageNo = m_pageNo;
+    m_keep.top = m_y;
+    m_keep.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
+    const bool titleAbove = m_pageInSection == 1 && m_layout->title && m_layout->title->visible;
+    m_keep.movable = (m_pageHasBody || titleAbove) && m_pageColumnX.size() < 2 && !m_columns.band;
+}
+
+void Paginator::endKeep()
+{
+    if (m_keep.depth > 0)
+        --m_keep.depth;
 }
 
 double Paginator::bottomLimit() const
@@ -75,7 +163,8 @@ QSizeF Paginator::pageSize() const
     const Page& p = *m_layout->page;
     double w = p.width;
     double h = p.height;
-    if ((p.orientation == Orientation::Landscape) != (w > h))
+    // A .fr3 page states its paper as it lies; a .prt page states it upright.
+    if (m_report.format == TemplateFormat::Prt && (p.orientation == Orientation::Landscape) != (w > h))
         std::swap(w, h);
     return {w, h};
 }
@@ -106,6 +195,14 @@ double Paginator::columnStep(const Band& band) const
     return (pageSize().width() - p.margins.left - p.margins.right + band.columnGap) / band.columnCount;
 }
 
+const Band* Paginator::childOf(const Band& band) const
+{
+    if (band.childBand.isEmpty())
+        return nullptr;
+    const Band* child = m_report.findBand(band.childBand);
+    return child != &band ? child : nullptr;
+}
+
 void Paginator::printBand(const Band& band, bool body)
 {
     if (!band.visible)
@@ -117,27 +214,44 @@ void Paginator::printBand(const Band& band, bool body)
         endColumns();
     if (inColumns && !m_columns.band)
         startColumns(band);
+    // A band that keeps its child with it moves to the next page along with the child.
+    const Band* child = childOf(band);
+    const bool keepChild = !inColumns && child && child->visible && band.extras.statesTrue(QStringLiteral("KeepChild"));
+    if (keepChild)
+        beginKeep();
     std::vector<PendingObject> local;
     // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
     std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
     const bool owner = !m_pendingInUse;
     m_pendingInUse = true;
     double h = m_content.layoutBand(band, pending);
-    if (m_y + h > bottomLimit() + 0.01 && m_pageHasBody) {
+    // A band printed in columns takes its child band along, under it in the same column.
+    std::vector<PendingObject> childPending;
+    double childHeight = 0;
+    if (inColumns && child && child->visible)
+        childHeight = m_content.layoutBand(*child, childPending);
+    if (m_y + h + childHeight > bottomLimit() + 0.01 && m_pageHasBody) {
         if (inColumns && !m_columns.across && m_columns.index + 1 < band.columnCount && m_y > m_columns.top) {
             ++m_columns.index; // the next column, from the top where the columns began
             m_y = m_columns.top;
+        } else if (inPageColumns(band) && std::size_t(m_pageColumn) + 1 < m_pageColumnX.size()) {
+            nextPageColumn();
         } else {
             newPage();
             if (inColumns)
                 startColumns(band);
             h = m_content.layoutBand(band, pending); // page numbers and the like are read again
+            if (childHeight > 0)
+                childHeight = m_content.layoutBand(*child, childPending);
         }
     }
     place(band, pending, m_y);
+    if (inColumns && childHeight > 0)
+        place(*child, childPending, m_y + h, m_columns.index * columnStep(band) + band.left - child->left);
     if (owner)
         m_pendingInUse = false;
     if (inColumns) {
+        h += childHeight;
         m_columns.bottom = std::max(m_columns.bottom, m_y + h);
         if (!m_columns.across)
             m_y += h;
@@ -147,20 +261,22 @@ void Paginator::printBand(const Band& band, bool body)
         }
         if (body)
             m_pageHasBody = true;
-        return; // a column band has no child band printed across the columns
+        return;
     }
     m_y += h;
     if (body)
         m_pageHasBody = true;
-    if (!band.childBand.isEmpty())
-        if (const Band* child = m_report.findBand(band.childBand); child && child != &band)
-            printBand(*child, body);
+    if (child)
+        printBand(*child, body);
+    if (keepChild)
+        endKeep();
 }
 
 void Paginator::finishPage()
 {
     if (m_out.pages.empty())
         return;
+    placePageBackground(true);
     const Band* footer = m_layout->pageFooter;
     if (m_layout->columnFooter && m_layout->columnFooter->visible) {
         std::vector<PendingObject> pending;
@@ -177,6 +293,18 @@ void Paginator::finishPage()
 
 void Paginator::newPage()
 {
+    // A kept block that began lower on this page moves whole to the next one.
+    const bool moveKept = m_keep.depth > 0 && m_keep.movable && m_keep.pageNo == m_pageNo && !m_out.pages.empty();
+    std::vector<PlacedObject> kept;
+    const double keptTop = m_keep.top;
+    const double keptHeight = m_y - m_keep.top;
+    if (moveKept) {
+        std::vector<PlacedObject>& objects = m_out.pages.back().objects;
+        const auto first = objects.begin() + qsizetype(std::min(m_keep.firstObject, objects.size()));
+        kept.assign(std::make_move_iterator(first), std::make_move_iterator(objects.end()));
+        objects.erase(first, objects.end());
+        m_y = keptTop;
+    }
     m_columns = {};
     finishPage();
     // A page mostly holds as many objects as the one before: room for them is made at once.
@@ -188,16 +316,33 @@ void Paginator::newPage()
     ++m_pageInSection;
     m_y = m_layout->page->margins.top;
     m_pageHasBody = false;
+    m_pageColumn = 0;
     m_content.pageBegun(*m_layout);
+    placePageBackground(false);
     if (m_pageInSection == 1 && m_layout->title)
         printBand(*m_layout->title, false);
     if (m_layout->pageHeader && (m_pageInSection > 1 || m_layout->pageHeader->printOnFirstPage))
         printBand(*m_layout->pageHeader, false);
+    m_pageColumnTop = m_y;
     if (m_layout->columnHeader)
         printBand(*m_layout->columnHeader, false);
     // Headers that repeat on every page while their rows go on.
     if (m_pageInSection > 1)
         m_content.repeatHeaders();
+    if (m_keep.depth > 0) {
+        std::vector<PlacedObject>& objects = m_out.pages.back().objects;
+        m_keep.firstObject = objects.size();
+        m_keep.top = m_y;
+        m_keep.pageNo = m_pageNo;
+        m_keep.movable = false;
+        if (moveKept) {
+            for (PlacedObject& o : kept)
+                o.rect.translate(0, m_y - keptTop);
+            objects.insert(objects.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+            m_y += keptHeight;
+            m_pageHasBody = true;
+        }
+    }
     m_content.pageAdded();
 }
 

@@ -61,19 +61,29 @@ public:
     void printBand(const Band& band, bool body = true);
     void newPage();
 
+    // What is printed between beginKeep and the matching endKeep stays on one page: when a
+    // page breaks inside it, it moves to the next page, unless it began at the top of its page.
+    void beginKeep();
+    void endKeep();
+
     const PageLayout* layout() const { return m_layout; }
     int pageNo() const { return m_pageNo; }
     int pageInSection() const { return m_pageInSection; }
 
 private:
     void finishPage();
-    void place(const Band& band, std::vector<PendingObject>& pending, double top);
+    void place(const Band& band, std::vector<PendingObject>& pending, double top, double dx = 0);
+    void placePageBackground(bool onTop);
+    bool inPageColumns(const Band& band) const;
+    double pageColumnOffset(int column) const;
+    void nextPageColumn();
     double bottomLimit() const;
     bool footerOnFirstPage() const;
     QSizeF pageSize() const;
     void startColumns(const Band& band);
     void endColumns();
     double columnStep(const Band& band) const;
+    const Band* childOf(const Band& band) const;
 
     const Report& m_report;
     PreparedReport& m_out;
@@ -89,6 +99,16 @@ private:
     int m_pageNo = 0;
     int m_pageInSection = 0;
     double m_y = 0;
+    std::vector<double> m_pageColumnX; // left edge of each page column from the body's left edge
+    int m_pageColumn = 0;           // the page column being filled (pages printed in columns)
+    double m_pageColumnTop = 0;     // where the page columns begin on this page
+    struct {
+        int depth = 0;
+        int pageNo = 0;             // the page it began on
+        double top = 0;             // where it began
+        std::size_t firstObject = 0;
+        bool movable = false;       // something was printed above it on its page
+    } m_keep;
     struct {
         const Band* band = nullptr; // the data band being printed in columns
         int index = 0;              // its current column

@@ -3,6 +3,8 @@
 #include "report/barcode.h"
 #include "report/displayformat.h"
 #include "report/expression.h"
+#include "report/fr3codec.h"
+#include "report/highlight.h"
 #include "report/htmltext.h"
 #include "report/objectvalue.h"
 #include "report/paginator.h"
@@ -37,6 +39,11 @@ struct CompiledObject {
     QString formatStr;
     QChar decimalSeparator = u'.';
     TextGaps gaps;
+    // Highlight: its condition and the style the object takes while it holds.
+    std::shared_ptr<Expression> highlightCondition;
+    QString highlightError;
+    int highlightStyle = -1;
+    bool highlightHides = false;
 };
 
 struct Cancelled {};
@@ -194,10 +201,21 @@ private:
 
     void compileAll()
     {
+        auto compileBand = [this](const Band& band) {
+            for (const Object& o : band.objects) {
+                compile(o, band);
+                if (const std::vector<Object>* cells = tableCells(o))
+                    for (const Object& cell : *cells)
+                        compile(cell, band);
+            }
+        };
+        for (const Page& page : m_report.pages)
+            if (page.kind == PageKind::Report && (page.visible || m_tree.subreportLayout(page.name)))
+                for (const Band& band : page.bands)
+                    compileBand(band);
         for (const PageLayout& layout : m_tree.layouts())
-            for (const Band& band : layout.page->bands)
-                for (const Object& o : band.objects)
-                    compile(o, band);
+            if (layout.pageObjects)
+                compileBand(*layout.pageObjects);
     }
 
     CompiledObject& compile(const Object& o, const Band& band)
@@ -246,11 +264,47 @@ private:
             c.gaps = textGaps(o, m_report.format);
             m_out.styles[std::size_t(c.style)].gapX = c.gaps.x;
             m_out.styles[std::size_t(c.style)].gapY = c.gaps.y;
-        } else if (o.kind == ObjectKind::Unknown) {
+            compileHighlight(o, c);
+        } else if (o.kind == ObjectKind::Unknown && !isSubreport(o) && !tableCells(o)) {
             warn(QCoreApplication::translate("rpt::Prepare", "Object '%1' (%2) is not drawn").arg(o.name, o.className));
         }
         m_objectBand[&o] = &band;
         return m_compiled.emplace(&o, std::move(c)).first->second;
+    }
+
+    void compileHighlight(const Object& o, CompiledObject& c)
+    {
+        const std::optional<Highlight> h = highlightOf(o);
+        if (!h)
+            return;
+        try {
+            c.highlightCondition = std::make_shared<Expression>(Expression::parse(h->condition));
+        } catch (const ExpressionError& e) {
+            c.highlightError = e.message();
+        }
+        PlacedStyle style = m_out.styles[std::size_t(c.style)];
+        style.object = highlighted(style.object, *h);
+        m_out.styles.push_back(std::move(style));
+        c.highlightStyle = int(m_out.styles.size()) - 1;
+        c.highlightHides = !h->visible;
+    }
+
+    // Whether the object's highlight condition holds for the current row.
+    bool highlightOn(const Object& o, const CompiledObject& c)
+    {
+        if (c.highlightStyle < 0)
+            return false;
+        const QString where = QCoreApplication::translate("rpt::Prepare", "Highlight of object '%1'").arg(o.name);
+        if (!c.highlightError.isEmpty()) {
+            handleError(where, ExpressionError(c.highlightError));
+            return false;
+        }
+        try {
+            return c.highlightCondition->evaluate(*this).toBool();
+        } catch (const std::exception& e) {
+            handleError(where, e);
+            return false;
+        }
     }
 
     bool mentionsTotal() const
@@ -357,38 +411,20 @@ private:
             return height;
         bool grows = band.stretch != StretchMode::None;
         for (const Object& o : band.objects) {
-            if (!o.visible || o.kind == ObjectKind::Unknown)
+            if (!o.visible)
                 continue;
-            const CompiledObject& c = compile(o, band);
-            PendingObject p{&o, c.style, o.rect, {}, {}};
-            if (c.printsValue)
-                p.text = objectText(o, c);
-            if (c.isText) {
-                const QString shown = o.allowHtml && hasHtmlTags(p.text) ? parseHtmlText(p.text).plain : p.text;
-                if (o.autoWidth && !shown.isEmpty()) {
-                    const double w = measureText(o.font, shown, 0).width() + 2 * c.gaps.x;
-                    if (w > p.rect.width()) {
-                        if (o.hAlign == HAlign::Right)
-                            p.rect.setLeft(p.rect.right() - w);
-                        else if (o.hAlign == HAlign::Center)
-                            p.rect = QRectF(p.rect.center().x() - w / 2, p.rect.top(), w, p.rect.height());
-                        else
-                            p.rect.setWidth(w);
-                    }
-                }
-                const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
-                    || (grows && o.stretchMode != StretchMode::None);
-                if (objectGrows && !shown.isEmpty()) {
-                    const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
-                    const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
-                    if (need > p.rect.height())
-                        p.rect.setHeight(need);
-                    grows = true;
-                }
+            if (isSubreport(o)) {
+                grows = printSubreport(o, pending) || grows;
+                continue;
             }
-            if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
-                p.picture = pictureFromData(o);
-            pending.push_back(p);
+            if (const std::vector<Object>* cells = tableCells(o)) {
+                for (const Object& cell : *cells)
+                    if (cell.visible)
+                        layoutObject(cell, band, grows, pending);
+                continue;
+            }
+            if (o.kind != ObjectKind::Unknown)
+                layoutObject(o, band, grows, pending);
         }
         if (grows) {
             for (const PendingObject& p : pending)
@@ -401,6 +437,127 @@ private:
         return height;
     }
 
+    void layoutObject(const Object& o, const Band& band, bool& grows, std::vector<PendingObject>& pending)
+    {
+        const CompiledObject& c = compile(o, band);
+        PendingObject p{&o, c.style, o.rect, {}, {}};
+        if (highlightOn(o, c)) {
+            if (c.highlightHides)
+                return;
+            p.style = c.highlightStyle;
+        }
+        if (c.printsValue)
+            p.text = objectText(o, c);
+        if (c.isText) {
+            const QString shown = o.allowHtml && hasHtmlTags(p.text) ? parseHtmlText(p.text).plain : p.text;
+            if (o.autoWidth && !shown.isEmpty()) {
+                const double w = measureText(o.font, shown, 0).width() + 2 * c.gaps.x;
+                if (w > p.rect.width()) {
+                    if (o.hAlign == HAlign::Right)
+                        p.rect.setLeft(p.rect.right() - w);
+                    else if (o.hAlign == HAlign::Center)
+                        p.rect = QRectF(p.rect.center().x() - w / 2, p.rect.top(), w, p.rect.height());
+                    else
+                        p.rect.setWidth(w);
+                }
+            }
+            const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
+                || (grows && o.stretchMode != StretchMode::None);
+            if (objectGrows && !shown.isEmpty()) {
+                const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
+                const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
+                if (need > p.rect.height())
+                    p.rect.setHeight(need);
+                grows = true;
+            }
+        }
+        if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
+            p.picture = pictureFromData(o);
+        pending.push_back(p);
+    }
+
+    // --- tables and subreports --------------------------------------------------------------
+
+    static bool isSubreport(const Object& o)
+    {
+        return o.className.compare(QLatin1String("TfrxSubreport"), Qt::CaseInsensitive) == 0;
+    }
+
+    // The cells of a table object, read once; null for any other object.
+    const std::vector<Object>* tableCells(const Object& o)
+    {
+        if (o.kind != ObjectKind::Unknown || o.className.compare(QLatin1String("TfrxTableObject"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        auto it = m_tableCells.find(&o);
+        if (it == m_tableCells.end()) {
+            const QList<Object> cells = fr3TableCells(o);
+            it = m_tableCells.emplace(&o, std::vector<Object>(cells.begin(), cells.end())).first;
+        }
+        return &it->second;
+    }
+
+    // Prints the bands of the subreport's page in its place, into the band being laid out;
+    // answers whether it printed anything.
+    bool printSubreport(const Object& o, std::vector<PendingObject>& pending)
+    {
+        const RawProperty* pageName = o.extras.find(QStringLiteral("Page"));
+        const PageLayout* layout = pageName ? m_tree.subreportLayout(pageName->text.trimmed()) : nullptr;
+        if (!layout) {
+            warn(QCoreApplication::translate("rpt::Prepare", "Subreport '%1': page '%2' not found").arg(o.name, pageName ? pageName->text : QString()));
+            return false;
+        }
+        // A page printing itself through its own subreports stops after a few levels.
+        if (m_sinks.size() >= 8)
+            return false;
+        // The band laid out again after a page break (no row printed since) shows the same
+        // rows without adding them up twice.
+        if (auto last = m_subreportRuns.find(&o); last != m_subreportRuns.end() && last->second.rowsAfter == m_rows) {
+            pending.insert(pending.end(), last->second.objects.begin(), last->second.objects.end());
+            return !last->second.objects.empty();
+        }
+        const std::size_t before = pending.size();
+        for (const Band* b : {layout->title, layout->summary})
+            if (b)
+                m_aggregates.resetOwnedBy(b);
+        m_sinks.push_back({&pending, o.rect.left(), o.rect.top(), 0});
+        const int line = m_line;
+        const std::vector<DataNode*> active = m_active;
+        if (layout->title)
+            emitBand(*layout->title);
+        for (DataNode* root : layout->roots)
+            runNode(*root);
+        if (layout->summary)
+            emitBand(*layout->summary);
+        m_active = active;
+        m_line = line;
+        m_sinks.pop_back();
+        m_subreportRuns[&o] = {m_rows, std::vector<PendingObject>(pending.begin() + qsizetype(before), pending.end())};
+        return pending.size() > before;
+    }
+
+    // Prints a band on the page, or into the subreport being laid out.
+    void emitBand(const Band& band, bool body = true)
+    {
+        if (m_sinks.empty()) {
+            m_pages.printBand(band, body);
+            return;
+        }
+        if (!band.visible)
+            return;
+        std::vector<PendingObject> local;
+        const double h = layoutBand(band, local);
+        Sink& sink = m_sinks.back();
+        const double dx = sink.left + (m_report.format == TemplateFormat::Fr3 ? band.left : 0);
+        for (PendingObject& p : local) {
+            p.rect.translate(dx, sink.top + sink.height);
+            sink.pending->push_back(std::move(p));
+        }
+        sink.height += h;
+        if (!band.childBand.isEmpty())
+            if (const Band* child = m_report.findBand(band.childBand); child && child != &band)
+                emitBand(*child, body);
+    }
+
     bool mayGrow(const Band& band)
     {
         auto it = m_bandGrows.find(&band);
@@ -408,7 +565,7 @@ private:
             return it->second;
         bool grows = band.stretch != StretchMode::None;
         for (const Object& o : band.objects)
-            grows = grows || o.canGrow || o.stretchMode != StretchMode::None;
+            grows = grows || o.canGrow || o.stretchMode != StretchMode::None || isSubreport(o) || tableCells(o);
         m_bandGrows.emplace(&band, grows);
         return grows;
     }
@@ -464,8 +621,12 @@ private:
             n.data->setUseSnapshot(true);
         for (std::size_t i = n.groups.size(); i-- > fromLevel;) {
             if (n.groups[i].footer)
-                m_pages.printBand(*n.groups[i].footer);
+                emitBand(*n.groups[i].footer);
             n.groups[i].current.clear();
+            if (n.groups[i].kept) {
+                m_pages.endKeep();
+                n.groups[i].kept = false;
+            }
         }
         if (n.data)
             n.data->setUseSnapshot(false);
@@ -474,18 +635,56 @@ private:
     void printRow(DataNode& n)
     {
         ++m_rows;
-        m_pages.printBand(*n.band);
+        // A row kept together stays on one page with its detail rows.
+        const bool keep = n.band->keepTogether;
+        if (keep)
+            m_pages.beginKeep();
+        emitBand(*n.band);
         if (m_pages.finalPass())
             m_aggregates.accumulate(n.band, *this);
         step();
         for (DataNode* child : n.children)
             runNode(*child);
+        if (keep)
+            m_pages.endKeep();
+    }
+
+    // The rows of a data band that is not printed, walked only for the aggregates that count
+    // them (flag 1).
+    void countInvisibleRows(DataNode& n)
+    {
+        if (!m_pages.finalPass() || !m_aggregates.countsInvisible(n.band))
+            return;
+        const int times = n.data ? 0 : (m_report.format == TemplateFormat::Fr3 ? n.band->rowCount : std::max(1, n.band->rowCount));
+        for (int i = 1; i <= times; ++i) {
+            m_line = i;
+            m_aggregates.accumulate(n.band, *this, false);
+        }
+        if (!n.data)
+            return;
+        int line = 0;
+        for (n.data->first(); !n.data->eof(); n.data->next()) {
+            n.data->syncLineNo(++line);
+            m_line = line;
+            m_aggregates.accumulate(n.band, *this, false);
+        }
+    }
+
+    void endKeepHeader(bool& keepHeader)
+    {
+        if (keepHeader)
+            m_pages.endKeep();
+        keepHeader = false;
     }
 
     void runNode(DataNode& n)
     {
-        if (!n.band->visible)
+        if (!n.band->visible) {
+            countInvisibleRows(n);
             return;
+        }
+        // The headers kept with the first row move to the next page with it.
+        bool keepHeader = !n.headers.empty() && n.band->extras.statesTrue(QStringLiteral("KeepHeader"));
         const bool needSnapshot = !n.footers.empty()
             || std::any_of(n.groups.begin(), n.groups.end(), [](const GroupLevel& g) { return g.footer; })
             || (m_pages.layout()->summary && m_active.empty()); // a summary after the rows shows the last row
@@ -493,22 +692,27 @@ private:
             const int times = m_report.format == TemplateFormat::Fr3 ? n.band->rowCount : std::max(1, n.band->rowCount);
             if (times <= 0)
                 return;
-            for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); m_pages.printBand(*h); }
+            if (keepHeader)
+                m_pages.beginKeep();
+            for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
             for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
             m_active.push_back(&n);
             for (int i = 1; i <= times; ++i) {
                 m_line = i;
                 printRow(n);
+                endKeepHeader(keepHeader);
             }
             m_active.pop_back();
-            for (const Band* f : n.footers) m_pages.printBand(*f);
+            for (const Band* f : n.footers) emitBand(*f);
             return;
         }
         RowCursor& ds = *n.data;
         ds.first();
         if (ds.eof())
             return;
-        for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); m_pages.printBand(*h); }
+        if (keepHeader)
+            m_pages.beginKeep();
+        for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
         for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
         for (GroupLevel& g : n.groups) g.current.clear();
         m_active.push_back(&n);
@@ -534,13 +738,18 @@ private:
                         if (n.groups[i].header) m_aggregates.resetOwnedBy(n.groups[i].header);
                         if (n.groups[i].footer) m_aggregates.resetOwnedBy(n.groups[i].footer);
                         m_aggregates.resetValues("group");
+                        if (n.groups[i].header && n.groups[i].header->keepTogether && !n.groups[i].kept) {
+                            m_pages.beginKeep(); // the whole group on one page, up to its footer
+                            n.groups[i].kept = true;
+                        }
                         if (n.groups[i].header)
-                            m_pages.printBand(*n.groups[i].header);
+                            emitBand(*n.groups[i].header);
                     }
                 }
             }
             m_line = line;
             printRow(n);
+            endKeepHeader(keepHeader);
             m_line = line;
             if (needSnapshot)
                 ds.capture();
@@ -551,7 +760,7 @@ private:
         printGroupFooters(n, 0);
         ds.setUseSnapshot(true);
         for (const Band* f : n.footers)
-            m_pages.printBand(*f);
+            emitBand(*f);
         ds.setUseSnapshot(false);
         m_active.pop_back();
     }
@@ -559,6 +768,7 @@ private:
     void runPass(bool finalPass)
     {
         m_pages.startPass(finalPass);
+        m_subreportRuns.clear();
         m_rows = 0;
         m_line = 0;
         m_aggregates.resetAll();
@@ -590,6 +800,20 @@ private:
     std::unordered_map<const Object*, const Band*> m_objectBand;
     QSet<QString> m_reported;
     std::unordered_map<const Band*, bool> m_bandGrows;
+    std::unordered_map<const Object*, std::vector<Object>> m_tableCells;
+    // Subreports being laid out, innermost last: where their bands go inside the band that holds them.
+    struct Sink {
+        std::vector<PendingObject>* pending;
+        double left;
+        double top;
+        double height;
+    };
+    std::vector<Sink> m_sinks;
+    struct SubreportRun {
+        int rowsAfter;                       // rows printed when it ended
+        std::vector<PendingObject> objects;  // what it printed, in its band's coordinates
+    };
+    std::unordered_map<const Object*, SubreportRun> m_subreportRuns;
 
     std::vector<DataNode*> m_active;
     int m_totalPages = 0;

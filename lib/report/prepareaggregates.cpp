@@ -4,6 +4,8 @@
 #include "report/preparetree.h"
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace rpt::prep {
 
 namespace {
@@ -118,12 +120,22 @@ std::optional<Value> Aggregates::namedValue(const QString& key) const
     return std::nullopt;
 }
 
-void Aggregates::accumulate(const Band* dataBand, EvalScope& scope)
+bool Aggregates::countsInvisible(const Band* dataBand) const
+{
+    auto it = m_accumulatorsByTarget.find(dataBand);
+    if (it == m_accumulatorsByTarget.end())
+        return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Accumulator* a) { return a->call->countInvisible; });
+}
+
+void Aggregates::accumulate(const Band* dataBand, EvalScope& scope, bool printed)
 {
     auto it = m_accumulatorsByTarget.find(dataBand);
     if (it == m_accumulatorsByTarget.end())
         return;
     for (Accumulator* a : it->second) {
+        if (!printed && !a->call->countInvisible)
+            continue;
         Value v;
         const ExprNode* arg = a->call->argument;
         const Expression* formula = nullptr;
@@ -172,7 +184,7 @@ void Aggregates::resetAll()
 void Aggregates::resetOwnedBy(const Band* owner)
 {
     for (auto& [call, acc] : m_accumulators)
-        if (acc.owner == owner && owner)
+        if (acc.owner == owner && owner && !acc.call->runningTotal)
             acc.reset();
 }
 

@@ -58,9 +58,14 @@ public:
     // The current result of a named value (name trimmed, in lower case), if there is one.
     std::optional<Value> namedValue(const QString& key) const;
 
-    // Adds the current row of `dataBand` to the aggregates over it, evaluated in `scope`.
-    void accumulate(const Band* dataBand, EvalScope& scope);
+    // Adds the current row of `dataBand` to the aggregates over it, evaluated in `scope`. The
+    // row of a band that is not printed (`printed` false) counts only for the calls whose flag
+    // 1 asks for rows of invisible bands.
+    void accumulate(const Band* dataBand, EvalScope& scope, bool printed = true);
+    // Whether some call counts the rows of `dataBand` while it is not printed.
+    bool countsInvisible(const Band* dataBand) const;
     void resetAll();
+    // Starts over the calls `owner` serves, except running totals (flag 2), which never do.
     void resetOwnedBy(const Band* owner);
     // Starts over the named values that reset on `resetOn` ("page", "group").
     void resetValues(const char* resetOn);

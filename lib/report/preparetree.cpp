@@ -126,10 +126,20 @@ void BandTree::build()
                     if (const RawProperty* p = o.extras.find(QStringLiteral("Page")))
                         subreportPages.insert(p->text.toLower());
     for (const Page& page : m_report.pages) {
-        if (page.kind != PageKind::Report || !page.visible || subreportPages.contains(page.name.toLower()))
+        const bool subreport = subreportPages.contains(page.name.toLower());
+        if (page.kind != PageKind::Report || (!page.visible && !subreport))
             continue;
         PageLayout layout;
         layout.page = &page;
+        if (!page.objects.isEmpty()) {
+            auto band = std::make_unique<Band>();
+            band->kind = BandKind::Overlay;
+            band->name = page.name;
+            band->height = page.height;
+            band->objects = page.objects;
+            layout.pageObjects = band.get();
+            m_pageObjectBands.push_back(std::move(band));
+        }
         QSet<QString> childNames;
         for (const Band& b : page.bands)
             if (!b.childBand.isEmpty())
@@ -149,7 +159,7 @@ void BandTree::build()
             case BandKind::PageFooter: if (!layout.pageFooter) layout.pageFooter = b; break;
             case BandKind::ColumnHeader: if (!layout.columnHeader) layout.columnHeader = b; break;
             case BandKind::ColumnFooter: if (!layout.columnFooter) layout.columnFooter = b; break;
-            case BandKind::Overlay:
+            case BandKind::Overlay: if (!layout.overlay) layout.overlay = b; break;
             case BandKind::Unknown:
                 m_warn(QCoreApplication::translate("rpt::Prepare", "Band '%1' (%2) is not printed").arg(b->name, b->className));
                 break;
@@ -161,8 +171,16 @@ void BandTree::build()
             linkPositional(bands, layout);
         else
             linkExplicit(bands, layout);
-        m_layouts.push_back(layout);
+        (subreport ? m_subreportLayouts : m_layouts).push_back(layout);
     }
+}
+
+const PageLayout* BandTree::subreportLayout(const QString& pageName) const
+{
+    for (const PageLayout& l : m_subreportLayouts)
+        if (l.page->name.compare(pageName, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
 }
 
 // .fr3: data bands nest by kind in the order they lie on the page; headers belong to the data

@@ -70,6 +70,7 @@ struct GroupLevel {
     const Band* footer = nullptr;
     std::shared_ptr<Expression> expression;
     QString current;
+    bool kept = false; // the group is being kept on one page
 };
 
 struct DataNode {
@@ -89,6 +90,8 @@ struct PageLayout {
     const Band* pageFooter = nullptr;
     const Band* columnHeader = nullptr;
     const Band* columnFooter = nullptr;
+    const Band* overlay = nullptr;     // drawn on every page, under the content or over it
+    const Band* pageObjects = nullptr; // .fr3 objects outside any band, drawn on every page
     std::vector<DataNode*> roots;
 };
 
@@ -105,6 +108,8 @@ public:
     void build();
 
     const std::vector<PageLayout>& layouts() const { return m_layouts; }
+    // The layout of a page that subreport objects print in their place; null when none.
+    const PageLayout* subreportLayout(const QString& pageName) const;
     // The data node of every data band.
     const std::unordered_map<const Band*, DataNode*>& nodes() const { return m_nodeOfBand; }
     // The data node a header, footer or group band goes with; null when none.
@@ -123,6 +128,8 @@ private:
     std::unordered_map<const Band*, DataNode*> m_nodeOfBand;
     std::unordered_map<const Band*, DataNode*> m_ownerNode;
     std::vector<PageLayout> m_layouts;
+    std::vector<PageLayout> m_subreportLayouts;
+    std::vector<std::unique_ptr<Band>> m_pageObjectBands;
 };
 
 } // namespace rpt::prep

@@ -54,6 +54,9 @@ Report characterGridLayout(const Report& report)
                     useGridFont(o);
             }
         }
+        for (Object& o : page.objects)
+            if (o.kind == ObjectKind::Text)
+                useGridFont(o);
     }
     return out;
 }
