@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite qt6-svg-dev libqt
           libzint-dev
           qt6-l10n-tools qt6-tools-dev
           postgresql-15 libqt6sql6-psql libpq-dev
-          clang-tidy)
+          clang-tidy clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
-# The layout check first: it takes seconds.
-scripts/format-check.sh
 scripts/setup.sh ci
+# The layout check: it takes seconds.
+scripts/format-check.sh
 # The PostgreSQL tests run against a server of their own, stopped at the end whatever happens.
 pgdir=$(scripts/pg-test-server.sh start)
 trap 'scripts/pg-test-server.sh stop "$pgdir"' EXIT

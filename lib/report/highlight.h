@@ -11,7 +11,7 @@
 namespace rpt {
 
 struct Highlight {
-    QString condition;  // expression, without brackets
+    QString condition; // expression, without brackets
     bool applyFont = true;
     bool applyFill = true;
     bool visible = true; // false: the object is not printed while the condition holds

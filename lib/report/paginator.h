@@ -100,14 +100,14 @@ private:
     int m_pageInSection = 0;
     double m_y = 0;
     std::vector<double> m_pageColumnX; // left edge of each page column from the body's left edge
-    int m_pageColumn = 0;           // the page column being filled (pages printed in columns)
-    double m_pageColumnTop = 0;     // where the page columns begin on this page
+    int m_pageColumn = 0;              // the page column being filled (pages printed in columns)
+    double m_pageColumnTop = 0;        // where the page columns begin on this page
     struct {
         int depth = 0;
-        int pageNo = 0;             // the page it began on
-        double top = 0;             // where it began
+        int pageNo = 0; // the page it began on
+        double top = 0; // where it began
         std::size_t firstObject = 0;
-        bool movable = false;       // something was printed above it on its page
+        bool movable = false; // something was printed above it on its page
     } m_keep;
     struct {
         const Band* band = nullptr; // the data band being printed in columns
