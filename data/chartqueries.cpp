@@ -1,8 +1,9 @@
 #include "chartqueries.h"
 
 #include "chartstatements.h"
+#include "storedrows.h"
 
-#include <dataset/sqlexec.h>
+#include <dataset/dialect.h>
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -11,18 +12,10 @@
 
 namespace chartdata {
 
-namespace {
+using storedrows::dateOf;
+using storedrows::run;
 
-QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& parameters = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    ds::sql::prepare(q, statement);
-    for (const QVariant& parameter : parameters)
-        q.addBindValue(parameter);
-    ds::sql::exec(q);
-    return q;
-}
+namespace {
 
 ds::Dialect dialectOf(const QSqlDatabase& db)
 {
@@ -35,33 +28,6 @@ ds::Dialect dialectOf(const QSqlDatabase& db)
 QVariantList bounds(const Period& period)
 {
     return {period.from.toString(Qt::ISODate), period.to.addDays(1).toString(Qt::ISODate)};
-}
-
-int digits(QStringView text)
-{
-    int value = 0;
-    for (QChar c : text) {
-        if (!c.isDigit())
-            return -1;
-        value = value * 10 + c.digitValue();
-    }
-    return value;
-}
-
-// The date of a stored date-time ("yyyy-MM-dd HH:mm:ss" or a date-time value of the driver).
-QDate dateOf(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    const QString text = value.toString();
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
-        return {};
-    return QDate(digits(QStringView(text).left(4)), digits(QStringView(text).mid(5, 2)),
-                 digits(QStringView(text).mid(8, 2)));
 }
 
 anomalies::Refuelling refuellingAt(const QSqlQuery& q)
@@ -83,9 +49,10 @@ std::vector<CarMonthValue> carMonthValues(QSqlQuery q)
 
 QDate monthFromText(const QString& text)
 {
-    if (text.size() < 7 || text[4] != u'-')
+    // "yyyy-MM", or a longer date: the first day of that month.
+    if (text.size() < 7)
         return {};
-    return QDate(digits(QStringView(text).left(4)), digits(QStringView(text).mid(5, 2)), 1);
+    return dateOf(QVariant(text.left(7) + QStringLiteral("-01")));
 }
 
 std::vector<anomalies::Refuelling> refuellingsOfCar(const QSqlDatabase& db, int car)

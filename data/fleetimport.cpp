@@ -93,8 +93,8 @@ qint64 largestOf(FieldType type)
 class TableReader {
 public:
     TableReader(const fleettables::Table& table, const QString& path, const QHash<QString, qint64>& offsets,
-                const Options& options, QSqlDatabase db, ds::Dialect dialect, QList<Problem>& problems)
-        : m_table(table), m_path(path), m_offsets(offsets), m_options(options), m_db(std::move(db)),
+                const Options& options, const QSqlDatabase& db, ds::Dialect dialect, QList<Problem>& problems)
+        : m_table(table), m_path(path), m_offsets(offsets), m_options(options), m_db(db),
           m_dialect(dialect), m_problems(problems)
     {
     }

@@ -2,8 +2,7 @@
 
 #include "proiectiekm.h"
 #include "statements.h"
-
-#include <dataset/sqlexec.h>
+#include "storedrows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,32 +12,8 @@
 
 namespace termenedeschise {
 
-namespace {
-
-QSqlQuery run(const QSqlDatabase& db, const QString& statement, const QVariantList& parameters = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    ds::sql::prepare(q, statement);
-    for (const QVariant& parameter : parameters)
-        q.addBindValue(parameter);
-    ds::sql::exec(q);
-    return q;
-}
-
-// A stored date-time ("yyyy-MM-dd HH:mm:ss" text on SQLite, a timestamp on PostgreSQL).
-QDate dateOf(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
+using storedrows::dateOf;
+using storedrows::run;
 
 QList<Termen> toate(const QSqlDatabase& db, const QDate& azi)
 {

@@ -74,7 +74,7 @@ Arguments parse(const QStringList& arguments)
         const QString& option = arguments[i];
         if (i + 1 >= arguments.size())
             throw UsageError{QStringLiteral("Lipseste valoarea pentru %1.").arg(option)};
-        const QString value = arguments[++i];
+        const QString& value = arguments[++i];
         if (option == u"--pdf") a.pdf = value;
         else if (option == u"--car" && a.kind->needsCar) a.car = value;
         else if (option == u"--from" && a.kind->needsPeriod) from = value;

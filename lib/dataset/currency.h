@@ -28,7 +28,8 @@ public:
     // Text with at least `minDecimals` decimals (exact; more decimals when the value has them).
     QString toString(int minDecimals) const;
 
-    friend constexpr auto operator<=>(const Currency&, const Currency&) = default;
+    // clang-tidy 14 takes the defaulted comparison's literal 0 for a null pointer.
+    friend constexpr auto operator<=>(const Currency&, const Currency&) = default; // NOLINT(modernize-use-nullptr)
     friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.m_raw + b.m_raw); }
     friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.m_raw - b.m_raw); }
 

@@ -228,7 +228,7 @@ void DatasetTableModel::setRowMarker(std::function<RowMark(int row)> marker)
 void DatasetTableModel::setColumnText(const QString& field, std::function<QString(int row)> text)
 {
     if (text)
-        m_columnTexts.insert(field.toLower(), std::move(text));
+        m_columnTexts[field.toLower()] = std::move(text);
     else
         m_columnTexts.remove(field.toLower());
     refreshColumnTexts();

@@ -228,7 +228,7 @@ int main(int argc, char** argv)
     }
     const int shot = int(args.indexOf(QStringLiteral("--screenshot")));
     if (shot >= 0 && shot + 1 < args.size()) {
-        const QString file = args.at(shot + 1);
+        const QString& file = args.at(shot + 1);
         const bool groups = args.contains(QStringLiteral("--groups"));
         QTimer::singleShot(300, [&window, tabs, file, groups] {
             if (groups)
