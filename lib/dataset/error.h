@@ -24,6 +24,14 @@ private:
     Kind m_kind;
 };
 
+// An error the user has already been shown: a value still in an editor that its field refused,
+// told when the editor was left, stops a save again while the editor holds the same text. The
+// operation stops; whoever catches it shows nothing more.
+class ReportedError : public Error {
+public:
+    using Error::Error;
+};
+
 // A value that a field refuses (it does not convert to the field's type or does not fit). The
 // text names the field by its display label; a control that shows the field under a caption of
 // its own (a grid's column title, a record view's row label) names it by that caption instead.

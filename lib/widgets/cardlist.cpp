@@ -225,6 +225,8 @@ void CardList::moveTo(int row)
         return;
     try {
         d->moveTo(row);
+    } catch (const ds::ReportedError&) {
+        // Told already: the card stays.
     } catch (const ds::Error& error) {
         MessageBox::warning(this, errorText(error));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasettablemodel.h"
+#include "toldrefusal.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -92,8 +93,11 @@ private:
     // The value still in a cell editor, for the dataset saving the record: written without a
     // message; the refusal's text when refused (empty when taken or no editor is open).
     QString writePendingEdit();
+    // What a cell editor holds now, to tell a refusal told before from a new one.
+    static QVariant editorText(QWidget* editor);
     // A refused editor stays open: the grid goes back to its cell.
     void returnToRefusedCell();
+    void focusRefusedEditor();
 
     DatasetTableModel* m_model;
     DataGridDelegate* m_delegate;
@@ -107,6 +111,9 @@ private:
     bool m_valueRefused = false;
     bool m_quietRefusals = false;          // the refusal goes to the caller instead of a message
     QString m_refusal;                     // text of the last refusal
+    bool m_refusalTold = false;            // the last refusal had been told before, unchanged
+    QPointer<QWidget> m_toldEditor;        // the editor whose refusal was told last
+    ToldRefusal m_told;
     QPointer<QWidget> m_refusedEditor;     // holds a text its field refused, until corrected
     QPersistentModelIndex m_refusedCell;
     int m_lastColumn = 0;   // the column to come back to after the rows were re-read

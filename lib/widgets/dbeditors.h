@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookupcombodlg.h"
+#include "toldrefusal.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -32,6 +33,7 @@ private:
 
     FieldLink* m_link;
     QString m_error;
+    ToldRefusal m_told;
 };
 
 // Multi-line plain text edit of a text or memo field (web addresses stay plain text). A text
@@ -68,6 +70,7 @@ private:
 
     FieldLink* m_link;
     bool m_refused = false;
+    ToldRefusal m_told;
 };
 
 } // namespace dw

@@ -322,6 +322,8 @@ void DbNavigator::run(Button& b)
     }
     try {
         act(kind, *d);
+    } catch (const ds::ReportedError&) {
+        // Told already: the action just stops.
     } catch (const ds::Error& error) {
         MessageBox::critical(this, errorText(error));
     }

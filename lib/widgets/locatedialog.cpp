@@ -66,6 +66,8 @@ bool LocateDialog::locate()
             accept();
             return true;
         }
+    } catch (const ds::ReportedError&) {
+        return false;   // told already
     } catch (const ds::Error& error) {
         MessageBox::warning(this, error.text());
         return false;

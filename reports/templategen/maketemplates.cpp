@@ -574,8 +574,8 @@ Report tripSheet(const QImage& logo)
     title.objects << heading
                   << frMemo(QStringLiteral("Memo2"), 2, 19, 42, 5, QStringLiteral("[Firma.\"J\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("J"))
                   << frMemo(QStringLiteral("FirmaSediu"), 2, 25, 83, 5, QStringLiteral("[Firma.\"Sediu\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("Sediu"))
-                  << frMemo(QStringLiteral("Memo4"), 2, 31, 9, 5, QStringLiteral("Nr auto:"))
-                  << frMemo(QStringLiteral("Curseserialnumber"), 10, 32, 44, 5, QStringLiteral("[Curse.\"serialnumber\"]"), arial(8), QStringLiteral("Curse"), QStringLiteral("serialnumber"))
+                  << frMemo(QStringLiteral("Memo4"), 2, 31, 12, 5, QStringLiteral("Nr auto:"))
+                  << frMemo(QStringLiteral("Curseserialnumber"), 14, 32, 44, 5, QStringLiteral("[Curse.\"serialnumber\"]"), arial(8), QStringLiteral("Curse"), QStringLiteral("serialnumber"))
                   << frMemo(QStringLiteral("Memo3"), 2, 39, 9, 5, QStringLiteral("Luna:"));
     Object month = frMemo(QStringLiteral("CurseData1"), 12, 39, 42, 5, QStringLiteral("[Curse.\"Data\"]"));
     month.displayFormat = DisplayFormat{QStringLiteral("fkDateTime"), QStringLiteral("mmmm yyyy")};
