@@ -53,6 +53,17 @@ std::optional<double> asDouble(const Value& v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// A length the format writes back as a whole number (a place, a height, a line width): held to
+// the whole numbers a double holds exactly, so that a save and a new reading give it back.
+std::optional<double> asLength(const Value& v)
+{
+    const auto d = asDouble(v);
+    if (!d || std::isnan(*d))
+        return std::nullopt;
+    constexpr double limit = 9007199254740992.0; // 2^53
+    return std::clamp(*d, -limit, limit);
+}
+
 std::optional<QString> asString(const Value& v)
 {
     if (v.type == Value::Type::String || v.type == Value::Type::Empty)
@@ -426,7 +437,7 @@ private:
         // bands (the page footer among them) print there unless told not to.
         band.printOnFirstPage = band.kind != BandKind::PageHeader;
         PropReader r(node.properties);
-        r.get(QStringLiteral("Height"), band.height, asDouble);
+        r.get(QStringLiteral("Height"), band.height, asLength);
         r.get(QStringLiteral("Visible"), band.visible, asBool);
         r.get(QStringLiteral("DataSetName"), band.dataSet, asString);
         r.get(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, asBool);
@@ -455,10 +466,10 @@ private:
             o.shape = ShapeType::HorizontalLine;
         PropReader r(node.properties);
         double left = 0, top = 0, right = 0, bottom = 0;
-        r.get(QStringLiteral("dRec.Left"), left, asDouble);
-        r.get(QStringLiteral("dRec.Top"), top, asDouble);
-        r.get(QStringLiteral("dRec.Right"), right, asDouble);
-        r.get(QStringLiteral("dRec.Bottom"), bottom, asDouble);
+        r.get(QStringLiteral("dRec.Left"), left, asLength);
+        r.get(QStringLiteral("dRec.Top"), top, asLength);
+        r.get(QStringLiteral("dRec.Right"), right, asLength);
+        r.get(QStringLiteral("dRec.Bottom"), bottom, asLength);
         o.rect = QRectF(QPointF(left, top), QPointF(right, bottom));
         qint64 defVersion = 0;
         if (const Value* v = r.peek(QStringLiteral("dRec.DefVersion")))
@@ -488,7 +499,7 @@ private:
     static void readBorder(PropReader& r, const QString& prefix, LineStyle& line)
     {
         r.get(prefix + QStringLiteral(".Show"), line.show, asBool);
-        r.get(prefix + QStringLiteral(".Width"), line.width, asDouble);
+        r.get(prefix + QStringLiteral(".Width"), line.width, asLength);
         r.get(prefix + QStringLiteral(".Color"), line.color, asColor);
         r.get(prefix + QStringLiteral(".Style"), line.style, asIdent);
         if (line.style.compare(QLatin1String("psSolid"), Qt::CaseInsensitive) == 0)
@@ -553,7 +564,7 @@ private:
                 o.shape = ShapeType(kShape.decode(style));
             }
             o.pen.show = true;
-            r.get(QStringLiteral("PenWidth"), o.pen.width, asDouble);
+            r.get(QStringLiteral("PenWidth"), o.pen.width, asLength);
             r.get(QStringLiteral("PenColor"), o.pen.color, asColor);
             r.get(QStringLiteral("PenStyle"), o.pen.style, asIdent);
             r.get(QStringLiteral("FillColor"), o.fill, asColor);
