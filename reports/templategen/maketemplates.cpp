@@ -569,7 +569,7 @@ Report tripSheet(const QImage& logo)
     title.objects << frMemo(QStringLiteral("FirmaDenumire"), 2, 2, 106, 5, QStringLiteral("[Firma.\"Denumire\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("Denumire"))
                   << frMemo(QStringLiteral("FirmaAdresa"), 2, 7, 106, 5, QStringLiteral("[Firma.\"Adresa\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("Adresa"))
                   << frMemo(QStringLiteral("FirmaCUI"), 2, 13, 42, 5, QStringLiteral("[Firma.\"CUI\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("CUI"));
-    Object heading = frMemo(QStringLiteral("Memo1"), 68, 18, 42, 5, QStringLiteral("Foaie de parcurs"), arial(12, true));
+    Object heading = frMemo(QStringLiteral("Memo1"), 68, 18, 42, 6, QStringLiteral("Foaie de parcurs"), arial(12, true));
     heading.hAlign = HAlign::Center;
     title.objects << heading
                   << frMemo(QStringLiteral("Memo2"), 2, 19, 42, 5, QStringLiteral("[Firma.\"J\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("J"))
@@ -603,7 +603,7 @@ Report tripSheet(const QImage& logo)
         {"Memo11", "Sfarsitul activitatii\nora", "CurseSfarsitulactivitatii", "Sfarsitulactivitatii", 100, 16, HAlign::Center},
         {"Memo12", "Km bord", "CurseKmbordsfarsit", "Kmbordsfarsit", 116, 14, HAlign::Center},
         {"Memo13", "Km interes personal", "CurseKminterespersonal", "Kminterespersonal", 130, 21, HAlign::Center},
-        {"Memo14", "Confirmare beneficiar\nNume/stampila/semnatura", "Memo6", "", 151.2, 35, HAlign::Left},
+        {"Memo14", "Confirmare beneficiar\nNume/stampila/semnatura", "Memo6", "", 151.2, 36, HAlign::Left},
     };
     Band headings;
     headings.kind = BandKind::MasterData;

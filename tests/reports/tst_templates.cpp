@@ -169,16 +169,16 @@ private slots:
             QTest::newRow(name) << name << QRectF(l, t, w, h) << QString::fromUtf8(text) << framed;
         };
         row("FirmaDenumire", 2, 2, 106, 5, "[Firma.\"Denumire\"]", false);
-        row("Memo1", 68, 18, 42, 5, "Foaie de parcurs", false);
+        row("Memo1", 68, 18, 42, 6, "Foaie de parcurs", false);
         row("Memo4", 2, 31, 12, 5, "Nr auto:", false);
         row("Curseserialnumber", 14, 32, 44, 5, "[Curse.\"serialnumber\"]", false);
         row("Cursenume", 12, 46, 72, 5, "[Curse.\"nume\"]", false);
         row("Picture1", 143, 3, 39, 12, "", false);
         row("Memo9", 70, 0, 15, 10, "Inceputul activitatii\nora", true);
-        row("Memo14", 151.2, 0, 35, 10, "Confirmare beneficiar\nNume/stampila/semnatura", true);
+        row("Memo14", 151.2, 0, 36, 10, "Confirmare beneficiar\nNume/stampila/semnatura", true);
         row("CurseDestinatia", 0, 0.11, 50, 5, "[Curse.\"Destinatia\"]", true);
         row("CurseKminterespersonal", 130, 0.11, 21, 5, "[Curse.\"Kminterespersonal\"]", true);
-        row("Memo6", 151.2, 0.11, 35, 5, "", true);
+        row("Memo6", 151.2, 0.11, 36, 5, "", true);
     }
     void tripSheetPlaces()
     {
