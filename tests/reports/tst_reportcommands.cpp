@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs `work` as the program runs a command: from an event of a running event loop.
+// Runs `work` as the program runs a command: from an event of a running event loop. (Called
+// from the test's body, outside any loop, an object left for a later deletion would go in the
+// first loop that runs, a modal preview's included, which is not what happens in the program.)
 void runFromEventLoop(const std::function<void()>& work)
 {
     QEventLoop loop;
@@ -30,6 +32,10 @@ void runFromEventLoop(const std::function<void()>& work)
     });
     loop.exec();
 }
+
+// A progress window left behind after its preparation shows itself at the latest this long
+// after it was made (its own timer), whatever its minimum duration.
+constexpr int LeftProgressShowsWithin = 4500;
 
 // Lets the events of `ms` milliseconds run in an event loop, as while a user looks.
 void pause(int ms)
@@ -184,7 +190,7 @@ private slots:
                 numberClicked = numberClicked || o.text == u"CJ-12-ABC";
                 return true;
             });
-            pause(1000);
+            pause(LeftProgressShowsWithin);
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && w != preview && w != frmMain)
                     windowsAfterClick << w->objectName() + u':' + w->windowTitle();
@@ -236,7 +242,7 @@ private slots:
                 return focus;
             });
         });
-        pause(600);
+        pause(LeftProgressShowsWithin);
         QVERIFY(numbers >= 1);
         QCOMPARE(dm->currentCarId(), int(fleet::Focus));
         QVERIFY(list);
