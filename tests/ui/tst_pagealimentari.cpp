@@ -308,6 +308,27 @@ private slots:
                              "where nrauto=1 and CantitateComb=30"_s).toString(),
                  QStringLiteral("15700|300|10.0"));
     }
+
+    // Litres typed as "2,5" are refused once, when the cell is left; "OK" and Post after it
+    // save nothing and say nothing more, and the cell keeps the text to be corrected.
+    void aRefusedValueIsToldOnce()
+    {
+        Fixture f;   // the first car, two refuellings
+        const int stored = f.db.scalar(u"select count(*) from Istoric where nrauto=1"_s).toInt();
+        f.click(dw::DbNavigator::Insert);
+        const int row = f.dm().adoIstoric->currentRow();
+        f.type(row, u"CantitateComb"_s, u"2,5"_s);
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY2(dw::MessageBox::history().first().contains(u"Carburant [L]"_s), qPrintable(dw::MessageBox::history().first()));
+        f.pressOk();
+        f.click(dw::DbNavigator::Post);
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QCOMPARE(f.dm().adoIstoric->state(), ds::State::Insert);
+        auto* editor = f.page->wwDBGrid2->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor && f.page->wwDBGrid2->isEditingCell());
+        QCOMPARE(editor->text(), u"2,5"_s);
+        QCOMPARE(f.db.scalar(u"select count(*) from Istoric where nrauto=1"_s).toInt(), stored);
+    }
 };
 
 QTEST_MAIN(TestPageAlimentari)
