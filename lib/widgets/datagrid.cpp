@@ -129,7 +129,7 @@ void DataGrid::setEditable(bool editable)
 {
     m_model->setEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                              : QAbstractItemView::NoEditTriggers);
 }
 
@@ -260,7 +260,7 @@ bool DataGrid::tryRun(const std::function<void()>& operation)
         operation();
         return true;
     } catch (const ds::ReportedError&) {
-        return false;   // told already
+        return false; // told already
     } catch (const ds::Error& error) {
         reportError(errorText(error));
         return false;
@@ -279,7 +279,7 @@ bool DataGrid::commitPendingEdit()
     if (accepted)
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     else if (m_refusalTold && !m_quietRefusals)
-        focusRefusedEditor();   // told before: the cell to correct is shown instead
+        focusRefusedEditor(); // told before: the cell to correct is shown instead
     return accepted;
 }
 
@@ -358,7 +358,7 @@ void DataGrid::discardPendingEdit()
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);   // commits an open editor into its row
+    QTableView::currentChanged(current, previous); // commits an open editor into its row
     if (current.isValid())
         m_lastColumn = current.column();
     if (m_syncing || !current.isValid())
@@ -396,7 +396,7 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     const bool opened = QTableView::edit(index, trigger, event);
     if (opened) {
-        m_valueRefused = false;   // a refusal concerns the editor it came from
+        m_valueRefused = false; // a refusal concerns the editor it came from
         ds::Dataset* d = dataset();
         // Typing into a cell starts editing its record.
         if (d && d->state() == ds::State::Browse && !d->isEmpty() && index.row() == d->currentRow())

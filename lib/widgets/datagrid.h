@@ -10,7 +10,7 @@
 namespace ds {
 class DataSource;
 class Dataset;
-}
+} // namespace ds
 
 namespace dw {
 
@@ -109,17 +109,17 @@ private:
     bool m_proportional = false;
     bool m_resizingColumns = false;
     bool m_valueRefused = false;
-    bool m_quietRefusals = false;          // the refusal goes to the caller instead of a message
-    QString m_refusal;                     // text of the last refusal
-    bool m_refusalTold = false;            // the last refusal had been told before, unchanged
-    QPointer<QWidget> m_toldEditor;        // the editor whose refusal was told last
+    bool m_quietRefusals = false;   // the refusal goes to the caller instead of a message
+    QString m_refusal;              // text of the last refusal
+    bool m_refusalTold = false;     // the last refusal had been told before, unchanged
+    QPointer<QWidget> m_toldEditor; // the editor whose refusal was told last
     ToldRefusal m_told;
-    QPointer<QWidget> m_refusedEditor;     // holds a text its field refused, until corrected
+    QPointer<QWidget> m_refusedEditor; // holds a text its field refused, until corrected
     QPersistentModelIndex m_refusedCell;
-    int m_lastColumn = 0;   // the column to come back to after the rows were re-read
+    int m_lastColumn = 0; // the column to come back to after the rows were re-read
     QList<double> m_proportions;
-    QList<int> m_widths;             // pixels of each column now
-    QStringList m_columnSignature;   // the column list the widths belong to
+    QList<int> m_widths;           // pixels of each column now
+    QStringList m_columnSignature; // the column list the widths belong to
 };
 
 } // namespace dw

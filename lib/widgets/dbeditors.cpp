@@ -45,7 +45,7 @@ void DbEdit::refresh()
     m_told.forget();
     setEnabled(f != nullptr);
     setReadOnly(!m_link->canEdit());
-    setMaxLength(32767);   // a text longer than the field is refused by the field, not cut short
+    setMaxLength(32767); // a text longer than the field is refused by the field, not cut short
     const QString text = f ? f->displayText() : QString();
     if (text != QLineEdit::text())
         setText(text);
@@ -99,7 +99,7 @@ void DbRichEdit::onTextChanged()
     const QString error = m_link->write([&](ds::Field& f) { f.setValue(text); });
     if (error.isEmpty())
         return;
-    refresh();   // back to what the field holds
+    refresh(); // back to what the field holds
     MessageBox::warning(this, error);
 }
 

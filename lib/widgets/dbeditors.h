@@ -66,7 +66,7 @@ public:
 private:
     void refresh();
     void writeChosen();
-    QString write();   // the error text, empty when the field took the value
+    QString write(); // the error text, empty when the field took the value
 
     FieldLink* m_link;
     bool m_refused = false;

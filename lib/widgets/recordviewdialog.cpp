@@ -48,7 +48,7 @@ void RecordViewDialog::accept()
         if (d && d->isOpen() && d->isEditing())
             d->post();
     } catch (const ds::ReportedError&) {
-        return;   // told already
+        return; // told already
     } catch (const ds::Error& error) {
         MessageBox::warning(this, errorText(error));
         return;

@@ -66,7 +66,7 @@ bool SearchDialog::searchFor(const QString& text)
             if (row != m_dataset.currentRow())
                 m_dataset.moveTo(row);
         } catch (const ds::ReportedError&) {
-            return false;   // told already
+            return false; // told already
         } catch (const ds::Error& error) {
             MessageBox::warning(this, error.text());
             return false;

@@ -57,7 +57,12 @@ Font arial(double points, bool bold = false, QColor color = Qt::black)
     return f;
 }
 
-LineStyle line(bool show) { LineStyle l; l.show = show; return l; }
+LineStyle line(bool show)
+{
+    LineStyle l;
+    l.show = show;
+    return l;
+}
 
 // Frame sides by letters: "l", "t", "r", "b".
 Frame frame(const QString& sides)
@@ -150,7 +155,14 @@ Report fleetList(const QImage& vehicle)
 
     Band header = prtBand(BandKind::PageHeader, QStringLiteral("prHPageHeaderBand1"), 23);
     header.printOnFirstPage = true;
-    struct Column { const char* head; const char* cell; double left, right; const char* headText; const char* cellText; const char* sides; };
+    struct Column {
+        const char* head;
+        const char* cell;
+        double left, right;
+        const char* headText;
+        const char* cellText;
+        const char* sides;
+    };
     const Column columns[] = {
         {"prMemoObj12", "prMemoObj13", 2, 47, "Nr. crt.", "[dm.adoCar.LineNo()]", "l"},
         {"prMemoObj1", "prMemoObj6", 47, 186, "Nr. inmatriculare", "[dm.adoCar.SerialNumber]", "l"},
@@ -598,7 +610,14 @@ Report tripSheet(const QImage& logo)
     picture.transparent = false;
     title.objects << picture;
 
-    struct Column { const char* head; const char* headText; const char* cell; const char* field; double left, width; HAlign align; };
+    struct Column {
+        const char* head;
+        const char* headText;
+        const char* cell;
+        const char* field;
+        double left, width;
+        HAlign align;
+    };
     const Column columns[] = {
         {"Memo7", "Destinatia", "CurseDestinatia", "Destinatia", 0, 50, HAlign::Left},
         {"Memo8", "Data", "CurseData", "Data", 50, 20, HAlign::Center},

@@ -73,8 +73,7 @@ private slots:
         QStringList bands;
         for (const rpt::Band& b : page.bands)
             bands << QStringLiteral("%1 %2 %3").arg(b.name).arg(b.height).arg(b.dataSet).trimmed();
-        QCOMPARE(bands, (QStringList{u"prHTitleBand1 167"_s, u"prHPageHeaderBand1 23"_s, u"prHDetailBand1 20 dm.adoCar"_s,
-                                     u"prHPageFooterBand1 40"_s}));
+        QCOMPARE(bands, (QStringList{u"prHTitleBand1 167"_s, u"prHPageHeaderBand1 23"_s, u"prHDetailBand1 20 dm.adoCar"_s, u"prHPageFooterBand1 40"_s}));
         QVERIFY(page.bands[1].printOnFirstPage && page.bands[3].printOnFirstPage);
         QCOMPARE(m_fleet.groups.size(), 1);
         QCOMPARE(m_fleet.groups[0].expression, u"dm.adoCar.SerialNumber"_s);
@@ -84,7 +83,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("band");
-        QTest::addColumn<QRect>("rect");   // left, top, right, bottom as QRect(QPoint, QPoint) + 1
+        QTest::addColumn<QRect>("rect"); // left, top, right, bottom as QRect(QPoint, QPoint) + 1
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("points");
         QTest::addColumn<bool>("bold");
@@ -200,8 +199,10 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("dataSet");
-        QTest::newRow("car history") << "istoricmasini.prt" << "dm.adoIstoric";
-        QTest::newRow("fleet consumption") << "istoricparcmasini.prt" << "dm.adoIstoricParc";
+        QTest::newRow("car history") << "istoricmasini.prt"
+                                     << "dm.adoIstoric";
+        QTest::newRow("fleet consumption") << "istoricparcmasini.prt"
+                                           << "dm.adoIstoricParc";
     }
     void freeLayoutsDeclareTheOperatorText()
     {

@@ -36,8 +36,7 @@ struct GridFixture {
     GridFixture()
     {
         grid.setDataSource(db.peopleSource.get());
-        grid.setColumns({{u"name"_s, 20, u"Nume"_s}, {u"born"_s, 12, u"Nascut"_s}, {u"group_id"_s, 10, u"Grupa"_s},
-                         {u"salary"_s, 10, u"Salariu"_s}});
+        grid.setColumns({{u"name"_s, 20, u"Nume"_s}, {u"born"_s, 12, u"Nascut"_s}, {u"group_id"_s, 10, u"Grupa"_s}, {u"salary"_s, 10, u"Salariu"_s}});
         grid.setEditable(true);
         grid.resize(700, 300);
         grid.show();
@@ -75,8 +74,7 @@ struct GridWindow {
         auto* layout = new QVBoxLayout(&window);
         grid = new dw::DataGrid(&window);
         grid->setDataSource(db.peopleSource.get());
-        grid->setColumns({{u"name"_s, 20, u"Nume"_s}, {u"born"_s, 12, u"Nascut"_s}, {u"group_id"_s, 10, u"Grupa"_s},
-                          {u"salary"_s, 10, u"Salariu"_s}});
+        grid->setColumns({{u"name"_s, 20, u"Nume"_s}, {u"born"_s, 12, u"Nascut"_s}, {u"group_id"_s, 10, u"Grupa"_s}, {u"salary"_s, 10, u"Salariu"_s}});
         grid->setEditable(true);
         navigator = new dw::DbNavigator(&window);
         navigator->setButtons({dw::DbNavigator::Post, dw::DbNavigator::Cancel});
@@ -140,19 +138,47 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("saved");   // empty: refused
-        QTest::newRow("whole number with a point") << "group_id" << "Grupa" << "2.5" << QString();
-        QTest::newRow("whole number with a comma") << "group_id" << "Grupa" << "2,5" << QString();
-        QTest::newRow("whole number out of range") << "group_id" << "Grupa" << "99999999999" << QString();
-        QTest::newRow("whole number") << "group_id" << "Grupa" << "25" << "25";
-        QTest::newRow("negative whole number") << "group_id" << "Grupa" << "-7" << "-7";
-        QTest::newRow("amount with a comma") << "salary" << "Salariu" << "12,5" << "12.50";
-        QTest::newRow("amount with five decimals") << "salary" << "Salariu" << "12.34567" << QString();
-        QTest::newRow("amount with an exponent") << "salary" << "Salariu" << "1e5" << QString();
-        QTest::newRow("impossible date") << "born" << "Nascut" << "31.02.2026" << QString();
-        QTest::newRow("date") << "born" << "Nascut" << "28.02.2026" << "28.02.2026";
-        QTest::newRow("text longer than the field") << "name" << "Nume" << QString(31, u'x') << QString();
-        QTest::newRow("text") << "name" << "Nume" << "Ana Maria" << "Ana Maria";
+        QTest::addColumn<QString>("saved"); // empty: refused
+        QTest::newRow("whole number with a point") << "group_id"
+                                                   << "Grupa"
+                                                   << "2.5" << QString();
+        QTest::newRow("whole number with a comma") << "group_id"
+                                                   << "Grupa"
+                                                   << "2,5" << QString();
+        QTest::newRow("whole number out of range") << "group_id"
+                                                   << "Grupa"
+                                                   << "99999999999" << QString();
+        QTest::newRow("whole number") << "group_id"
+                                      << "Grupa"
+                                      << "25"
+                                      << "25";
+        QTest::newRow("negative whole number") << "group_id"
+                                               << "Grupa"
+                                               << "-7"
+                                               << "-7";
+        QTest::newRow("amount with a comma") << "salary"
+                                             << "Salariu"
+                                             << "12,5"
+                                             << "12.50";
+        QTest::newRow("amount with five decimals") << "salary"
+                                                   << "Salariu"
+                                                   << "12.34567" << QString();
+        QTest::newRow("amount with an exponent") << "salary"
+                                                 << "Salariu"
+                                                 << "1e5" << QString();
+        QTest::newRow("impossible date") << "born"
+                                         << "Nascut"
+                                         << "31.02.2026" << QString();
+        QTest::newRow("date") << "born"
+                              << "Nascut"
+                              << "28.02.2026"
+                              << "28.02.2026";
+        QTest::newRow("text longer than the field") << "name"
+                                                    << "Nume" << QString(31, u'x') << QString();
+        QTest::newRow("text") << "name"
+                              << "Nume"
+                              << "Ana Maria"
+                              << "Ana Maria";
     }
 
     // Existing and new rows alike.
@@ -168,10 +194,10 @@ private slots:
             int row = 1;
             if (newRow) {
                 f.grid.setCurrentIndex(f.cell(2, u"name"_s));
-                QTest::keyClick(&f.grid, Qt::Key_Down);   // appends
+                QTest::keyClick(&f.grid, Qt::Key_Down); // appends
                 row = 3;
                 QCOMPARE(f.db.people->state(), ds::State::Insert);
-                if (field != QLatin1String("name"))   // an untouched new row would be dropped
+                if (field != QLatin1String("name")) // an untouched new row would be dropped
                     f.db.people->fieldByName(u"name"_s).setValue(QStringLiteral("Nou"));
             }
             const QString before = f.db.people->displayTextAt(row, f.db.people->fieldByName(field).index());
@@ -218,10 +244,16 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("retyped");     // refused as well
-        QTest::addColumn<QString>("corrected");   // taken, shown as typed
-        QTest::newRow("whole number") << "group_id" << "2,5" << "2.5" << "25";
-        QTest::newRow("date") << "born" << "31.02.2026" << "30.02.2026" << "28.02.2026";
+        QTest::addColumn<QString>("retyped");   // refused as well
+        QTest::addColumn<QString>("corrected"); // taken, shown as typed
+        QTest::newRow("whole number") << "group_id"
+                                      << "2,5"
+                                      << "2.5"
+                                      << "25";
+        QTest::newRow("date") << "born"
+                              << "31.02.2026"
+                              << "30.02.2026"
+                              << "28.02.2026";
     }
 
     void refusedCellIsToldOnce()
@@ -238,11 +270,11 @@ private slots:
 
         w.typeAndEnter(1, field, typed);
         QCOMPARE(dw::MessageBox::history().size(), 1);
-        w.post();   // the focus is back in the cell
+        w.post(); // the focus is back in the cell
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QCOMPARE(w.db.people->state(), ds::State::Edit);
         QCOMPARE(w.editorText(), typed);
-        w.elsewhere->setFocus();   // leaving the cell again
+        w.elsewhere->setFocus(); // leaving the cell again
         QCoreApplication::processEvents();
         w.post();
         QCOMPARE(dw::MessageBox::history().size(), 1);
@@ -270,10 +302,14 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("impossible date") << "born" << "31.02.2026";
-        QTest::newRow("whole number with a point") << "group_id" << "2.5";
-        QTest::newRow("whole number with a comma") << "group_id" << "2,5";
-        QTest::newRow("amount with five decimals") << "salary" << "3.14159";
+        QTest::newRow("impossible date") << "born"
+                                         << "31.02.2026";
+        QTest::newRow("whole number with a point") << "group_id"
+                                                   << "2.5";
+        QTest::newRow("whole number with a comma") << "group_id"
+                                                   << "2,5";
+        QTest::newRow("amount with five decimals") << "salary"
+                                                   << "3.14159";
     }
 
     void recordViewEdits()
@@ -304,7 +340,7 @@ private slots:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, typed);
-        elsewhere->setFocus();   // leaving the edit reports the refusal
+        elsewhere->setFocus(); // leaving the edit reports the refusal
         QCoreApplication::processEvents();
         QCOMPARE(dw::MessageBox::history().size(), 1);
         const QString message = dw::MessageBox::history().first();
@@ -331,8 +367,7 @@ private slots:
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* lookup = new dw::DbLookupComboDlg(&window);
-        lookup->setLookup({db.groupsSource.get(), QStringLiteral("id"), {{QStringLiteral("name"), 20, QStringLiteral("Grupa")}},
-                           true, true, 0, {}});
+        lookup->setLookup({db.groupsSource.get(), QStringLiteral("id"), {{QStringLiteral("name"), 20, QStringLiteral("Grupa")}}, true, true, 0, {}});
         lookup->bind(db.peopleSource.get(), QStringLiteral("group_id"));
         auto* elsewhere = new QLineEdit(&window);
         auto* navigator = new dw::DbNavigator(&window);
@@ -353,7 +388,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QCOMPARE(lookup->text(), QStringLiteral("Mov"));
-        navigator->button(dw::DbNavigator::Post)->click();   // told already: nothing more
+        navigator->button(dw::DbNavigator::Post)->click(); // told already: nothing more
         QCOMPARE(dw::MessageBox::history().size(), 1);
         QCOMPARE(db.people->state(), ds::State::Edit);
         QVERIFY_THROWS_EXCEPTION(ds::Error, db.people->post());
