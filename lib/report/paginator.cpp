@@ -126,17 +126,55 @@ void Paginator::beginKeep()
 {
     if (m_keep.depth++ > 0)
         return;
+    m_row = {};
     m_keep.pageNo = m_pageNo;
     m_keep.top = m_y;
     m_keep.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
-    const bool titleAbove = m_pageInSection == 1 && m_layout->title && m_layout->title->visible;
-    m_keep.movable = (m_pageHasBody || titleAbove) && m_pageColumnX.size() < 2 && !m_columns.band;
+    m_keep.movable = keepMovable();
+    m_content.keptRowsBegun();
 }
 
 void Paginator::endKeep()
 {
+    if (m_keep.depth > 0 && --m_keep.depth == 0)
+        m_content.keptRowsStayed();
+}
+
+// What is kept can move to the next page when something was printed above it on its page.
+bool Paginator::keepMovable() const
+{
+    const bool titleAbove = m_pageInSection == 1 && m_layout->title && m_layout->title->visible;
+    return (m_pageHasBody || titleAbove) && m_pageColumnX.size() < 2 && !m_columns.band;
+}
+
+void Paginator::markRow(const Band& band)
+{
     if (m_keep.depth > 0)
-        --m_keep.depth;
+        return; // a keep around it moves the row already
+    m_row.band = &band;
+    m_row.pageNo = m_pageNo;
+    m_row.top = m_y;
+    m_row.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
+    m_row.movable = keepMovable();
+    m_content.keptRowsBegun();
+}
+
+bool Paginator::keepFromRow(const Band& band)
+{
+    const bool fromRow = m_keep.depth == 0 && m_row.band == &band && m_row.pageNo == m_pageNo;
+    if (m_row.band && !fromRow) {
+        m_row = {};
+        m_content.keptRowsStayed();
+    }
+    if (!fromRow)
+        return false;
+    m_keep.depth = 1;
+    m_keep.pageNo = m_row.pageNo;
+    m_keep.top = m_row.top;
+    m_keep.firstObject = m_row.firstObject;
+    m_keep.movable = m_row.movable;
+    m_row = {};
+    return true;
 }
 
 double Paginator::bottomLimit() const
@@ -304,6 +342,7 @@ void Paginator::newPage()
         kept.assign(std::make_move_iterator(first), std::make_move_iterator(objects.end()));
         objects.erase(first, objects.end());
         m_y = keptTop;
+        m_content.keptRowsLeaving(); // they count on the page they move to
     }
     m_columns = {};
     finishPage();
@@ -318,6 +357,8 @@ void Paginator::newPage()
     m_pageHasBody = false;
     m_pageColumn = 0;
     m_content.pageBegun(*m_layout);
+    if (moveKept)
+        m_content.keptRowsArrived();
     placePageBackground(false);
     if (m_pageInSection == 1 && m_layout->title)
         printBand(*m_layout->title, false);
@@ -329,12 +370,21 @@ void Paginator::newPage()
     // Headers that repeat on every page while their rows go on.
     if (m_pageInSection > 1)
         m_content.repeatHeaders();
+    if (m_row.band) {
+        // The row goes on at the top of this page: nothing above it to move with its footer.
+        m_row.pageNo = m_pageNo;
+        m_row.top = m_y;
+        m_row.firstObject = m_out.pages.back().objects.size();
+        m_row.movable = false;
+        m_content.keptRowsBegun();
+    }
     if (m_keep.depth > 0) {
         std::vector<PlacedObject>& objects = m_out.pages.back().objects;
         m_keep.firstObject = objects.size();
         m_keep.top = m_y;
         m_keep.pageNo = m_pageNo;
         m_keep.movable = false;
+        m_content.keptRowsBegun();
         if (moveKept) {
             for (PlacedObject& o : kept)
                 o.rect.translate(0, m_y - keptTop);

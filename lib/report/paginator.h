@@ -39,6 +39,14 @@ public:
     virtual void repeatHeaders() = 0;
     // A page was filled with its page bands (progress; may cancel).
     virtual void pageAdded() = 0;
+    // Rows that may yet move to the next page begin here (keep-together, a row kept with its
+    // footer); they stop being watched with keptRowsStayed. When they move, keptRowsLeaving
+    // comes before the page they leave gets its footer, keptRowsArrived once the next page
+    // has begun.
+    virtual void keptRowsBegun() = 0;
+    virtual void keptRowsStayed() = 0;
+    virtual void keptRowsLeaving() = 0;
+    virtual void keptRowsArrived() = 0;
 };
 
 class Paginator {
@@ -65,6 +73,11 @@ public:
     // page breaks inside it, it moves to the next page, unless it began at the top of its page.
     void beginKeep();
     void endKeep();
+    // A row of a data band whose footer stays with its last row begins. keepFromRow starts a
+    // keep where that row began, when it began on this page below something else; it answers
+    // whether it did (end it with endKeep).
+    void markRow(const Band& band);
+    bool keepFromRow(const Band& band);
 
     const PageLayout* layout() const { return m_layout; }
     int pageNo() const { return m_pageNo; }
@@ -72,6 +85,7 @@ public:
 
 private:
     void finishPage();
+    bool keepMovable() const;
     void place(const Band& band, std::vector<PendingObject>& pending, double top, double dx = 0);
     void placePageBackground(bool onTop);
     bool inPageColumns(const Band& band) const;
@@ -109,6 +123,13 @@ private:
         std::size_t firstObject = 0;
         bool movable = false; // something was printed above it on its page
     } m_keep;
+    struct {
+        const Band* band = nullptr; // the band whose row began there; null when none
+        int pageNo = 0;
+        double top = 0;
+        std::size_t firstObject = 0;
+        bool movable = false;
+    } m_row;
     struct {
         const Band* band = nullptr; // the data band being printed in columns
         int index = 0;              // its current column

@@ -572,14 +572,11 @@ private:
 
     // --- pages (PageContent) ----------------------------------------------------------------
 
-    void pageBegun(const PageLayout& layout) override
-    {
-        if (layout.pageFooter)
-            m_aggregates.resetOwnedBy(layout.pageFooter);
-        if (layout.pageHeader)
-            m_aggregates.resetOwnedBy(layout.pageHeader);
-        m_aggregates.resetValues("page");
-    }
+    void pageBegun(const PageLayout& layout) override { m_aggregates.resetPage(layout.pageHeader, layout.pageFooter); }
+    void keptRowsBegun() override { m_aggregates.markKeptRows(); }
+    void keptRowsStayed() override { m_aggregates.stopKeptRows(); }
+    void keptRowsLeaving() override { m_aggregates.takeKeptRowsBack(); }
+    void keptRowsArrived() override { m_aggregates.addKeptRowsAgain(); }
 
     void repeatHeaders() override
     {
@@ -639,6 +636,8 @@ private:
         const bool keep = n.band->keepTogether;
         if (keep)
             m_pages.beginKeep();
+        else if (keepsFooter(n))
+            m_pages.markRow(*n.band);
         emitBand(*n.band);
         if (m_pages.finalPass())
             m_aggregates.accumulate(n.band, *this);
@@ -703,7 +702,10 @@ private:
                 endKeepHeader(keepHeader);
             }
             m_active.pop_back();
+            const bool keptWithRow = keepsFooter(n) && m_pages.keepFromRow(*n.band);
             for (const Band* f : n.footers) emitBand(*f);
+            if (keptWithRow)
+                m_pages.endKeep();
             return;
         }
         RowCursor& ds = *n.data;
@@ -757,12 +759,21 @@ private:
             firstRow = false;
         }
         m_line = line;
+        const bool keptWithRow = keepsFooter(n) && m_pages.keepFromRow(*n.band);
         printGroupFooters(n, 0);
         ds.setUseSnapshot(true);
         for (const Band* f : n.footers)
             emitBand(*f);
         ds.setUseSnapshot(false);
+        if (keptWithRow)
+            m_pages.endKeep();
         m_active.pop_back();
+    }
+
+    // A footer that is never printed alone at the top of a page: it takes the last row along.
+    bool keepsFooter(const DataNode& n) const
+    {
+        return !n.footers.empty() && n.band->extras.statesTrue(QStringLiteral("KeepFooter"));
     }
 
     void runPass(bool finalPass)

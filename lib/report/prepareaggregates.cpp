@@ -35,6 +35,32 @@ void Accumulator::reset()
     min = max = Value();
 }
 
+void Accumulator::add(const Value& v)
+{
+    ++count;
+    if (call->function == AggregateCall::Function::Count)
+        return;
+    if (call->function == AggregateCall::Function::Min || call->function == AggregateCall::Function::Max) {
+        if (v.isNull())
+            return;
+        Value& slot = call->function == AggregateCall::Function::Min ? min : max;
+        const double x = v.toDouble();
+        if (slot.isNull() || (call->function == AggregateCall::Function::Min ? x < slot.toDouble() : x > slot.toDouble()))
+            slot = v;
+        return;
+    }
+    const auto e = v.type() == Value::Type::Double ? std::nullopt : v.exactDecimal();
+    if (exact && e) {
+        exactSum += *e;
+    } else {
+        if (exact) {
+            sum = double(exactSum) / 10000.0;
+            exact = false;
+        }
+        sum += v.toDouble();
+    }
+}
+
 Value Accumulator::result() const
 {
     switch (call->function) {
@@ -150,28 +176,9 @@ void Aggregates::accumulate(const Band* dataBand, EvalScope& scope, bool printed
             m_onError(QCoreApplication::translate("rpt::Prepare", "Aggregate of band '%1'").arg(dataBand->name), e);
             continue;
         }
-        ++a->count;
-        if (a->call->function == AggregateCall::Function::Count)
-            continue;
-        if (a->call->function == AggregateCall::Function::Min || a->call->function == AggregateCall::Function::Max) {
-            if (v.isNull())
-                continue;
-            Value& slot = a->call->function == AggregateCall::Function::Min ? a->min : a->max;
-            const double x = v.toDouble();
-            if (slot.isNull() || (a->call->function == AggregateCall::Function::Min ? x < slot.toDouble() : x > slot.toDouble()))
-                slot = v;
-            continue;
-        }
-        const auto e = v.type() == Value::Type::Double ? std::nullopt : v.exactDecimal();
-        if (a->exact && e) {
-            a->exactSum += *e;
-        } else {
-            if (a->exact) {
-                a->sum = double(a->exactSum) / 10000.0;
-                a->exact = false;
-            }
-            a->sum += v.toDouble();
-        }
+        a->add(v);
+        if (m_logKeptRows && a->onPage)
+            m_keptRows.push_back({a, std::move(v)});
     }
 }
 
@@ -193,6 +200,45 @@ void Aggregates::resetValues(const char* resetOn)
     for (Accumulator* a : m_valueAccumulators)
         if (a->resetOn.contains(QLatin1String(resetOn)))
             a->reset();
+}
+
+void Aggregates::resetPage(const Band* pageHeader, const Band* pageFooter)
+{
+    for (auto& [call, acc] : m_accumulators) {
+        const bool pageBand = acc.owner && (acc.owner == pageHeader || acc.owner == pageFooter);
+        acc.onPage = pageBand || acc.resetOn.contains(QLatin1String("page"));
+        if (acc.onPage && !call->runningTotal)
+            acc.reset();
+    }
+}
+
+void Aggregates::markKeptRows()
+{
+    m_keptRows.clear();
+    m_pageTotalsBeforeKept.clear();
+    for (auto& [call, acc] : m_accumulators)
+        if (acc.onPage)
+            m_pageTotalsBeforeKept.emplace_back(&acc, acc);
+    m_logKeptRows = true;
+}
+
+void Aggregates::stopKeptRows()
+{
+    m_logKeptRows = false;
+    m_keptRows.clear();
+    m_pageTotalsBeforeKept.clear();
+}
+
+void Aggregates::takeKeptRowsBack()
+{
+    for (const auto& [acc, before] : m_pageTotalsBeforeKept)
+        *acc = before;
+}
+
+void Aggregates::addKeptRowsAgain()
+{
+    for (const KeptRow& row : m_keptRows)
+        row.accumulator->add(row.value);
 }
 
 } // namespace rpt::prep

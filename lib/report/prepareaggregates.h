@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rpt::prep {
@@ -32,8 +33,11 @@ struct Accumulator {
     double sum = 0;
     qint64 count = 0;
     Value min, max;
+    bool onPage = false; // shown per page: served by a page band, or starting over per page
 
     void reset();
+    // Adds one row's value.
+    void add(const Value& v);
     Value result() const;
 };
 
@@ -42,7 +46,7 @@ public:
     // Receives an expression that failed while a row was added, with where it stood.
     using ErrorHandler = std::function<void(const QString& where, const std::exception& e)>;
 
-    explicit Aggregates(ErrorHandler onError) : m_onError(std::move(onError)) {}
+    explicit Aggregates(ErrorHandler onError) : m_onError(std::move(onError)) { }
 
     // An aggregate call of object `objectName` in band `owner`: it adds up the rows of the band
     // it names, or else of the data band its owner goes with. Throws ReportError for an unknown
@@ -69,6 +73,18 @@ public:
     void resetOwnedBy(const Band* owner);
     // Starts over the named values that reset on `resetOn` ("page", "group").
     void resetValues(const char* resetOn);
+    // A page begins: the calls its page bands serve (but running totals) and the named values
+    // that reset per page start over.
+    void resetPage(const Band* pageHeader, const Band* pageFooter);
+
+    // Rows kept together move to the next page when it breaks inside them, after they were
+    // counted on the page they leave. From markKeptRows on, what the rows add to the totals
+    // shown per page is noted: takeKeptRowsBack gives the page they leave its totals from before them,
+    // addKeptRowsAgain adds them to the page they move to once it has started over.
+    void markKeptRows();
+    void stopKeptRows();
+    void takeKeptRowsBack();
+    void addKeptRowsAgain();
 
 private:
     ErrorHandler m_onError;
@@ -78,6 +94,14 @@ private:
     std::vector<std::unique_ptr<Expression>> m_valueFormulas;
     std::unordered_map<const AggregateCall*, const Expression*> m_valueFormulaOf;
     QHash<QString, Accumulator*> m_valueAccumulators;
+
+    struct KeptRow {
+        Accumulator* accumulator;
+        Value value;
+    };
+    bool m_logKeptRows = false;
+    std::vector<KeptRow> m_keptRows;
+    std::vector<std::pair<Accumulator*, Accumulator>> m_pageTotalsBeforeKept;
 };
 
 } // namespace rpt::prep
