@@ -204,10 +204,14 @@ void Aggregates::resetValues(const char* resetOn)
 
 void Aggregates::resetPage(const Band* pageHeader, const Band* pageFooter)
 {
+    m_onPage.clear();
     for (auto& [call, acc] : m_accumulators) {
         const bool pageBand = acc.owner && (acc.owner == pageHeader || acc.owner == pageFooter);
         acc.onPage = pageBand || acc.resetOn.contains(QLatin1String("page"));
-        if (acc.onPage && !call->runningTotal)
+        if (!acc.onPage)
+            continue;
+        m_onPage.push_back(&acc);
+        if (!call->runningTotal)
             acc.reset();
     }
 }
@@ -216,9 +220,8 @@ void Aggregates::markKeptRows()
 {
     m_keptRows.clear();
     m_pageTotalsBeforeKept.clear();
-    for (auto& [call, acc] : m_accumulators)
-        if (acc.onPage)
-            m_pageTotalsBeforeKept.emplace_back(&acc, acc);
+    for (Accumulator* acc : m_onPage)
+        m_pageTotalsBeforeKept.emplace_back(acc, *acc);
     m_logKeptRows = true;
 }
 

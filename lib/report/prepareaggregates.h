@@ -99,6 +99,7 @@ private:
         Accumulator* accumulator;
         Value value;
     };
+    std::vector<Accumulator*> m_onPage; // the accumulators shown on the current page
     bool m_logKeptRows = false;
     std::vector<KeptRow> m_keptRows;
     std::vector<std::pair<Accumulator*, Accumulator>> m_pageTotalsBeforeKept;
