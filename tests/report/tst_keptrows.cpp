@@ -178,12 +178,23 @@ void TstKeptRows::footerWithItsLastRow()
     MemoryDataSet data = numberedRows(rows);
     DataRegistry registry;
     registry.add(u"Date"_s, &data);
-    const PreparedReport out = prepared(onlyPage(1), registry);
+    PreparedReport out = prepared(onlyPage(1), registry);
     const auto lines = placedAll(out, u"Linie"_s);
     QCOMPARE(lines.size(), rows);
     QCOMPARE(lines.last(), lastRow);
     QCOMPARE(placedAll(out, u"Final"_s), QList<Placed>{footer});
     QCOMPARE(out.pages.size(), std::size_t(footer.page + 1));
+
+    // The same band printed a number of times, without a data set.
+    Report counted = onlyPage(1);
+    Band& band = counted.pages[1].bands[0];
+    band.dataSet.clear();
+    band.dataSetComponent.clear();
+    band.rowCount = rows;
+    band.objects[0].text = u"[Line#]"_s;
+    out = prepared(counted, registry);
+    QCOMPARE(placedAll(out, u"Linie"_s).last(), lastRow);
+    QCOMPARE(placedAll(out, u"Final"_s), QList<Placed>{footer});
 }
 
 void TstKeptRows::fixtureWrittenBackUnchanged()
