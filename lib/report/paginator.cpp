@@ -58,7 +58,6 @@ void Paginator::place(const Band& band, std::vector<PendingObject>& pending, dou
         PlacedObject placed;
         placed.rect = p.rect.translated(left, top);
         placed.text = std::move(p.text);
-        placed.name = p.object->name;
         placed.style = p.style;
         if (!p.picture.isNull()) {
             m_out.pictures.push_back(std::move(p.picture));

@@ -6,6 +6,7 @@
 #include "report/simpleline.h"
 #include "report/units.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QPageSize>
 
@@ -154,10 +155,11 @@ bool strokable(const QPen& pen, bool* none)
     return *none || (pen.style() == Qt::SolidLine && opaque(pen.color()));
 }
 
-// The PDF objects of one document, numbered as they are added; offsets for the cross-reference.
+// The PDF objects of one document, numbered as they are added, written out to the device in
+// pieces as the document grows; offsets for the cross-reference.
 class PdfFile {
 public:
-    PdfFile() { m_data = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
+    explicit PdfFile(QIODevice& out) : m_out(out) { m_data = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
     int reserve()
     {
         m_offsets.push_back(-1);
@@ -179,25 +181,40 @@ public:
         m_data += packed;
         m_data += "\nendstream\nendobj\n";
     }
-    QByteArray finish(int catalog, int info)
+    // Hands what has gathered to the device once it is worth a write; false when a write fell short.
+    bool flushSome() { return m_data.size() < FlushSize || flush(); }
+    bool finish(int catalog, int info)
     {
-        const qsizetype xref = m_data.size();
+        const qsizetype xref = position();
         m_data += "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + "\n0000000000 65535 f \n";
         for (const qsizetype offset : m_offsets)
             m_data += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         m_data += "trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + " /Root "
             + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n"
             + QByteArray::number(xref) + "\n%%EOF\n";
-        return std::move(m_data);
+        return flush();
     }
 
 private:
+    static constexpr qsizetype FlushSize = 256 * 1024;
+
+    qsizetype position() const { return m_written + m_data.size(); }
     void begin(int number)
     {
-        m_offsets[std::size_t(number - 1)] = m_data.size();
+        m_offsets[std::size_t(number - 1)] = position();
         m_data += QByteArray::number(number) + " 0 obj\n";
     }
+    bool flush()
+    {
+        if (m_out.write(m_data) != m_data.size())
+            return false;
+        m_written += m_data.size();
+        m_data.clear();
+        return true;
+    }
+    QIODevice& m_out;
     QByteArray m_data;
+    qsizetype m_written = 0;
     std::vector<qsizetype> m_offsets;
 };
 
@@ -233,7 +250,7 @@ struct Stroke {
 class DirectWriter {
 public:
     explicit DirectWriter(const PreparedReport& report) : m_report(report), m_styles(report.styles.size()) {}
-    std::optional<QByteArray> write();
+    WriteOutcome write(QIODevice& out);
 
 private:
     void prepareStyle(StyleInfo& info, const Object& o);
@@ -546,9 +563,9 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
     return true;
 }
 
-std::optional<QByteArray> DirectWriter::write()
+WriteOutcome DirectWriter::write(QIODevice& out)
 {
-    PdfFile file;
+    PdfFile file(out);
     const int catalog = file.reserve(), pages = file.reserve(), resources = file.reserve(), info = file.reserve();
     QByteArray kids;
     QByteArray content;
@@ -557,13 +574,15 @@ std::optional<QByteArray> DirectWriter::write()
                                       QPageSize::Millimeter, QString(), QPageSize::ExactMatch).sizePoints();
         content.clear();
         if (!page(p, size.height(), content))
-            return std::nullopt;
+            return WriteOutcome::GaveUp;
         const int stream = file.reserve(), pageObject = file.reserve();
         file.stream(stream, {}, content);
         file.object(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /Resources "
                                     + QByteArray::number(resources) + " 0 R /MediaBox [0 0 " + QByteArray::number(size.width())
                                     + ' ' + QByteArray::number(size.height()) + "] /Contents " + QByteArray::number(stream) + " 0 R >>");
         kids += QByteArray::number(pageObject) + " 0 R ";
+        if (!file.flushSome())
+            return WriteOutcome::Failed;
     }
     QByteArray fonts;
     for (std::size_t i = 0; i < m_faces.size(); ++i) {
@@ -589,16 +608,25 @@ std::optional<QByteArray> DirectWriter::write()
     file.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
     file.object(info, "<< /Title " + textString(m_report.title) + " /CreationDate (D:"
                           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
-    return file.finish(catalog, info);
+    return file.finish(catalog, info) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 } // namespace
 
-std::optional<QByteArray> directPdf(const PreparedReport& report)
+WriteOutcome writeDirectPdf(const PreparedReport& report, QIODevice& out)
 {
     if (report.pages.empty())
+        return WriteOutcome::GaveUp;
+    return DirectWriter(report).write(out);
+}
+
+std::optional<QByteArray> directPdf(const PreparedReport& report)
+{
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (writeDirectPdf(report, document) != WriteOutcome::Written)
         return std::nullopt;
-    return DirectWriter(report).write();
+    return document.data();
 }
 
 } // namespace rpt

@@ -473,7 +473,7 @@ private:
         }
         if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
             p.picture = pictureFromData(o);
-        pending.push_back(p);
+        pending.push_back(std::move(p));
     }
 
     // --- tables and subreports --------------------------------------------------------------

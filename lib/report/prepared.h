@@ -25,13 +25,14 @@ struct PlacedStyle {
     double gapY = 1;
 };
 
+// One placed copy of a template object. A report holds a million of them at 100,000 rows, so
+// what all copies share (the name and the look) is reached through the style.
 struct PlacedObject {
     QRectF rect;      // on the page, in 96-dpi pixels from the paper's top-left corner
     QString text;     // resolved text
-    QString name;     // name of the template object
     int style = 0;    // index into PreparedReport::styles
-    std::optional<qint32> userData;
     int picture = -1; // a picture read from the data (index into PreparedReport::pictures); -1: the template's own
+    std::optional<qint32> userData;
 };
 
 struct PreparedPage {
@@ -55,6 +56,8 @@ struct PreparedReport {
     }
 
     const PlacedStyle& styleOf(const PlacedObject& o) const { return styles[std::size_t(o.style)]; }
+    // The name of the template object the placed one was made from.
+    const QString& nameOf(const PlacedObject& o) const { return styleOf(o).object.name; }
     bool isEmpty() const { return pages.empty(); }
 };
 

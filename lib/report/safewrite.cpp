@@ -1,5 +1,6 @@
 #include "safewrite.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,40 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
     if (!file.commit())
         return failed(path, file.errorString(), error);
     return true;
+}
+
+WriteOutcome writeFileSafely(const QString& path, const std::function<WriteOutcome(QIODevice&)>& produce, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QBuffer document;
+        document.open(QIODevice::WriteOnly);
+        if (produce(document) == WriteOutcome::GaveUp)
+            return WriteOutcome::GaveUp;
+        return writeFileSafely(path, document.data(), error) ? WriteOutcome::Written : WriteOutcome::Failed;
+    }
+    // Unbuffered for the reason above: every write's count is checked as it happens.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        failed(path, file.errorString(), error);
+        return WriteOutcome::Failed;
+    }
+    const WriteOutcome produced = produce(file);
+    if (produced == WriteOutcome::Failed || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        failed(path, reason, error);
+        return WriteOutcome::Failed;
+    }
+    if (produced == WriteOutcome::GaveUp) {
+        file.cancelWriting();
+        return WriteOutcome::GaveUp;
+    }
+    if (!file.commit()) {
+        failed(path, file.errorString(), error);
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Written;
 }
 
 } // namespace rpt

@@ -216,7 +216,6 @@ void DesignerCanvas::paintObject(QPainter& painter, const Object& object, const 
     PlacedObject placed;
     placed.rect = pageRect;
     placed.text = object.text;
-    placed.name = object.name;
     page.objects.push_back(placed);
     paintPage(painter, single, page);
 }

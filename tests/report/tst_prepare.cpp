@@ -58,7 +58,7 @@ QStringList textsOf(const PreparedReport& r, const QString& objectName)
     QStringList out;
     for (const PreparedPage& p : r.pages)
         for (const PlacedObject& o : p.objects)
-            if (o.name == objectName)
+            if (r.nameOf(o) == objectName)
                 out.append(o.text);
     return out;
 }
@@ -123,14 +123,14 @@ private slots:
             double headerBottom = 0;
             int headers = 0;
             for (const PlacedObject& o : page.objects) {
-                if (o.name == u"prMemoObj12"_s) {
+                if (out.nameOf(o) == u"prMemoObj12"_s) {
                     ++headers;
                     headerBottom = o.rect.top() + 22;
                     QCOMPARE(o.rect.top(), p == 0 ? margin + 167 : margin); // below the title on page 1
                 }
-                if (o.name == u"prMemoObj11"_s)
+                if (out.nameOf(o) == u"prMemoObj11"_s)
                     QCOMPARE(o.rect.top(), pageHeight - margin - 40 + 6); // footer at the bottom
-                if (o.name == u"prMemoObj13"_s) {
+                if (out.nameOf(o) == u"prMemoObj13"_s) {
                     QVERIFY(o.rect.top() >= headerBottom - 1);
                     QVERIFY(o.rect.bottom() <= pageHeight - margin - 40 + 0.01);
                 }
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(int(out.pages.size()), 2);
         QVERIFY(!texts(out.pages[0]).contains(u"Masini: 40 / 8200"_s));
         const auto& second = out.pages[1].objects;
-        const auto total = std::find_if(second.begin(), second.end(), [](const PlacedObject& o) { return o.name == u"Total"_s; });
+        const auto total = std::find_if(second.begin(), second.end(), [&out](const PlacedObject& o) { return out.nameOf(o) == u"Total"_s; });
         QVERIFY(total != second.end());
         QCOMPARE(total->text, QString(u"Masini: 40 / 8200"_s));
         QCOMPARE(total->rect.top(), units::mmToPx(10) + 23); // right below the repeated page header
@@ -226,7 +226,7 @@ private slots:
                      qPrintable(QString(u"%1 at %2,%3"_s).arg(serial).arg(it->rect.left()).arg(it->rect.top())));
         }
         const auto& last = out.pages[1].objects;
-        const auto end = std::find_if(last.begin(), last.end(), [](const PlacedObject& o) { return o.name == u"End"_s; });
+        const auto end = std::find_if(last.begin(), last.end(), [&out](const PlacedObject& o) { return out.nameOf(o) == u"End"_s; });
         QVERIFY(end != last.end());
         QCOMPARE(end->rect.topLeft(), QPointF(m, m + summaryLine * 30));
     }
@@ -306,21 +306,21 @@ private slots:
         int calls = 0;
         PrepareOptions options;
         options.data = &registry;
+        PreparedReport out;
         options.userData = [&](const Object& o, PlacedObject& placed) -> std::optional<qint32> {
             ++calls;
             if (o.name != u"prMemoObj6"_s)
                 return std::nullopt;
-            Q_ASSERT(placed.name == o.name);
+            Q_ASSERT(out.nameOf(placed) == o.name);
             return data->value(u"id"_s).toInt();
         };
-        PreparedReport out;
         QVERIFY(prepareReport(fleetList(), options, out));
         int placed = 0;
         int linked = 0;
         for (const PreparedPage& p : out.pages) {
             placed += int(p.objects.size());
             for (const PlacedObject& o : p.objects) {
-                if (o.name == u"prMemoObj6"_s) {
+                if (out.nameOf(o) == u"prMemoObj6"_s) {
                     ++linked;
                     QVERIFY(o.userData.has_value());
                     // The registration number B-n-XYZ belongs to the car with id 99 + n.

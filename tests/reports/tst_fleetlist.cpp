@@ -83,8 +83,8 @@ private slots:
             const auto& objects = list.pages[std::size_t(p)].objects;
             double headingBottom = 0, firstRowTop = 1e9;
             for (const rpt::PlacedObject& o : objects) {
-                if (o.name == u"prMemoObj12") headingBottom = o.rect.bottom();
-                if (o.name == u"prMemoObj13") firstRowTop = std::min(firstRowTop, o.rect.top());
+                if (list.nameOf(o) == u"prMemoObj12") headingBottom = o.rect.bottom();
+                if (list.nameOf(o) == u"prMemoObj13") firstRowTop = std::min(firstRowTop, o.rect.top());
             }
             QVERIFY(firstRowTop < headingBottom + 1 && firstRowTop >= headingBottom - 2);
             rows += textsOf(list, u"prMemoObj13"_s, p).size();
@@ -99,7 +99,7 @@ private slots:
         f.runner->ListaMasini();
         QList<qint32> ids;
         for (const rpt::PlacedObject& o : f.runner->prReport1.prepared().pages[0].objects) {
-            QCOMPARE(o.userData.has_value(), o.name == u"prMemoObj6");
+            QCOMPARE(o.userData.has_value(), f.runner->prReport1.prepared().nameOf(o) == u"prMemoObj6");
             if (o.userData)
                 ids << *o.userData;
         }
