@@ -958,32 +958,42 @@ QString TextTemplate::evaluate(EvalScope& scope) const
     return evaluate(scope, {});
 }
 
+namespace {
+
+Value evaluateSegment(const TextTemplate::Segment& s, EvalScope& scope)
+{
+    try {
+        return s.expression->evaluate(scope);
+    } catch (const ExpressionError& e) {
+        // Name the bracketed part that failed, so that a long text's fault can be found.
+        if (e.message().contains(s.expression->source()))
+            throw;
+        throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
+    }
+}
+
+QString segmentText(const TextTemplate::Segment& s, const Value& v, const std::function<QString(const Value&)>& format)
+{
+    if (s.hasMask)
+        return applyMask(s.mask, v);
+    if (s.hasFormat)
+        return applyDisplayFormat(s.formatKind, s.format, s.decimalSeparator, v);
+    return format ? format(v) : v.toText();
+}
+
+} // namespace
+
 QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(const Value&)>& format) const
 {
-    if (m_segments.size() == 1 && !m_segments.front().expression)
-        return m_segments.front().literal;
-    QString out;
-    for (const Segment& s : m_segments) {
-        if (!s.expression) {
-            out += s.literal;
-            continue;
-        }
-        Value v;
-        try {
-            v = s.expression->evaluate(scope);
-        } catch (const ExpressionError& e) {
-            // Name the bracketed part that failed, so that a long text's fault can be found.
-            if (e.message().contains(s.expression->source()))
-                throw;
-            throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
-        }
-        if (s.hasMask)
-            out += applyMask(s.mask, v);
-        else if (s.hasFormat)
-            out += applyDisplayFormat(s.formatKind, s.format, s.decimalSeparator, v);
-        else
-            out += format ? format(v) : v.toText();
+    if (m_segments.size() == 1) {
+        const Segment& s = m_segments.front();
+        if (!s.expression)
+            return s.literal;
+        return segmentText(s, evaluateSegment(s, scope), format);
     }
+    QString out;
+    for (const Segment& s : m_segments)
+        out += s.expression ? segmentText(s, evaluateSegment(s, scope), format) : s.literal;
     return out;
 }
 

@@ -59,8 +59,8 @@ void Paginator::place(const Band& band, std::vector<PendingObject>& pending, dou
         placed.rect = p.rect.translated(left, top);
         placed.text = std::move(p.text);
         placed.style = p.style;
-        if (!p.picture.isNull()) {
-            m_out.pictures.push_back(std::move(p.picture));
+        if (p.picture && !p.picture->isNull()) {
+            m_out.pictures.push_back(std::move(*p.picture));
             placed.picture = int(m_out.pictures.size() - 1);
         }
         if (m_finalPass && m_userData)

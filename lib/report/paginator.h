@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace rpt::prep {
@@ -24,7 +25,7 @@ struct PendingObject {
     int style;
     QRectF rect;
     QString text;
-    QImage picture;
+    std::optional<QImage> picture; // read from the data; most objects have none
 };
 
 // What the paginator asks of the preparation it serves.

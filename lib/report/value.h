@@ -66,5 +66,7 @@ std::optional<qint64> truncatedInteger(double d);
 QString plainNumber(double d);
 // Plain text of ten-thousandths: "185.5", "-0.0001", "12".
 QString plainDecimal(qint64 tenThousandths);
+// Plain text of a whole number: "-12", "0", "9223372036854775807".
+QString plainInteger(qint64 i);
 
 } // namespace rpt

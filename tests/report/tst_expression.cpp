@@ -83,6 +83,9 @@ private slots:
         QTest::newRow("date with time") << "[Curse.\"Data\"]" << "05.03.2026 07:08:09";
         QTest::newRow("double without zeros") << "[dm.adoCar.KmParcursi]" << "612";
         QTest::newRow("text kept") << "[dm.adoCar.Combustibil]" << "45,5";
+        QTest::newRow("whole number field") << "[dm.adoCar.id]" << "7";
+        QTest::newRow("whole numbers") << "[3 - 10] [5 - 5] [9223372036854775807] [0 - 9223372036854775807]"
+                                       << "-7 0 9223372036854775807 -9223372036854775807";
         QTest::newRow("fraction") << "[10 / 4]" << "2.5";
         // Masks
         QTest::newRow("fleet mask") << "[:<dd mmmm yyyy hh:nn:ss>StartDateTime]" << "05 martie 2026 07:08:09";
