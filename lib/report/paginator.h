@@ -67,6 +67,9 @@ public:
     void beginKeep();
     void endKeep();
 
+    // Whether a band of this height fits below what the page holds so far.
+    bool fitsHere(double height) const { return m_y + height <= bottomLimit() + 0.01; }
+
     const PageLayout* layout() const { return m_layout; }
     int pageNo() const { return m_pageNo; }
     int pageInSection() const { return m_pageInSection; }
@@ -74,6 +77,7 @@ public:
 private:
     void finishPage();
     void place(const Band& band, std::vector<PendingObject>& pending, double top, double dx = 0);
+    double placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body);
     void placePageBackground(bool onTop);
     bool inPageColumns(const Band& band) const;
     double pageColumnOffset(int column) const;

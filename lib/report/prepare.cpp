@@ -406,8 +406,9 @@ private:
         pending.clear();
         double height = band.height;
         // The counting pass needs only heights; a band whose height cannot follow its texts
-        // is not evaluated there.
-        if (!m_pages.finalPass() && !mayGrow(band))
+        // is not evaluated there, unless it continues on the next page, where its objects
+        // decide where the page breaks.
+        if (!m_pages.finalPass() && !mayGrow(band) && m_pages.fitsHere(height))
             return height;
         bool grows = band.stretch != StretchMode::None;
         for (const Object& o : band.objects) {

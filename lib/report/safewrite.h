@@ -20,7 +20,9 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
 // write fell short, or GaveUp to leave the file as it was (the caller then makes the document
 // another way). A device or a pipe cannot take back what it was given, so its document is
 // gathered in memory first.
-enum class WriteOutcome { Written, Failed, GaveUp };
+enum class WriteOutcome { Written,
+                          Failed,
+                          GaveUp };
 WriteOutcome writeFileSafely(const QString& path, const std::function<WriteOutcome(QIODevice&)>& produce, QString* error);
 
 } // namespace rpt
