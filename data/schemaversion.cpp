@@ -8,6 +8,30 @@
 
 namespace schemaversion {
 
+namespace {
+
+// On a server: the statement that gives `privileges` on `table` to every role the owner let
+// have `held` on the cars, so that the program's users work with a table an upgrade adds as
+// soon as it is there. Table and privileges are the program's own words; role names are quoted.
+QString grantLikeCars(const QString& table, const QString& held, const QString& privileges)
+{
+    return QStringLiteral("DO $$\n"
+                          "DECLARE role_name name;\n"
+                          "BEGIN\n"
+                          "  FOR role_name IN\n"
+                          "    SELECT DISTINCT r.rolname FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a\n"
+                          "      JOIN pg_roles r ON r.oid = a.grantee\n"
+                          "    WHERE c.oid = 'masini'::regclass AND a.privilege_type = '%1' AND a.grantee <> c.relowner\n"
+                          "  LOOP\n"
+                          "    EXECUTE format('GRANT %2 ON %3 TO %I', role_name);\n"
+                          "  END LOOP;\n"
+                          "END\n"
+                          "$$")
+        .arg(held, privileges, table);
+}
+
+} // namespace
+
 const QList<Step>& steps()
 {
     // One entry per version after the first, oldest first.
@@ -40,7 +64,8 @@ const QList<Step>& steps()
                             ")"),
              QStringLiteral("CREATE INDEX Termene_id_masina ON Termene (id_masina)"),
              QStringLiteral("CREATE TRIGGER Termene_anunta AFTER INSERT OR UPDATE OR DELETE ON Termene "
-                            "FOR EACH ROW EXECUTE FUNCTION odex_anunta_masina()")},
+                            "FOR EACH ROW EXECUTE FUNCTION odex_anunta_masina()"),
+             grantLikeCars(QStringLiteral("Termene"), QStringLiteral("INSERT"), QStringLiteral("SELECT, INSERT, UPDATE, DELETE"))},
         },
     };
     return path;
@@ -95,8 +120,11 @@ void stamp(ds::Connection& connection, int version)
         connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
         return;
     }
-    if (!hasVersionTable(connection))
+    if (!hasVersionTable(connection)) {
         connection.execute(QStringLiteral("CREATE TABLE odex_versiune (versiune integer NOT NULL)"));
+        // A database from before versions were kept: whoever may read the cars reads the version.
+        connection.execute(grantLikeCars(QStringLiteral("odex_versiune"), QStringLiteral("SELECT"), QStringLiteral("SELECT")));
+    }
     connection.execute(QStringLiteral("DELETE FROM odex_versiune"));
     connection.execute(QStringLiteral("INSERT INTO odex_versiune (versiune) VALUES (%1)").arg(version));
 }

@@ -12,9 +12,9 @@ std::function<void()>& handlerForTests()
 }
 } // namespace
 
-bool terminateApplication(QWidget* parent)
+bool terminateApplication(QWidget* parent, Tdm* dataModule)
 {
-    if (!settlePendingEdits(parent))
+    if (dataModule && !settlePendingEdits(*dataModule, parent))
         return false;
     if (const auto& handler = handlerForTests())
         handler();

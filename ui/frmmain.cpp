@@ -375,7 +375,7 @@ void TfrmMain::changeEvent(QEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     // Renunta at the question about unsaved changes keeps the window open.
-    if (terminateApplication(this))
+    if (terminateApplication(this, m_dm))
         event->accept();
     else
         event->ignore();
@@ -399,7 +399,7 @@ void TfrmMain::centreOnScreen()
     }
 }
 
-void TfrmMain::Iesire1Click() { terminateApplication(this); }
+void TfrmMain::Iesire1Click() { terminateApplication(this, m_dm); }
 
 void TfrmMain::Firmesisoferi1Click()
 {

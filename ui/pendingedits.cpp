@@ -6,12 +6,10 @@
 
 #include <stdexcept>
 
-bool settlePendingEdits(QWidget* parent)
+bool settlePendingEdits(Tdm& dataModule, QWidget* parent)
 {
-    if (!dm)
-        return true;
     QList<ds::Dataset*> editing;
-    for (ds::Dataset* dataset : dm->findChildren<ds::Dataset*>())
+    for (ds::Dataset* dataset : dataModule.findChildren<ds::Dataset*>())
         if (dataset->isEditing())
             editing << dataset;
     if (editing.isEmpty())

@@ -1,9 +1,10 @@
 #pragma once
 
 class QWidget;
+class Tdm;
 
-// Before the program ends: when a dataset of the data module is being edited or inserted (a
+// Before the program ends: when a dataset of `dataModule` is being edited or inserted (a
 // value still in an editor included), asks "Salvati modificarile?" with Salveaza / Nu salva /
 // Renunta, then saves or drops the changes. Answers false when the program is to stay as it is:
 // Renunta, or saving failed (its error has been shown and the edit goes on).
-bool settlePendingEdits(QWidget* parent);
+bool settlePendingEdits(Tdm& dataModule, QWidget* parent);

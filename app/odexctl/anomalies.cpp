@@ -4,6 +4,8 @@
 #include <data/anomalypass.h>
 #include <dataset/connection.h>
 
+#include <csv/csvwriter.h>
+
 #include <QTextStream>
 
 #include <exception>
@@ -14,15 +16,6 @@
 namespace {
 
 const char* const Usage = "Folosire: odexctl anomalies [--from zz.ll.aaaa --to zz.ll.aaaa] [--csv] [--db FISIER|URL]\n";
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 QString consumptionText(const anomalies::Measure& m)
 {
@@ -78,10 +71,10 @@ int anomaliesCommand(const QStringList& arguments)
         for (const anomalies::FleetFinding& f : found) {
             const anomalies::Refuelling& r = f.finding.refuelling;
             const anomalies::Measure& m = f.finding.measure;
-            out << QStringList{csvField(f.serial), r.date.toString(QStringLiteral("dd.MM.yyyy")),
+            out << QStringList{csv::fieldText(f.serial, u';'), r.date.toString(QStringLiteral("dd.MM.yyyy")),
                                QString::number(r.odometer),
                                m.hasPrevious ? QString::number(m.distance) : QString(), QString::number(r.litres),
-                               QString::number(r.amount, 'f', 2), consumptionText(m), csvField(f.finding.text())}
+                               QString::number(r.amount, 'f', 2), consumptionText(m), csv::fieldText(f.finding.text(), u';')}
                        .join(u';')
                 << "\n";
         }

@@ -4,6 +4,8 @@
 #include <data/clock.h>
 #include <data/termenedeschise.h>
 
+#include <csv/csvwriter.h>
+
 #include <QTextStream>
 
 #include <exception>
@@ -15,15 +17,6 @@ namespace {
 
 const char* const Usage = "Folosire: odexctl reminders [--days N] [--csv] [--db FISIER|URL]\n";
 constexpr int SomeDue = 3;
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 QString dueText(const termene::Termen& t)
 {
@@ -80,7 +73,7 @@ int remindersCommand(const QStringList& arguments)
         if (csv) {
             QStringList quoted;
             for (const QString& f : fields)
-                quoted << csvField(f);
+                quoted << csv::fieldText(f, u';');
             out << quoted.join(u';') << "\n";
         } else {
             out << QStringLiteral("%1  %2  %3  %4").arg(t.nrAuto, -15).arg(fields[1], -14).arg(fields[2], -22).arg(fields[3])

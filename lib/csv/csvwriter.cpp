@@ -7,14 +7,21 @@ namespace csv {
 namespace {
 constexpr qsizetype FlushSize = 1 << 20;
 
-bool needsQuotes(QStringView text)
+bool needsQuotes(QStringView text, QChar separator)
 {
     for (const QChar c : text)
-        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+        if (c == separator || c == u'"' || c == u'\n' || c == u'\r')
             return true;
     return false;
 }
 } // namespace
+
+QString fieldText(QStringView text, QChar separator)
+{
+    if (!needsQuotes(text, separator))
+        return text.toString();
+    return u'"' + text.toString().replace(u'"', QLatin1String("\"\"")) + u'"';
+}
 
 Writer::Writer(QIODevice& device) : m_device(device)
 {
@@ -31,7 +38,7 @@ void Writer::field(QStringView text, bool quoted)
     if (!m_firstInRecord)
         m_buffer += ',';
     m_firstInRecord = false;
-    if (quoted || needsQuotes(text)) {
+    if (quoted || needsQuotes(text, u',')) {
         m_buffer += '"';
         m_buffer += text.toUtf8().replace('"', "\"\"");
         m_buffer += '"';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 
 class QIODevice;
@@ -29,5 +30,9 @@ private:
     bool m_firstInRecord = true;
     bool m_failed = false;
 };
+
+// A value as it stands in a record whose values are parted by `separator`: in double quotes with
+// its quotes doubled when it holds the separator, a double quote or a line break.
+QString fieldText(QStringView text, QChar separator);
 
 } // namespace csv

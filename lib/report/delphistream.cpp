@@ -2,6 +2,7 @@
 
 #include "report/codec.h"
 #include "report/sourceindent.h"
+#include "report/wholenumber.h"
 
 #include <QCoreApplication>
 
@@ -610,8 +611,8 @@ qint64 Value::toInteger(bool* ok) const
         bool good = false;
         const double d = toDouble(&good);
         if (ok)
-            *ok = good;
-        return qRound64(d);
+            *ok = good && fitsWhole(d);
+        return roundedWhole(d);
     }
     if (type != Type::Integer) {
         if (ok)

@@ -5,7 +5,9 @@
 #include "report/enumnames.h"
 #include "report/picturedata.h"
 #include "report/sourceindent.h"
+#include "report/statedproperties.h"
 #include "report/units.h"
+#include "report/wholenumber.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,7 +187,7 @@ std::optional<qint64> asInt(const QString& s)
     const qint64 i = s.trimmed().toLongLong(&ok);
     if (ok)
         return i;
-    if (auto d = asDouble(s))
+    if (auto d = asDouble(s); d && fitsWhole(*d))
         return qRound64(*d);
     return std::nullopt;
 }
@@ -206,11 +208,6 @@ std::optional<QColor> asColor(const QString& s)
     if (delphicolor::fromName(s, &c))
         return c;
     return std::nullopt;
-}
-
-bool sameDouble(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -330,80 +327,24 @@ QString hexText(const QString& text)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-// ---- reading the attributes of one element ---------------------------------------------
+// ---- the attributes of one element -------------------------------------------------
 
-class AttrReader {
-public:
-    explicit AttrReader(const QList<Attribute>& attrs) : m_attrs(attrs), m_known(attrs.size(), false) {}
-
-    const QString* take(const QString& name)
-    {
-        for (int i = 0; i < m_attrs.size(); ++i)
-            if (m_attrs[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-                m_known[i] = true;
-                return &m_attrs[i].value;
-            }
-        return nullptr;
-    }
-
-    template <class T, class D>
-    bool get(const QString& name, T& target, D decode)
-    {
-        if (const QString* v = take(name))
-            if (auto d = decode(*v)) {
-                target = T(*d);
-                return true;
-            }
-        return false;
-    }
-
-    template <class T>
-    void getEnum(const QString& name, T& target, const EnumNames& names)
-    {
-        if (const QString* v = take(name))
-            target = T(names.decode(*v));
-    }
-
-    Extras extras() const
-    {
-        Extras e;
-        for (int i = 0; i < m_attrs.size(); ++i)
-            e.properties.append(RawProperty{m_attrs[i].name, m_attrs[i].value, bool(m_known[i])});
-        return e;
-    }
-
-private:
-    const QList<Attribute>& m_attrs;
-    QList<bool> m_known;
+struct Fr3Attributes {
+    using Entry = Attribute;
+    using Stored = QString;
+    static QString statedText(const Attribute& a) { return a.value; }
+    static QString parse(const QString& statedText) { return statedText; }
+    static std::optional<QString> identifier(const QString& text) { return text; }
+    static QString identifierValue(const QString& name) { return name; }
+    static Attribute asStated(const QString& name, const QString& statedText) { return Attribute{name, statedText}; }
+    static Attribute made(const QString& name, const QString& text) { return Attribute{name, text}; }
 };
 
-// ---- writing the attributes of one element ---------------------------------------------
-//
-// As for .prt: a stated attribute keeps its place, and its text while that
-// still means the model's value; others are written when not the default.
+using AttrReader = StatedReader<Fr3Attributes>;
 
-class AttrWriter {
+class AttrWriter : public StatedWriter<Fr3Attributes> {
 public:
-    AttrWriter(const Extras& stated, QChar decimal) : m_stated(stated), m_decimal(decimal) {}
-
-    bool fresh() const { return m_stated.properties.isEmpty(); }
-
-    template <class T, class D, class E, class Eq = std::equal_to<T>>
-    void put(const QString& name, const T& value, const T& def, E encode, D decode, bool always = false, Eq eq = Eq())
-    {
-        if (const RawProperty* st = m_stated.find(name)) {
-            // Text that still means the value is kept as written; so is text
-            // the reader could not understand while the value is the default.
-            const auto d = decode(st->text);
-            if (d ? eq(T(*d), value) : eq(value, def))
-                m_emitted.append(Attribute{st->name, st->text});
-            else
-                m_emitted.append(Attribute{st->name, encode(value)});
-            return;
-        }
-        if (always || !eq(value, def))
-            m_emitted.append(Attribute{name, encode(value)});
-    }
+    AttrWriter(const Extras& stated, QChar decimal) : StatedWriter(stated), m_decimal(decimal) {}
 
     void boolean(const QString& name, bool v, bool def, bool always = false) { put(name, v, def, boolText, asBool, always); }
     void integer(const QString& name, qint64 v, qint64 def, bool always = false)
@@ -412,7 +353,7 @@ public:
     }
     void number(const QString& name, double v, double def, bool always = false)
     {
-        put(name, v, def, [this](double d) { return numberText(d); }, asDouble, always, sameDouble);
+        put(name, v, def, [this](double d) { return templateNumberText(d, 6, m_decimal); }, asDouble, always, sameNumber);
     }
     void text(const QString& name, const QString& v, const QString& def, bool always = false)
     {
@@ -440,52 +381,9 @@ public:
     {
         put(name, v, def, [](const QString& s) { return s.isEmpty() ? QStringLiteral("fsSolid") : s; }, asLineStyle, always);
     }
-    void enumeration(const QString& name, int v, int def, const EnumNames& names, bool always = false)
-    {
-        put(name, v, def, [&names](int x) { return names.encode(x); },
-            [&names](const QString& s) -> std::optional<int> { return names.decode(s); }, always);
-    }
-
-    QList<Attribute> result() const
-    {
-        QList<Attribute> out;
-        QList<bool> used(m_emitted.size(), false);
-        for (const RawProperty& st : m_stated.properties) {
-            if (!st.known) {
-                out.append(Attribute{st.name, st.text});
-                continue;
-            }
-            for (int i = 0; i < m_emitted.size(); ++i)
-                if (!used[i] && m_emitted[i].name.compare(st.name, Qt::CaseInsensitive) == 0) {
-                    out.append(m_emitted[i]);
-                    used[i] = true;
-                    break;
-                }
-        }
-        for (int i = 0; i < m_emitted.size(); ++i)
-            if (!used[i])
-                out.append(m_emitted[i]);
-        return out;
-    }
 
 private:
-    QString numberText(double v) const
-    {
-        const double rounded = std::round(v);
-        if (std::abs(v - rounded) < 1e-9)
-            return QString::number(qint64(rounded));
-        QString s = QString::number(v, 'f', 6);
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-        s.replace(QLatin1Char('.'), m_decimal);
-        return s;
-    }
-
-    const Extras& m_stated;
     QChar m_decimal;
-    QList<Attribute> m_emitted;
 };
 
 // ---- unknown children ------------------------------------------------------------------
@@ -1103,7 +1001,7 @@ private:
     static void writeFont(AttrWriter& w, const Font& font, bool all)
     {
         w.color(QStringLiteral("Font.Color"), font.color, QColor(Qt::black), w.fresh());
-        w.integer(QStringLiteral("Font.Height"), -qRound64(font.pixelSize()), -13, w.fresh());
+        w.integer(QStringLiteral("Font.Height"), -roundedWhole(font.pixelSize()), -13, w.fresh());
         w.text(QStringLiteral("Font.Name"), font.family, QStringLiteral("Arial"), w.fresh());
         w.integer(QStringLiteral("Font.Style"),
                   (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0),

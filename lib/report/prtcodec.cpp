@@ -5,7 +5,9 @@
 #include "report/encoding.h"
 #include "report/enumnames.h"
 #include "report/picturedata.h"
+#include "report/statedproperties.h"
 #include "report/units.h"
+#include "report/wholenumber.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -49,6 +51,17 @@ std::optional<double> asDouble(const Value& v)
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A length the format writes back as a whole number (a place, a height, a line width): held to
+// the whole numbers a double holds exactly, so that a save and a new reading give it back.
+std::optional<double> asLength(const Value& v)
+{
+    const auto d = asDouble(v);
+    if (!d || std::isnan(*d))
+        return std::nullopt;
+    constexpr double limit = 9007199254740992.0; // 2^53
+    return std::clamp(*d, -limit, limit);
 }
 
 std::optional<QString> asString(const Value& v)
@@ -96,24 +109,6 @@ std::optional<QColor> asColor(const Value& v)
 std::optional<QString> asValueText(const Value& v)
 {
     return v.text;
-}
-
-bool sameDouble(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
-}
-
-QString numberText(double v, int decimals)
-{
-    const double rounded = std::round(v);
-    if (std::abs(v - rounded) < 1e-9)
-        return QString::number(qint64(rounded));
-    QString s = QString::number(v, 'f', decimals);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
 }
 
 Value colorValue(const QColor& c)
@@ -224,108 +219,31 @@ std::optional<QByteArray> asBinary(const Value& v)
     return v.bytes;
 }
 
-// ---- reading the properties of one element -----------------------------------------
+// ---- the properties of one element -------------------------------------------------
 
-class PropReader {
-public:
-    explicit PropReader(const QList<Property>& props)
-        : m_props(props)
-        , m_known(props.size(), false)
-        , m_structured(props.size(), false)
+struct PrtProperties {
+    using Entry = Property;
+    using Stored = Value;
+    static QString statedText(const Property& p) { return p.source; }
+    static Value parse(const QString& statedText)
     {
+        try {
+            return delphi::parseValue(statedText);
+        } catch (...) {
+            return Value();
+        }
     }
-
-    // A property whose whole content the model holds elsewhere (a collection
-    // read into items): only its name and place are kept.
-    const Value* takeStructured(const QString& name)
-    {
-        const Value* v = take(name);
-        for (int i = 0; i < m_props.size(); ++i)
-            if (&m_props[i].value == v)
-                m_structured[i] = true;
-        return v;
-    }
-
-    const Value* take(const QString& name)
-    {
-        for (int i = 0; i < m_props.size(); ++i)
-            if (m_props[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-                m_known[i] = true;
-                return &m_props[i].value;
-            }
-        return nullptr;
-    }
-
-    const Value* peek(const QString& name) const
-    {
-        for (const Property& p : m_props)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &p.value;
-        return nullptr;
-    }
-
-    template <class T, class D>
-    void get(const QString& name, T& target, D decode)
-    {
-        if (const Value* v = take(name))
-            if (auto d = decode(*v))
-                target = T(*d);
-    }
-
-    void getEnum(const QString& name, int& target, const EnumNames& names)
-    {
-        if (const Value* v = take(name))
-            if (auto d = asIdent(*v))
-                target = names.decode(*d);
-    }
-
-    Extras extras() const
-    {
-        Extras e;
-        for (int i = 0; i < m_props.size(); ++i)
-            e.properties.append(RawProperty{m_props[i].name, m_structured[i] ? QString() : m_props[i].source, bool(m_known[i])});
-        return e;
-    }
-
-private:
-    const QList<Property>& m_props;
-    QList<bool> m_known;
-    QList<bool> m_structured;
+    static std::optional<QString> identifier(const Value& v) { return asIdent(v); }
+    static Value identifierValue(const QString& name) { return Value::identifier(name); }
+    static Property asStated(const QString& name, const QString& statedText) { return Property::raw(name, statedText); }
+    static Property made(const QString& name, const Value& v) { return Property::make(name, v); }
 };
 
-// ---- writing the properties of one element -----------------------------------------
-//
-// A property the file stated keeps its place, and its text when that still
-// means the model's value; a property it did not state is written when it
-// differs from the pack's default (or always, when asked).
+using PropReader = StatedReader<PrtProperties>;
 
-class PropWriter {
+class PropWriter : public StatedWriter<PrtProperties> {
 public:
-    explicit PropWriter(const Extras& stated) : m_stated(stated) {}
-
-    bool fresh() const { return m_stated.properties.isEmpty(); }
-
-    template <class T, class D, class E, class Eq = std::equal_to<T>>
-    void put(const QString& name, const T& value, const T& def, E encode, D decode, bool always = false, Eq eq = Eq())
-    {
-        if (const RawProperty* st = m_stated.find(name)) {
-            Value stated;
-            try {
-                stated = delphi::parseValue(st->text);
-            } catch (...) {
-            }
-            // Text that still means the value is kept as written; so is text
-            // the reader could not understand while the value is the default.
-            const auto d = decode(stated);
-            if (d ? eq(T(*d), value) : eq(value, def))
-                add(Property::raw(st->name, st->text));
-            else
-                add(Property::make(st->name, encode(value)));
-            return;
-        }
-        if (always || !eq(value, def))
-            add(Property::make(name, encode(value)));
-    }
+    using StatedWriter::StatedWriter;
 
     void boolean(const QString& name, bool v, bool def, bool always = false)
     {
@@ -337,7 +255,7 @@ public:
     }
     void number(const QString& name, double v, double def, int decimals, bool always = false)
     {
-        put(name, v, def, [decimals](double d) { return Value::number(numberText(d, decimals)); }, asDouble, always, sameDouble);
+        put(name, v, def, [decimals](double d) { return Value::number(templateNumberText(d, decimals)); }, asDouble, always, sameNumber);
     }
     void string(const QString& name, const QString& v, const QString& def, bool always = false)
     {
@@ -347,16 +265,6 @@ public:
     {
         put(name, v, def, Value::identifier, asIdent, always,
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
-    }
-    void enumeration(const QString& name, int v, int def, const EnumNames& names, bool always = false)
-    {
-        put(name, v, def, [&names](int x) { return Value::identifier(names.encode(x)); },
-            [&names](const Value& x) -> std::optional<int> {
-                if (auto s = asIdent(x))
-                    return names.decode(*s);
-                return std::nullopt;
-            },
-            always);
     }
     void set(const QString& name, const QStringList& v, const QStringList& def, bool always = false)
     {
@@ -381,44 +289,6 @@ public:
     {
         put(name, v, QByteArray(), Value::binary, asBinary, always);
     }
-    // A structured value (collection) always written from the model.
-    void value(const QString& name, const Value& v, bool isDefault, bool always = false)
-    {
-        if (const RawProperty* st = m_stated.find(name))
-            add(Property::make(st->name, v));
-        else if (always || !isDefault)
-            add(Property::make(name, v));
-    }
-
-    // The stated properties in their order (unknown ones as they were), then
-    // the newly written ones.
-    QList<Property> result() const
-    {
-        QList<Property> out;
-        QList<bool> used(m_emitted.size(), false);
-        for (const RawProperty& st : m_stated.properties) {
-            if (!st.known) {
-                out.append(Property::raw(st.name, st.text));
-                continue;
-            }
-            for (int i = 0; i < m_emitted.size(); ++i)
-                if (!used[i] && m_emitted[i].name.compare(st.name, Qt::CaseInsensitive) == 0) {
-                    out.append(m_emitted[i]);
-                    used[i] = true;
-                    break;
-                }
-        }
-        for (int i = 0; i < m_emitted.size(); ++i)
-            if (!used[i])
-                out.append(m_emitted[i]);
-        return out;
-    }
-
-private:
-    void add(const Property& p) { m_emitted.append(p); }
-
-    const Extras& m_stated;
-    QList<Property> m_emitted;
 };
 
 // ---- unknown children ------------------------------------------------------------------
@@ -567,7 +437,7 @@ private:
         // bands (the page footer among them) print there unless told not to.
         band.printOnFirstPage = band.kind != BandKind::PageHeader;
         PropReader r(node.properties);
-        r.get(QStringLiteral("Height"), band.height, asDouble);
+        r.get(QStringLiteral("Height"), band.height, asLength);
         r.get(QStringLiteral("Visible"), band.visible, asBool);
         r.get(QStringLiteral("DataSetName"), band.dataSet, asString);
         r.get(QStringLiteral("PrintOnFirstPage"), band.printOnFirstPage, asBool);
@@ -596,10 +466,10 @@ private:
             o.shape = ShapeType::HorizontalLine;
         PropReader r(node.properties);
         double left = 0, top = 0, right = 0, bottom = 0;
-        r.get(QStringLiteral("dRec.Left"), left, asDouble);
-        r.get(QStringLiteral("dRec.Top"), top, asDouble);
-        r.get(QStringLiteral("dRec.Right"), right, asDouble);
-        r.get(QStringLiteral("dRec.Bottom"), bottom, asDouble);
+        r.get(QStringLiteral("dRec.Left"), left, asLength);
+        r.get(QStringLiteral("dRec.Top"), top, asLength);
+        r.get(QStringLiteral("dRec.Right"), right, asLength);
+        r.get(QStringLiteral("dRec.Bottom"), bottom, asLength);
         o.rect = QRectF(QPointF(left, top), QPointF(right, bottom));
         qint64 defVersion = 0;
         if (const Value* v = r.peek(QStringLiteral("dRec.DefVersion")))
@@ -629,7 +499,7 @@ private:
     static void readBorder(PropReader& r, const QString& prefix, LineStyle& line)
     {
         r.get(prefix + QStringLiteral(".Show"), line.show, asBool);
-        r.get(prefix + QStringLiteral(".Width"), line.width, asDouble);
+        r.get(prefix + QStringLiteral(".Width"), line.width, asLength);
         r.get(prefix + QStringLiteral(".Color"), line.color, asColor);
         r.get(prefix + QStringLiteral(".Style"), line.style, asIdent);
         if (line.style.compare(QLatin1String("psSolid"), Qt::CaseInsensitive) == 0)
@@ -694,7 +564,7 @@ private:
                 o.shape = ShapeType(kShape.decode(style));
             }
             o.pen.show = true;
-            r.get(QStringLiteral("PenWidth"), o.pen.width, asDouble);
+            r.get(QStringLiteral("PenWidth"), o.pen.width, asLength);
             r.get(QStringLiteral("PenColor"), o.pen.color, asColor);
             r.get(QStringLiteral("PenStyle"), o.pen.style, asIdent);
             r.get(QStringLiteral("FillColor"), o.fill, asColor);
@@ -718,8 +588,8 @@ public:
         w.boolean(QStringLiteral("ShowProgress"), s.showProgress, def.showProgress);
         w.boolean(QStringLiteral("CanUserEdit"), s.canUserEdit, def.canUserEdit);
         w.string(QStringLiteral("Title"), report.title, QString());
-        w.value(QStringLiteral("Values"), aggregatesValue(report.values), report.values.isEmpty(), w.fresh());
-        w.value(QStringLiteral("Variables"), variablesValue(report.variables), report.variables.isEmpty(), w.fresh());
+        w.whole(QStringLiteral("Values"), aggregatesValue(report.values), report.values.isEmpty(), w.fresh());
+        w.whole(QStringLiteral("Variables"), variablesValue(report.variables), report.variables.isEmpty(), w.fresh());
         w.string(QStringLiteral("PrinterName"), s.printerName, QString());
         w.set(QStringLiteral("PreviewParams.Options"), s.previewOptions, def.previewOptions);
         w.set(QStringLiteral("PreviewParams.ShowToolbars"), s.previewToolbars, def.previewToolbars);
@@ -813,8 +683,8 @@ private:
         PropWriter w(page.extras);
         const bool all = w.fresh();
         w.boolean(QStringLiteral("Visible"), page.visible, true);
-        w.integer(QStringLiteral("Width"), qRound64(units::pxToTenthMm(page.width)), 2100, all);
-        w.integer(QStringLiteral("Height"), qRound64(units::pxToTenthMm(page.height)), 2970, all);
+        w.integer(QStringLiteral("Width"), roundedWhole(units::pxToTenthMm(page.width)), 2100, all);
+        w.integer(QStringLiteral("Height"), roundedWhole(units::pxToTenthMm(page.height)), 2970, all);
         w.integer(QStringLiteral("PaperSize"), page.paperSize, 9, all);
         w.enumeration(QStringLiteral("Orientation"), int(page.orientation), int(Orientation::Portrait), kOrientation, all);
         w.number(QStringLiteral("lMargin"), units::pxToMm(page.margins.left), 0, 4, all);
@@ -835,7 +705,7 @@ private:
         n.className = band.className.isEmpty() ? bandClassOf(band.kind) : band.className;
         PropWriter w(band.extras);
         w.boolean(QStringLiteral("Visible"), band.visible, true);
-        w.integer(QStringLiteral("Height"), qRound64(band.height), 0, w.fresh());
+        w.integer(QStringLiteral("Height"), roundedWhole(band.height), 0, w.fresh());
         w.string(QStringLiteral("DataSetName"), band.dataSet, QString());
         w.ident(QStringLiteral("DetailBand"), band.detailBand, QString());
         w.ident(QStringLiteral("Group"), band.group, QString());
@@ -884,11 +754,11 @@ private:
         }
         versions.collection.insert(std::clamp<qsizetype>(defVersion, 0, versions.collection.size()), versionItem(o));
         const bool all = w.fresh();
-        w.value(QStringLiteral("dRec.Versions"), versions, false, true);
-        w.integer(QStringLiteral("dRec.Left"), qRound64(o.rect.left()), 0, all);
-        w.integer(QStringLiteral("dRec.Top"), qRound64(o.rect.top()), 0, all);
-        w.integer(QStringLiteral("dRec.Right"), qRound64(o.rect.right()), 0, all);
-        w.integer(QStringLiteral("dRec.Bottom"), qRound64(o.rect.bottom()), 0, all);
+        w.whole(QStringLiteral("dRec.Versions"), versions, false, true);
+        w.integer(QStringLiteral("dRec.Left"), roundedWhole(o.rect.left()), 0, all);
+        w.integer(QStringLiteral("dRec.Top"), roundedWhole(o.rect.top()), 0, all);
+        w.integer(QStringLiteral("dRec.Right"), roundedWhole(o.rect.right()), 0, all);
+        w.integer(QStringLiteral("dRec.Bottom"), roundedWhole(o.rect.bottom()), 0, all);
         n.properties = w.result();
         insertRaw(n.children, nodeChildren);
         return n;
@@ -900,7 +770,7 @@ private:
         w.ident(prefix + QStringLiteral(".Style"), line.style.isEmpty() ? QStringLiteral("psSolid") : line.style,
                 QStringLiteral("psSolid"), all);
         w.color(prefix + QStringLiteral(".Color"), line.color, QColor(Qt::black), all);
-        w.integer(prefix + QStringLiteral(".Width"), qRound64(line.width), 1, all);
+        w.integer(prefix + QStringLiteral(".Width"), roundedWhole(line.width), 1, all);
     }
 
     // A whole number the file states, when it can be read as one.
@@ -920,7 +790,7 @@ private:
     // size was taken from) while it still gives the same size.
     static qint64 fontHeight(const Object& o)
     {
-        const qint64 pixels = qRound64(o.font.pixelSize());
+        const qint64 pixels = roundedWhole(o.font.pixelSize());
         if (o.font.unit == FontUnit::Pixel)
             if (const auto stated = statedInteger(o.itemExtras, QStringLiteral("Font.Height")); stated && *stated == pixels)
                 return *stated;
@@ -942,7 +812,7 @@ private:
             w.enumeration(QStringLiteral("hAlign"), int(o.hAlign), int(HAlign::Left), kHAlign, all);
             w.enumeration(QStringLiteral("vAlign"), int(o.vAlign), int(VAlign::Top), kVAlign, all);
             w.color(QStringLiteral("Font.Color"), o.font.color, QColor(Qt::black), all);
-            w.integer(QStringLiteral("Font.Height"), fontHeight(o), -qRound64(Font().pixelSize()), all);
+            w.integer(QStringLiteral("Font.Height"), fontHeight(o), -roundedWhole(Font().pixelSize()), all);
             w.string(QStringLiteral("Font.Name"), o.font.family, Font().family, all);
             QStringList style;
             if (o.font.bold)
@@ -960,7 +830,7 @@ private:
             // A size given in pixels stays in Font.Height; a FontSize beside it stays zero or
             // below, as read, since a positive FontSize would win over the height.
             if (o.font.unit == FontUnit::Point)
-                w.integer(QStringLiteral("FontSize"), qRound64(o.font.pointSize()), qRound64(Font().pointSize()), all);
+                w.integer(QStringLiteral("FontSize"), roundedWhole(o.font.pointSize()), roundedWhole(Font().pointSize()), all);
             else if (const auto stated = statedInteger(o.itemExtras, QStringLiteral("FontSize")))
                 w.integer(QStringLiteral("FontSize"), std::min<qint64>(*stated, 0), 0, all);
         } else if (o.kind == ObjectKind::Picture) {
@@ -982,7 +852,7 @@ private:
                 ? o.shapeStyle
                 : kShape.encode(int(shape));
             w.ident(QStringLiteral("Style"), style, QStringLiteral("prssCenterHorzLine"));
-            w.integer(QStringLiteral("PenWidth"), qRound64(o.pen.width), 1);
+            w.integer(QStringLiteral("PenWidth"), roundedWhole(o.pen.width), 1);
             w.color(QStringLiteral("PenColor"), o.pen.color, QColor(Qt::black));
             w.ident(QStringLiteral("PenStyle"), o.pen.style, QString());
             w.color(QStringLiteral("FillColor"), o.fill, QColor());

@@ -234,6 +234,43 @@ Object sectionTitle(int& counter, double top, const QString& text)
                 HAlign::Left, QStringLiteral("b"), QColor());
 }
 
+// The head of a report's title band: its name large at the left, when it was printed at the right.
+void addReportHeading(Band& title, int& counter, const QString& heading)
+{
+    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++counter), 2, 4, 500, 36, heading, arial(18, true, Maroon),
+                          HAlign::Left, QStringLiteral("b"), QColor());
+    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++counter), 500, 4, 716, 20,
+                          QStringLiteral("Tiparit: [:<dd.mm.yyyy hh:nn>StartDateTime]"), arial(8), HAlign::Right, QString(), QColor());
+}
+
+// A report over a period: its heading, and the period the user chose under it.
+void addPeriodHeading(Band& title, int& counter, const QString& heading)
+{
+    addReportHeading(title, counter, heading);
+    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++counter), 2, 42, 500, 62, QStringLiteral("Perioada: [operator]"),
+                          arial(11, true), HAlign::Left, QString(), QColor());
+}
+
+// The header of a group of rows of one car of `data`: its number, model and owner.
+Band carGroupHeader(int& counter, const QString& data)
+{
+    Band header = prtBand(BandKind::GroupHeader, QStringLiteral("prHGroupHeaderBand1"), 26);
+    header.group = QStringLiteral("prGroup1");
+    header.objects << memo(QStringLiteral("prMemoObj") + QString::number(++counter), 2, 6, 716, 24,
+                           QStringLiteral("[%1.SerialNumber]   [%1.ProductName]   (proprietar: [%1.Proprietar])").arg(data),
+                           arial(9, true), HAlign::Left, QStringLiteral("b"), QColor());
+    return header;
+}
+
+// Who drew the report up, at the left, and a line to sign on, at the right, at `top`.
+void addSignatures(Band& band, int& counter, double top, const QString& drawnUpBy)
+{
+    band.objects << memo(QStringLiteral("prMemoObj") + QString::number(++counter), 2, top, 300, top + 18,
+                         QStringLiteral("Intocmit: ") + drawnUpBy, arial(9), HAlign::Left, QString(), QColor());
+    band.objects << memo(QStringLiteral("prMemoObj") + QString::number(++counter), 420, top, 716, top + 18,
+                         QStringLiteral("Semnatura: ______________________"), arial(9), HAlign::Left, QString(), QColor());
+}
+
 // A car's first refuelling only sets the odometer it starts from: it has no distance, and its
 // litres and amount belong to no distance driven. The totals lines under the refuellings therefore
 // come in two: all refuellings, and those with a distance, over which the averages per 100 km are
@@ -288,11 +325,7 @@ Report carHistory()
     int n = 0;
 
     Band title = prtBand(BandKind::ReportTitle, QStringLiteral("prHTitleBand1"), 150);
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 4, 500, 36,
-                          QStringLiteral("Istoric masina [dm.adoCar.SerialNumber]"), arial(18, true, Maroon),
-                          HAlign::Left, QStringLiteral("b"), QColor());
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 500, 4, 716, 20,
-                          QStringLiteral("Tiparit: [:<dd.mm.yyyy hh:nn>StartDateTime]"), arial(8), HAlign::Right, QString(), QColor());
+    addReportHeading(title, n, QStringLiteral("Istoric masina [dm.adoCar.SerialNumber]"));
     addField(title, n, 2, 48, 110, 240, QStringLiteral("Nr. inmatriculare:"), QStringLiteral("[dm.adoCar.SerialNumber]"), true);
     addField(title, n, 2, 66, 110, 240, QStringLiteral("Marca / model:"), QStringLiteral("[dm.adoCar.ProductName]"));
     addField(title, n, 2, 84, 110, 240, QStringLiteral("Proprietar:"), QStringLiteral("[dm.adoCar.Proprietar]"));
@@ -358,10 +391,7 @@ Report carHistory()
     addCells(svcTotals, QStringLiteral("prMemoObj"), n, -1, 20, svcTotalCells, false, arial(8, true), LightGrey);
 
     Band summary = prtBand(BandKind::ReportSummary, QStringLiteral("prHSummaryBand1"), 70);
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 24, 300, 42,
-                            QStringLiteral("Intocmit: [operator]"), arial(9), HAlign::Left, QString(), QColor());
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 24, 716, 42,
-                            QStringLiteral("Semnatura: ______________________"), arial(9), HAlign::Left, QString(), QColor());
+    addSignatures(summary, n, 24, QStringLiteral("[operator]"));
 
     page.bands = {title, refHeader, refRows, refTotals, svcHeader, svcRows, svcTotals, summary,
                   pageFooter(n, QStringLiteral("Istoric masina [dm.adoCar.SerialNumber]"))};
@@ -380,12 +410,7 @@ Report fleetConsumption()
     int n = 0;
 
     Band title = prtBand(BandKind::ReportTitle, QStringLiteral("prHTitleBand1"), 70);
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 4, 500, 36, QStringLiteral("Consum parc auto"),
-                          arial(18, true, Maroon), HAlign::Left, QStringLiteral("b"), QColor());
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 500, 4, 716, 20,
-                          QStringLiteral("Tiparit: [:<dd.mm.yyyy hh:nn>StartDateTime]"), arial(8), HAlign::Right, QString(), QColor());
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 42, 500, 62, QStringLiteral("Perioada: [operator]"),
-                          arial(11, true), HAlign::Left, QString(), QColor());
+    addPeriodHeading(title, n, QStringLiteral("Consum parc auto"));
 
     const QList<Cell> columns = {
         {QStringLiteral("Data"), QStringLiteral("[:<dd.mm.yyyy>dm.adoIstoricParc.DataAlimentarii]"), 76, HAlign::Center},
@@ -403,12 +428,7 @@ Report fleetConsumption()
     header.printOnFirstPage = true;
     addCells(header, QStringLiteral("prMemoObj"), n, 0, 32, columns, true, arial(8, true), LightGrey);
 
-    Band carHeader = prtBand(BandKind::GroupHeader, QStringLiteral("prHGroupHeaderBand1"), 26);
-    carHeader.group = QStringLiteral("prGroup1");
-    carHeader.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 6, 716, 24,
-                              QStringLiteral("[dm.adoIstoricParc.SerialNumber]   [dm.adoIstoricParc.ProductName]   "
-                                             "(proprietar: [dm.adoIstoricParc.Proprietar])"),
-                              arial(9, true), HAlign::Left, QStringLiteral("b"), QColor());
+    const Band carHeader = carGroupHeader(n, QStringLiteral("dm.adoIstoricParc"));
 
     Band rows = prtBand(BandKind::MasterData, QStringLiteral("prHDetailBand1"), 18, QStringLiteral("dm.adoIstoricParc"));
     addCells(rows, QStringLiteral("prMemoObj"), n, -1, 18, columns, false, arial(8));
@@ -430,10 +450,7 @@ Report fleetConsumption()
     summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 70, 716, 94, FirstFillNote,
                             arial(7), HAlign::Left, QString(), QColor());
     summary.objects.last().wordWrap = true;
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 104, 300, 122,
-                            QStringLiteral("Intocmit: ______________________"), arial(9), HAlign::Left, QString(), QColor());
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 104, 716, 122,
-                            QStringLiteral("Semnatura: ______________________"), arial(9), HAlign::Left, QString(), QColor());
+    addSignatures(summary, n, 104, QStringLiteral("______________________"));
 
     page.bands = {title, header, carHeader, rows, carFooter, summary,
                   pageFooter(n, QStringLiteral("Consum parc auto, perioada [operator]"))};
@@ -453,12 +470,7 @@ Report deadlines()
     int n = 0;
 
     Band title = prtBand(BandKind::ReportTitle, QStringLiteral("prHTitleBand1"), 70);
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 4, 500, 36, QStringLiteral("Termene si scadente"),
-                          arial(18, true, Maroon), HAlign::Left, QStringLiteral("b"), QColor());
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 500, 4, 716, 20,
-                          QStringLiteral("Tiparit: [:<dd.mm.yyyy hh:nn>StartDateTime]"), arial(8), HAlign::Right, QString(), QColor());
-    title.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 42, 500, 62, QStringLiteral("Perioada: [operator]"),
-                          arial(11, true), HAlign::Left, QString(), QColor());
+    addPeriodHeading(title, n, QStringLiteral("Termene si scadente"));
 
     const QList<Cell> columns = {
         {QStringLiteral("Tip"), QStringLiteral("[dm.adoTermenePerioada.Tip]"), 100, HAlign::Left},
@@ -473,12 +485,7 @@ Report deadlines()
     header.printOnFirstPage = true;
     addCells(header, QStringLiteral("prMemoObj"), n, 0, 24, columns, true, arial(8, true), LightGrey);
 
-    Band carHeader = prtBand(BandKind::GroupHeader, QStringLiteral("prHGroupHeaderBand1"), 26);
-    carHeader.group = QStringLiteral("prGroup1");
-    carHeader.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 6, 716, 24,
-                              QStringLiteral("[dm.adoTermenePerioada.SerialNumber]   [dm.adoTermenePerioada.ProductName]   "
-                                             "(proprietar: [dm.adoTermenePerioada.Proprietar])"),
-                              arial(9, true), HAlign::Left, QStringLiteral("b"), QColor());
+    const Band carHeader = carGroupHeader(n, QStringLiteral("dm.adoTermenePerioada"));
 
     Band rows = prtBand(BandKind::MasterData, QStringLiteral("prHDetailBand1"), 18, QStringLiteral("dm.adoTermenePerioada"));
     addCells(rows, QStringLiteral("prMemoObj"), n, -1, 18, columns, false, arial(8));
@@ -499,10 +506,7 @@ Report deadlines()
     };
     Band summary = prtBand(BandKind::ReportSummary, QStringLiteral("prHSummaryBand1"), 80);
     addCells(summary, QStringLiteral("prMemoObj"), n, 6, 22, fleetTotals, false, arial(9, true), LightGrey);
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 2, 50, 300, 68,
-                            QStringLiteral("Intocmit: ______________________"), arial(9), HAlign::Left, QString(), QColor());
-    summary.objects << memo(QStringLiteral("prMemoObj") + QString::number(++n), 420, 50, 716, 68,
-                            QStringLiteral("Semnatura: ______________________"), arial(9), HAlign::Left, QString(), QColor());
+    addSignatures(summary, n, 50, QStringLiteral("______________________"));
 
     page.bands = {title, header, carHeader, rows, carFooter, summary,
                   pageFooter(n, QStringLiteral("Termene si scadente, perioada [operator]"))};

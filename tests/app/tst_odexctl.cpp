@@ -1,34 +1,16 @@
 // The command line of odexctl: help, version, exit codes, results on standard output and
 // messages on standard error, errors naming the paths given, and the CSV commands end to end.
 #include <fleetfixture.h>
+#include <odexctlrun.h>
 #include <testdatabase.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Run odexctl(const QStringList& arguments, const QString& workingDirectory = QString())
-{
-    QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 const QStringList commands{u"init-db"_s, u"demo-data"_s, u"export"_s, u"import"_s, u"render"_s, u"report"_s};
 
@@ -42,7 +24,7 @@ class TestOdexctl : public QObject {
 private slots:
     void helpAndVersion()
     {
-        const Run help = odexctl({u"--help"_s});
+        const OdexctlRun help = odexctl({u"--help"_s});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.errors.isEmpty());
         for (const QString& command : commands)
@@ -50,11 +32,11 @@ private slots:
         for (const char* code : {"  0  ", "  1  ", "  2  "})
             QVERIFY(help.output.contains(QString::fromUtf8(code)));
         for (const QString& command : commands) {
-            const Run commandHelp = odexctl({command, u"--help"_s});
+            const OdexctlRun commandHelp = odexctl({command, u"--help"_s});
             QCOMPARE(commandHelp.exitCode, 0);
             QVERIFY2(commandHelp.output.startsWith(u"Folosire: odexctl "_s + command), qPrintable(commandHelp.output));
         }
-        const Run version = odexctl({u"--version"_s});
+        const OdexctlRun version = odexctl({u"--version"_s});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.output.startsWith(u"odexctl (Odex) "_s));
     }
@@ -75,7 +57,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const Run run = odexctl(arguments);
+        const OdexctlRun run = odexctl(arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.output.isEmpty());
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
@@ -90,7 +72,7 @@ private slots:
         for (const QStringList& arguments : {QStringList{u"report"_s, u"masini"_s, u"--db"_s, u"stricat.sqlite"_s, u"--pdf"_s, u"r.pdf"_s},
                                              QStringList{u"export"_s, u"out"_s, u"--db"_s, u"stricat.sqlite"_s},
                                              QStringList{u"import"_s, u"out"_s, u"--db"_s, u"lipsa.sqlite"_s}}) {
-            const Run run = odexctl(arguments, m_dir.path());
+            const OdexctlRun run = odexctl(arguments, m_dir.path());
             QCOMPARE(run.exitCode, 1);
             QVERIFY(run.output.isEmpty());
             QVERIFY2(run.errors.contains(arguments[arguments.indexOf(u"--db"_s) + 1]), qPrintable(run.errors));
@@ -103,24 +85,24 @@ private slots:
         TestDatabase source;
         fleet::load(source);
         const QString dir = m_dir.filePath(u"tabele"_s);
-        const Run exported = odexctl({u"export"_s, dir, u"--db"_s, source.location()});
+        const OdexctlRun exported = odexctl({u"export"_s, dir, u"--db"_s, source.location()});
         QCOMPARE(exported.exitCode, 0);
         QVERIFY2(exported.output.contains(dir + u"/Istoric.csv: 4 randuri"_s), qPrintable(exported.output));
 
         const QString target = m_dir.filePath(u"tinta.sqlite"_s);
         QCOMPARE(odexctl({u"init-db"_s, u"--db"_s, target}).exitCode, 0);
-        const Run dryRun = odexctl({u"import"_s, dir, u"--db"_s, target, u"--dry-run"_s});
+        const OdexctlRun dryRun = odexctl({u"import"_s, dir, u"--db"_s, target, u"--dry-run"_s});
         QCOMPARE(dryRun.exitCode, 0);
         QVERIFY(dryRun.output.contains(u"nu s-a scris nimic"_s));
-        const Run imported = odexctl({u"import"_s, dir, u"--db"_s, target});
+        const OdexctlRun imported = odexctl({u"import"_s, dir, u"--db"_s, target});
         QCOMPARE(imported.exitCode, 0);
         QVERIFY2(imported.output.contains(u"Masini: 3 randuri"_s), qPrintable(imported.output));
         // Again: the database has cars now.
-        const Run refused = odexctl({u"import"_s, dir, u"--db"_s, target});
+        const OdexctlRun refused = odexctl({u"import"_s, dir, u"--db"_s, target});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.errors.contains(u"--append"_s), qPrintable(refused.errors));
         QCOMPARE(odexctl({u"import"_s, dir, u"--db"_s, target, u"--append"_s}).exitCode, 0);
-        const Run demo = odexctl({u"demo-data"_s, u"--db"_s, target});
+        const OdexctlRun demo = odexctl({u"demo-data"_s, u"--db"_s, target});
         QCOMPARE(demo.exitCode, 1);
         QVERIFY2(demo.errors.contains(u"6 masini"_s), qPrintable(demo.errors));
 
@@ -134,7 +116,7 @@ private slots:
         trips.close();
         const QString empty = m_dir.filePath(u"goala.sqlite"_s);
         QCOMPARE(odexctl({u"init-db"_s, u"--db"_s, empty}).exitCode, 0);
-        const Run broken = odexctl({u"import"_s, dir, u"--db"_s, empty});
+        const OdexctlRun broken = odexctl({u"import"_s, dir, u"--db"_s, empty});
         QCOMPARE(broken.exitCode, 1);
         QVERIFY(broken.output.isEmpty());
         QVERIFY2(broken.errors.contains(dir + u"/IstoricCurse.csv:5:"_s), qPrintable(broken.errors));
@@ -155,7 +137,7 @@ private slots:
         QCOMPARE(odexctl({u"export"_s, first, u"--db"_s, source.location()}).exitCode, 0);
 
         TestDatabase target;
-        const Run imported = odexctl({u"import"_s, first, u"--db"_s, target.location()});
+        const OdexctlRun imported = odexctl({u"import"_s, first, u"--db"_s, target.location()});
         QCOMPARE(imported.exitCode, 0);
         QVERIFY2(imported.output.contains(u"Termene: 1 randuri"_s), qPrintable(imported.output + imported.errors));
         const QString second = m_dir.filePath(u"a-doua"_s);

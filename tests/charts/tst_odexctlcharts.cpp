@@ -2,33 +2,14 @@
 // odexchart (files written, errors and exit codes passed back), the flagged refuellings as a
 // table and as CSV.
 #include <chartfleet.h>
+#include <odexctlrun.h>
 #include <testdatabase.h>
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run odexctl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 class TstOdexctlCharts : public QObject {
     Q_OBJECT
@@ -50,30 +31,30 @@ private slots:
     void chartWrittenThroughOdexchart()
     {
         const QString png = out.filePath(QStringLiteral("km.png"));
-        const Run run = odexctl({u"chart"_s, u"fleet-km"_s, u"--from"_s, u"01.01.2025"_s, u"--to"_s, u"31.12.2025"_s, u"--png"_s, png,
-                                 u"--size"_s, u"640x480"_s, u"--db"_s, db.location()});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY(run.out.contains(png));
+        const OdexctlRun run = odexctl({u"chart"_s, u"fleet-km"_s, u"--from"_s, u"01.01.2025"_s, u"--to"_s, u"31.12.2025"_s, u"--png"_s, png,
+                                        u"--size"_s, u"640x480"_s, u"--db"_s, db.location()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(run.output.contains(png));
         QCOMPARE(QImage(png).size(), QSize(640, 480));
     }
 
     void chartErrorsComeBack()
     {
-        const Run usage = odexctl({u"chart"_s, u"consumption"_s, u"--png"_s, out.filePath(QStringLiteral("x.png")), u"--db"_s, db.location()});
+        const OdexctlRun usage = odexctl({u"chart"_s, u"consumption"_s, u"--png"_s, out.filePath(QStringLiteral("x.png")), u"--db"_s, db.location()});
         QCOMPARE(usage.exitCode, 2);
-        QVERIFY2(usage.err.contains(QLatin1String("cere --car NR")), qPrintable(usage.err));
-        const Run unknown = odexctl({u"chart"_s, u"cost"_s, u"--car"_s, u"ZZ-00-ZZZ"_s, u"--pdf"_s, out.filePath(QStringLiteral("x.pdf")),
-                                     u"--db"_s, db.location()});
+        QVERIFY2(usage.errors.contains(QLatin1String("cere --car NR")), qPrintable(usage.errors));
+        const OdexctlRun unknown = odexctl({u"chart"_s, u"cost"_s, u"--car"_s, u"ZZ-00-ZZZ"_s, u"--pdf"_s, out.filePath(QStringLiteral("x.pdf")),
+                                            u"--db"_s, db.location()});
         QCOMPARE(unknown.exitCode, 1);
-        QVERIFY(unknown.err.contains(QLatin1String("Nu exista masina cu numarul ZZ-00-ZZZ.")));
+        QVERIFY(unknown.errors.contains(QLatin1String("Nu exista masina cu numarul ZZ-00-ZZZ.")));
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("x.pdf"))));
     }
 
     void anomaliesAsCsv()
     {
-        const Run run = odexctl({u"anomalies"_s, u"--csv"_s, u"--db"_s, db.location()});
+        const OdexctlRun run = odexctl({u"anomalies"_s, u"--csv"_s, u"--db"_s, db.location()});
         QCOMPARE(run.exitCode, 0);
-        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("Masina;Data;Kilometraj;Km parcursi;Carburant [L];Suma;Consum/100 km;Motiv"));
         QVERIFY(lines[1].startsWith(QLatin1String("CJ-01-AUT;")));
@@ -87,12 +68,12 @@ private slots:
 
     void anomaliesOfAPeriodAsATable()
     {
-        const Run run = odexctl({u"anomalies"_s, u"--from"_s, u"01.07.2025"_s, u"--to"_s, u"31.07.2025"_s, u"--db"_s, db.location()});
+        const OdexctlRun run = odexctl({u"anomalies"_s, u"--from"_s, u"01.07.2025"_s, u"--to"_s, u"31.07.2025"_s, u"--db"_s, db.location()});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.out.contains(QLatin1String("CJ-05-AUT")));
-        QVERIFY(!run.out.contains(QLatin1String("CJ-01-AUT")));
-        QVERIFY(run.out.endsWith(QLatin1String("Alimentari semnalate: 1\n")));
-        const Run bad = odexctl({u"anomalies"_s, u"--from"_s, u"01.07.2025"_s, u"--db"_s, db.location()});
+        QVERIFY(run.output.contains(QLatin1String("CJ-05-AUT")));
+        QVERIFY(!run.output.contains(QLatin1String("CJ-01-AUT")));
+        QVERIFY(run.output.endsWith(QLatin1String("Alimentari semnalate: 1\n")));
+        const OdexctlRun bad = odexctl({u"anomalies"_s, u"--from"_s, u"01.07.2025"_s, u"--db"_s, db.location()});
         QCOMPARE(bad.exitCode, 2);
     }
 };

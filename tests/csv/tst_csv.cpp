@@ -89,6 +89,8 @@ private slots:
         // "Stefanescu Tanase, Brasov" with s-cedilla, t-cedilla and a-breve in Windows-1250.
         const QByteArray input("\xAA" "tef\xE3nescu,Bra\xBAov\n");
         QCOMPARE(readAll(input, csv::Encoding::Windows1250), QStringList{u"1:\u015Etef\u0103nescu|Bra\u015Fov"_qs});
+        // The euro sign is defined, 0x81 is not: it shows as a replacement character.
+        QCOMPARE(readAll("\x80" ",\x81\n", csv::Encoding::Windows1250), QStringList{u"1:\u20AC|\uFFFD"_s});
     }
 
     void detectsEncoding_data()
@@ -143,6 +145,25 @@ private slots:
         QCOMPARE(reader.fields().size(), 2);
         QVERIFY(!reader.fields()[1].quoted);
         QCOMPARE(reader.next(), csv::Reader::Status::End);
+    }
+
+    // A value for a record with another separator: quoted for that separator, not for a comma.
+    void quotesForItsSeparator_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << u"B 12 ABC"_s << u"B 12 ABC"_s;
+        QTest::newRow("comma") << u"1,5"_s << u"1,5"_s;
+        QTest::newRow("separator") << u"RCA; CASCO"_s << u"\"RCA; CASCO\""_s;
+        QTest::newRow("quote") << u"zis \"ok\""_s << u"\"zis \"\"ok\"\"\""_s;
+        QTest::newRow("carriage return") << u"a\rb"_s << u"\"a\rb\""_s;
+    }
+
+    void quotesForItsSeparator()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        QCOMPARE(csv::fieldText(value, u';'), written);
     }
 };
 

@@ -4,11 +4,13 @@
 #include <data/database.h>
 #include <data/dm.h>
 #include <data/schema.h>
+#include <data/schemaversion.h>
 #include <dataset/error.h>
 #include <fleetfixture.h>
 #include <testbackend.h>
 #include <testdatabase.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -197,6 +199,38 @@ private slots:
         const DatabaseLocation location = programDatabase(db.baseDirectory());
         QVERIFY(location.isServer());
         QCOMPARE(location.where, QString(u"postgresql://server.local:5433/flota?sslmode=require"_s));
+    }
+
+    // A database from before the deadlines and before versions were kept, whose users were let
+    // read and write the program's tables: upgraded by its owner, it lets the same users work
+    // with the new table and read the version at once.
+    void upgradeLetsTheUsersWorkOn()
+    {
+        TestDatabase db;
+        fleet::load(db);
+        db.exec(u"DROP TABLE Termene"_s);
+        db.exec(u"DROP TABLE odex_versiune"_s);
+        try {
+            db.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(PasswordRole, RightPassword));
+        } catch (const std::runtime_error&) {
+            // Made by an earlier test of this run.
+        }
+        db.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON Masini, Istoric, FisaMasina, IstoricCurse, "
+                               "Soferi, Firme TO %1").arg(PasswordRole));
+        QCOMPARE(schemaversion::databaseVersion(db.connection()), 1);
+        schemaversion::upgrade(db.connection());
+
+        writeConnectionFile(db, asPasswordRole(db));
+        Tdm module(db.baseDirectory());
+        module.askPassword = [](const ds::ServerAddress&) { return std::optional<QString>(RightPassword); };
+        module.DataModuleCreate();
+        QCOMPARE(schemaversion::databaseVersion(module.cnc), 2);
+        ds::Dataset& deadlines = *module.adoTermene;
+        deadlines.append();
+        deadlines.fieldByName(u"Tip"_s).setValue(QStringLiteral("ITP"));
+        deadlines.fieldByName(u"DataScadenta"_s).setValue(QDateTime(QDate(2008, 4, 1), QTime(0, 0)));
+        deadlines.post();
+        QCOMPARE(db.count(u"Termene"_s, u"Tip = 'ITP'"_s), 1);
     }
 
     void initDbRefusesADatabaseWithTheTables()

@@ -1,29 +1,14 @@
 // The fleet's open deadlines, most urgent first, and odexctl reminders as a daily job runs it:
 // exit 3 with the due ones listed, 0 when nothing is due.
 #include <data/termenedeschise.h>
+#include <odexctlrun.h>
 #include <testdatabase.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run odexctl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString sqlDate(int daysFromToday)
 {
@@ -78,15 +63,15 @@ private slots:
 
     void commandExitsThreeWhenSomethingIsDue()
     {
-        const Run run = odexctl({u"reminders"_s, u"--db"_s, db.location()});
-        QVERIFY2(run.exitCode == 3, qPrintable(run.err));
-        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const OdexctlRun run = odexctl({u"reminders"_s, u"--db"_s, db.location()});
+        QVERIFY2(run.exitCode == 3, qPrintable(run.errors));
+        const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(u"B-22-BBB"_s) && lines[0].contains(u"ITP"_s) && lines[0].contains(u"depasit cu 3 zile"_s));
 
-        const Run csv = odexctl({u"reminders"_s, u"--days"_s, u"40"_s, u"--csv"_s, u"--db"_s, db.location()});
+        const OdexctlRun csv = odexctl({u"reminders"_s, u"--days"_s, u"40"_s, u"--csv"_s, u"--db"_s, db.location()});
         QCOMPARE(csv.exitCode, 3);
-        const QStringList rows = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList rows = csv.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(rows.first(), QStringLiteral("Masina;Tip;Scadenta;Cand;Emitent"));
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows.last(), QStringLiteral("CJ-01-AAA;RCA;%1;expira in 40 zile;Allianz 123")
@@ -99,9 +84,9 @@ private slots:
         quiet.exec(u"insert into Masini (id, SerialNumber) values (1, 'CJ-01-AAA')"_s);
         quiet.exec(QStringLiteral("insert into Termene (id_masina, Tip, DataScadenta, Efectuat) values "
                                   "(1, 'RCA', %1, false), (1, 'ITP', %2, true)").arg(sqlDate(100), sqlDate(-5)));
-        const Run run = odexctl({u"reminders"_s, u"--db"_s, quiet.location()});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY(run.out.isEmpty());
+        const OdexctlRun run = odexctl({u"reminders"_s, u"--db"_s, quiet.location()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(run.output.isEmpty());
     }
 
     void badArguments()

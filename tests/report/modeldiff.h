@@ -5,6 +5,7 @@
 // the source) for comparing a model built in code with its reloaded copy, and
 // damaged copies of a template file.
 
+#include "report/codec.h"
 #include "report/model.h"
 
 #include <QByteArray>
@@ -111,6 +112,33 @@ inline QList<QByteArray> damagedCopies(const QByteArray& data, int count)
         copies.append(d);
     }
     return copies;
+}
+
+// Reads damaged copies of the template `data` (named `name`) with `codec`: each fails with a
+// template error that says something, or loads, and then what it saves loads again to the same
+// model. Counts the copies that loaded in `loaded`; answers the first problem, or nothing.
+inline QString damagedCopiesProblem(const Codec& codec, const QByteArray& data, const QString& name, int& loaded)
+{
+    for (const QByteArray& damaged : damagedCopies(data, 150)) {
+        Report r;
+        try {
+            r = codec.read(damaged, name);
+        } catch (const TemplateError& e) {
+            if (e.text().isEmpty())
+                return QStringLiteral("a damaged %1 fails without a message").arg(name);
+            continue;
+        }
+        ++loaded;
+        const QByteArray saved = codec.write(r);
+        try {
+            const Report again = codec.read(saved, name);
+            if (!(semantic(r) == semantic(again)))
+                return QStringLiteral("saved copy of a damaged %1 loads otherwise: %2").arg(name, modelDifference(semantic(r), semantic(again)));
+        } catch (const TemplateError& e) {
+            return QStringLiteral("saved copy of a damaged %1 does not load: %2").arg(name, e.message());
+        }
+    }
+    return QString();
 }
 
 } // namespace rpt::test

@@ -458,23 +458,8 @@ void TstFr3Codec::damagedFilesFailCleanly()
 {
     int loaded = 0;
     for (const char* name : {"trip_sheet.fr3", "corners.fr3"}) {
-        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(QString::fromUtf8(name))), 150)) {
-            Report r;
-            try {
-                r = fr3().read(damaged, QString::fromUtf8(name));
-            } catch (const TemplateError& e) {
-                QVERIFY(!e.text().isEmpty());
-                continue;
-            }
-            ++loaded;
-            const QByteArray saved = fr3().write(r);
-            try {
-                const Report again = fr3().read(saved, QString::fromUtf8(name));
-                QVERIFY2(test::semantic(r) == test::semantic(again), qPrintable(modelDifference(test::semantic(r), test::semantic(again))));
-            } catch (const TemplateError& e) {
-                QFAIL(qPrintable(QString(u"saved copy of a damaged %1 does not load: %2"_s).arg(QString::fromUtf8(name), e.message())));
-            }
-        }
+        const QString problem = test::damagedCopiesProblem(fr3(), fileBytes(fixture(QString::fromUtf8(name))), QString::fromUtf8(name), loaded);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QVERIFY(loaded > 0);
 }

@@ -429,23 +429,8 @@ void TstPrtCodec::damagedFilesFailCleanly()
 {
     int loaded = 0;
     for (const char* name : {"fleet_list.prt", "corners.prt"}) {
-        for (const QByteArray& damaged : test::damagedCopies(fileBytes(fixture(QString::fromUtf8(name))), 150)) {
-            Report r;
-            try {
-                r = prt().read(damaged, QString::fromUtf8(name));
-            } catch (const TemplateError& e) {
-                QVERIFY(!e.text().isEmpty());
-                continue;
-            }
-            ++loaded;
-            const QByteArray saved = prt().write(r);
-            try {
-                const Report again = prt().read(saved, QString::fromUtf8(name));
-                QVERIFY2(test::semantic(r) == test::semantic(again), qPrintable(modelDifference(test::semantic(r), test::semantic(again))));
-            } catch (const TemplateError& e) {
-                QFAIL(qPrintable(QString(u"saved copy of a damaged %1 does not load: %2"_s).arg(QString::fromUtf8(name), e.message())));
-            }
-        }
+        const QString problem = test::damagedCopiesProblem(prt(), fileBytes(fixture(QString::fromUtf8(name))), QString::fromUtf8(name), loaded);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QVERIFY(loaded > 0);
 }

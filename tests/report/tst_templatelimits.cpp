@@ -1,6 +1,7 @@
 // Template files at the edges: nesting deeper than any template writes is refused with the file
 // and line, a .prt font keeps its size however often it is saved, a file too large to open is
-// refused by its size, and an export that cannot be written says so and leaves the old file.
+// refused by its size, numbers beyond 64 bits come back unchanged from a save, and an export
+// that cannot be written says so and leaves the old file.
 #include "modeldiff.h"
 #include "report/codec.h"
 #include "report/delphistream.h"
@@ -165,6 +166,34 @@ private slots:
         const Report reloaded = prt.read(saved, QStringLiteral("font.prt"));
         QCOMPARE(modelDifference(rpt::test::semantic(loaded), rpt::test::semantic(reloaded)), QString());
         QCOMPARE(prt.write(reloaded), saved);
+    }
+
+    // Numbers far beyond what a whole number of 64 bits holds: read, saved and read again to the
+    // same model and the same bytes (rounding one of them to a whole number used to be undefined).
+    void hugeNumbersSurviveASave_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("fr3 colour") << int(TemplateFormat::Fr3)
+                                    << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport><TfrxReportPage Name=\"Page1\">"
+                                                  "<TfrxMasterData Name=\"MasterData1\" Height=\"20\"><TfrxMemoView Name=\"Memo1\" Width=\"50\" Height=\"20\" "
+                                                  "Font.Color=\"7.7e64\" Color=\"-1e300\"/></TfrxMasterData></TfrxReportPage></TfrxReport>\n");
+        QTest::newRow("fr3 geometry") << int(TemplateFormat::Fr3)
+                                      << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport><TfrxReportPage Name=\"Page1\">"
+                                                    "<TfrxMasterData Name=\"MasterData1\" Height=\"1e300\"><TfrxMemoView Name=\"Memo1\" Left=\"-3e200\" Width=\"50\" "
+                                                    "Height=\"20\" Font.Height=\"9e40\"/></TfrxMasterData></TfrxReportPage></TfrxReport>\n");
+        QTest::newRow("prt geometry") << int(TemplateFormat::Prt) << memoTemplate(QStringLiteral("            Font.Height = 9E40\n")).replace("dRec.Left = 0", "dRec.Left = 1E300").replace("Height = 18", "Height = -7.5E100");
+    }
+    void hugeNumbersSurviveASave()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, file);
+        const Codec& codec = codecFor(TemplateFormat(format));
+        const Report loaded = codec.read(file, QStringLiteral("huge"));
+        const QByteArray saved = codec.write(loaded);
+        const Report reloaded = codec.read(saved, QStringLiteral("huge"));
+        QCOMPARE(modelDifference(rpt::test::semantic(loaded), rpt::test::semantic(reloaded)), QString());
+        QCOMPARE(codec.write(reloaded), saved);
     }
 
     void oversizedFileIsRefusedBySize()

@@ -1,11 +1,10 @@
 // odexctl copy-db: the test fleet from an SQLite file to a PostgreSQL database and back to a new
 // file, keys kept; every report reads the same on all three. A target with rows is refused.
 #include <fleetfixture.h>
+#include <odexctlrun.h>
 #include <testbackend.h>
 #include <testdatabase.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,29 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Run odexctl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 const QList<QStringList> Reports{
     {u"masini"_s},
@@ -58,7 +34,7 @@ class TestCopyDb : public QObject {
         QStringList texts;
         for (const QStringList& report : Reports) {
             const QString pdf = m_out.filePath(report.first() + u".pdf"_s);
-            const Run run = odexctl(QStringList{u"report"_s} + report + QStringList{u"--db"_s, database, u"--pdf"_s, pdf});
+            const OdexctlRun run = odexctl(QStringList{u"report"_s} + report + QStringList{u"--db"_s, database, u"--pdf"_s, pdf});
             if (run.exitCode != 0)
                 throw std::runtime_error(run.errors.toStdString());
             // The header prints the time the report was made: the one thing that differs.
@@ -79,7 +55,7 @@ private slots:
         const QString serverUrl = testbackend::databaseUrl(server);
         const QString back = m_out.filePath(u"inapoi.sqlite"_s);
         try {
-            Run run = odexctl({u"init-db"_s, u"--db"_s, serverUrl});
+            OdexctlRun run = odexctl({u"init-db"_s, u"--db"_s, serverUrl});
             QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 
             run = odexctl({u"copy-db"_s, u"--from"_s, source.path(), u"--to"_s, serverUrl});

@@ -1,42 +1,14 @@
 // odexctl report: the four reports written to PDF without a window, read back with pdftotext,
 // and the refusals of bad command lines.
 #include <fleetfixture.h>
+#include <odexctlrun.h>
 #include <testdatabase.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Run odexctl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
 
 class TestOdexctlReport : public QObject {
     Q_OBJECT
@@ -76,7 +48,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
         const QString pdf = m_out.filePath(arguments.first() + u".pdf"_s);
-        const Run run = odexctl(QStringList{u"report"_s} + arguments + QStringList{u"--db"_s, m_db.location(), u"--pdf"_s, pdf});
+        const OdexctlRun run = odexctl(QStringList{u"report"_s} + arguments + QStringList{u"--db"_s, m_db.location(), u"--pdf"_s, pdf});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         const QString text = pdfText(pdf);
         for (const QString& e : expected)
@@ -113,7 +85,7 @@ private slots:
         arguments.replaceInStrings(QRegularExpression(u"^NODB$"_s), m_out.filePath(u"nu.sqlite"_s));
         arguments.replaceInStrings(QRegularExpression(u"^OUT$"_s), pdf);
         arguments.replaceInStrings(QRegularExpression(u"^EMPTY$"_s), empty.path());
-        const Run run = odexctl(QStringList{u"report"_s} + arguments);
+        const OdexctlRun run = odexctl(QStringList{u"report"_s} + arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         QVERIFY(!QFile::exists(pdf));

@@ -2,12 +2,11 @@
 // period that ends before it starts and a file that is not an Odex database are refused by name;
 // backup and restore of the database.
 #include <fleetfixture.h>
+#include <odexctlrun.h>
 #include <testdatabase.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,21 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Run odexctl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/odexctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString source(const QString& relative) { return qEnvironmentVariable("ODEX_SOURCE_DIR") + u'/' + relative; }
 
@@ -78,7 +62,7 @@ private slots:
     void unwritablePdfIsAnError()
     {
         QFETCH(QStringList, arguments);
-        const Run run = odexctl(arguments);
+        const OdexctlRun run = odexctl(arguments);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(QLatin1String("/dev/full")), qPrintable(run.errors));
         QVERIFY2(run.output.isEmpty(), qPrintable(run.output));
@@ -87,8 +71,8 @@ private slots:
     void periodEndingBeforeItStartsIsRefused()
     {
         const QString pdf = m_out.filePath(u"gol.pdf"_s);
-        const Run run = odexctl({u"report"_s, u"istoricparcmasini"_s, u"--from"_s, u"31.03.2008"_s, u"--to"_s, u"01.03.2008"_s, u"--db"_s,
-                                 m_db.path(), u"--pdf"_s, pdf});
+        const OdexctlRun run = odexctl({u"report"_s, u"istoricparcmasini"_s, u"--from"_s, u"31.03.2008"_s, u"--to"_s, u"01.03.2008"_s, u"--db"_s,
+                                        m_db.path(), u"--pdf"_s, pdf});
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.errors.contains(QLatin1String("31.03.2008")) && run.errors.contains(QLatin1String("01.03.2008")),
                  qPrintable(run.errors));
@@ -110,7 +94,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        const Run run = odexctl({u"report"_s, u"masini"_s, u"--db"_s, file, u"--pdf"_s, m_out.filePath(u"x.pdf"_s)});
+        const OdexctlRun run = odexctl({u"report"_s, u"masini"_s, u"--db"_s, file, u"--pdf"_s, m_out.filePath(u"x.pdf"_s)});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(file), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(QLatin1String("nu este o baza de date Odex")), qPrintable(run.errors));
@@ -124,7 +108,7 @@ private slots:
         QVERIFY(QFile::copy(m_db.path(), live));
 
         const QString copy = dir.filePath(u"copie.sqlite"_s);
-        Run run = odexctl({u"backup"_s, u"--db"_s, live, u"--to"_s, copy});
+        OdexctlRun run = odexctl({u"backup"_s, u"--db"_s, live, u"--to"_s, copy});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         QVERIFY(run.output.contains(copy));
         run = odexctl({u"backup"_s, u"--db"_s, live});
