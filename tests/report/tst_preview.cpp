@@ -31,13 +31,16 @@ PreparedReport threePages(bool canEdit)
     cell.kind = ObjectKind::Text;
     cell.name = u"prMemoObj6"_s;
     r.styles.push_back({cell, {}, 2, 1});
+    Object heading = cell;
+    heading.name = u"title"_s;
+    r.styles.push_back({heading, {}, 2, 1});
     for (int p = 0; p < 3; ++p) {
         PreparedPage page;
         page.size = QSizeF(units::mmToPx(210), units::mmToPx(297));
-        page.objects.push_back({QRectF(40, 40, 300, 30), QString(u"Pagina %1"_s).arg(p + 1), u"title"_s, 0, std::nullopt, {}});
+        page.objects.push_back({QRectF(40, 40, 300, 30), QString(u"Pagina %1"_s).arg(p + 1), 1, -1, std::nullopt});
         for (int i = 0; i < 10; ++i) {
             const int car = p * 10 + i;
-            page.objects.push_back({QRectF(40, 100 + i * 25, 150, 20), QString(u"B-%1-CAR"_s).arg(car), u"prMemoObj6"_s, 0, 500 + car, {}});
+            page.objects.push_back({QRectF(40, 100 + i * 25, 150, 20), QString(u"B-%1-CAR"_s).arg(car), 0, -1, 500 + car});
         }
         r.pages.push_back(page);
     }
