@@ -411,7 +411,9 @@ private:
         if (!m_pages.finalPass() && !mayGrow(band) && m_pages.fitsHere(height))
             return height;
         bool grows = band.stretch != StretchMode::None;
-        for (const Object& o : band.objects) {
+        const std::vector<const CompiledObject*>& compiled = compiledObjects(band);
+        for (qsizetype i = 0; i < band.objects.size(); ++i) {
+            const Object& o = band.objects[i];
             if (!o.visible)
                 continue;
             if (isSubreport(o)) {
@@ -421,11 +423,11 @@ private:
             if (const std::vector<Object>* cells = tableCells(o)) {
                 for (const Object& cell : *cells)
                     if (cell.visible)
-                        layoutObject(cell, band, grows, pending);
+                        layoutObject(cell, compile(cell, band), grows, pending);
                 continue;
             }
             if (o.kind != ObjectKind::Unknown)
-                layoutObject(o, band, grows, pending);
+                layoutObject(o, *compiled[std::size_t(i)], grows, pending);
         }
         if (grows) {
             for (const PendingObject& p : pending)
@@ -438,9 +440,22 @@ private:
         return height;
     }
 
-    void layoutObject(const Object& o, const Band& band, bool& grows, std::vector<PendingObject>& pending)
+    // The compiled form of each of the band's objects, in their order, looked up once per band
+    // instead of once per object and row.
+    const std::vector<const CompiledObject*>& compiledObjects(const Band& band)
     {
-        const CompiledObject& c = compile(o, band);
+        auto it = m_bandObjects.find(&band);
+        if (it != m_bandObjects.end())
+            return it->second;
+        std::vector<const CompiledObject*> compiled;
+        compiled.reserve(std::size_t(band.objects.size()));
+        for (const Object& o : band.objects)
+            compiled.push_back(&compile(o, band));
+        return m_bandObjects.emplace(&band, std::move(compiled)).first->second;
+    }
+
+    void layoutObject(const Object& o, const CompiledObject& c, bool& grows, std::vector<PendingObject>& pending)
+    {
         PendingObject p{&o, c.style, o.rect, {}, {}};
         if (highlightOn(o, c)) {
             if (c.highlightHides)
@@ -449,7 +464,9 @@ private:
         }
         if (c.printsValue)
             p.text = objectText(o, c);
-        if (c.isText) {
+        const bool objectGrows = c.isText
+            && (o.canGrow || o.stretchMode == StretchMode::ActualHeight || (grows && o.stretchMode != StretchMode::None));
+        if (c.isText && (o.autoWidth || objectGrows)) {
             const QString shown = o.allowHtml && hasHtmlTags(p.text) ? parseHtmlText(p.text).plain : p.text;
             if (o.autoWidth && !shown.isEmpty()) {
                 const double w = measureText(o.font, shown, 0).width() + 2 * c.gaps.x;
@@ -462,8 +479,6 @@ private:
                         p.rect.setWidth(w);
                 }
             }
-            const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
-                || (grows && o.stretchMode != StretchMode::None);
             if (objectGrows && !shown.isEmpty()) {
                 const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
                 const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
@@ -797,7 +812,8 @@ private:
     Aggregates m_aggregates;
     Paginator m_pages;
 
-    std::unordered_map<const Object*, CompiledObject> m_compiled;
+    std::unordered_map<const Object*, CompiledObject> m_compiled; // nodes: their addresses stay
+    std::unordered_map<const Band*, std::vector<const CompiledObject*>> m_bandObjects;
     std::unordered_map<const Object*, const Band*> m_objectBand;
     QSet<QString> m_reported;
     std::unordered_map<const Band*, bool> m_bandGrows;
