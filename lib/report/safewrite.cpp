@@ -10,6 +10,41 @@ namespace rpt {
 
 namespace {
 
+// Gathers the small writes of a document made in many parts into pieces of a quarter megabyte
+// for the unbuffered file below, so that it costs few system calls; every piece's count is checked.
+class PieceWriter : public QIODevice {
+public:
+    explicit PieceWriter(QIODevice& target) : m_target(target) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    // Writes what is gathered; false when a piece fell short, now or before.
+    bool finish() { return writePiece(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        m_piece.append(data, length);
+        if (m_piece.size() >= PieceSize && !writePiece())
+            return -1;
+        return length;
+    }
+
+private:
+    static constexpr qsizetype PieceSize = 256 * 1024;
+
+    bool writePiece()
+    {
+        if (!m_piece.isEmpty() && m_target.write(m_piece) != m_piece.size())
+            m_failed = true;
+        m_piece.clear();
+        return !m_failed;
+    }
+
+    QIODevice& m_target;
+    QByteArray m_piece;
+    bool m_failed = false;
+};
+
 bool failed(const QString& path, const QString& reason, QString* error)
 {
     if (error)
@@ -63,7 +98,10 @@ WriteOutcome writeFileSafely(const QString& path, const std::function<WriteOutco
         failed(path, file.errorString(), error);
         return WriteOutcome::Failed;
     }
-    const WriteOutcome produced = produce(file);
+    PieceWriter pieces(file);
+    WriteOutcome produced = produce(pieces);
+    if (produced != WriteOutcome::GaveUp && !pieces.finish())
+        produced = WriteOutcome::Failed;
     if (produced == WriteOutcome::Failed || file.error() != QFileDevice::NoError) {
         const QString reason = file.errorString();
         file.cancelWriting();
