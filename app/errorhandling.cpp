@@ -3,6 +3,7 @@
 #include "apptitle.h"
 
 #include <data/storeerrors.h>
+#include <dataset/error.h>
 #include <widgets/messagebox.h>
 
 #include <QApplication>
@@ -13,6 +14,8 @@ bool runGuarded(const std::function<void()>& work)
     try {
         work();
         return true;
+    } catch (const ds::ReportedError&) {
+        // The user has been shown it already.
     } catch (const ds::Error& error) {
         showError(storeErrorText(error));
     } catch (const std::exception& error) {

@@ -31,6 +31,8 @@ bool settlePendingEdits(Tdm& dataModule, QWidget* parent)
         // A value still in an editor goes into its record first; an untouched new row is dropped.
         for (ds::Dataset* dataset : editing)
             dataset->checkBrowseMode();
+    } catch (const ds::ReportedError&) {
+        return false; // told already; the edit stays, the program too
     } catch (const std::exception& error) {
         const auto* dataError = dynamic_cast<const ds::Error*>(&error);
         dw::MessageBox::critical(parent, dataError ? dataError->text() : QString::fromLocal8Bit(error.what()));

@@ -12,10 +12,12 @@ class Error : public std::runtime_error {
 public:
     // What went wrong, where the program words some failures itself: the database held by another
     // program (busy), and no room left to write (full disk or the file's size limit).
-    enum class Kind { Other, Busy, Full };
+    enum class Kind { Other,
+                      Busy,
+                      Full };
 
     explicit Error(const QString& text, Kind kind = Kind::Other)
-        : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind) {}
+        : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind) { }
     const QString& text() const noexcept { return m_text; }
     Kind kind() const noexcept { return m_kind; }
 
@@ -24,12 +26,20 @@ private:
     Kind m_kind;
 };
 
+// An error the user has already been shown: a value still in an editor that its field refused,
+// told when the editor was left, stops a save again while the editor holds the same text. The
+// operation stops; whoever catches it shows nothing more.
+class ReportedError : public Error {
+public:
+    using Error::Error;
+};
+
 // A value that a field refuses (it does not convert to the field's type or does not fit). The
 // text names the field by its display label; a control that shows the field under a caption of
 // its own (a grid's column title, a record view's row label) names it by that caption instead.
 class FieldError : public Error {
 public:
-    FieldError(const QString& caption, const QString& reason) : Error(compose(caption, reason)), m_reason(reason) {}
+    FieldError(const QString& caption, const QString& reason) : Error(compose(caption, reason)), m_reason(reason) { }
     const QString& reason() const noexcept { return m_reason; }
     QString textFor(const QString& caption) const { return compose(caption, m_reason); }
 
@@ -46,9 +56,15 @@ private:
 // caller say the same in its own words.
 class FieldValueError : public Error {
 public:
-    enum class Reason { NotWholeNumber, OutOfRange, TooLong, NotBoolean, NotDate, NotAmount, NotNumber };
+    enum class Reason { NotWholeNumber,
+                        OutOfRange,
+                        TooLong,
+                        NotBoolean,
+                        NotDate,
+                        NotAmount,
+                        NotNumber };
     FieldValueError(const QString& text, Reason reason, qint64 low = 0, qint64 high = 0)
-        : Error(text), m_reason(reason), m_low(low), m_high(high) {}
+        : Error(text), m_reason(reason), m_low(low), m_high(high) { }
     Reason reason() const noexcept { return m_reason; }
     // OutOfRange: the smallest and largest value allowed; TooLong: high is the most characters.
     qint64 low() const noexcept { return m_low; }
@@ -63,7 +79,8 @@ private:
 // user changed or deleted it in the meantime. The row stays as it was in the program.
 class RecordConflict : public Error {
 public:
-    enum class Kind { Changed, Deleted };
+    enum class Kind { Changed,
+                      Deleted };
     explicit RecordConflict(Kind kind)
         : Error(kind == Kind::Changed
                     ? QCoreApplication::translate("ds", "The record was changed by another user")

@@ -752,7 +752,10 @@ private:
             } catch (...) {
             }
         }
-        versions.collection.insert(std::clamp<qsizetype>(defVersion, 0, versions.collection.size()), versionItem(o));
+        // The version the model holds goes back where the reader took it from: the default
+        // version, or the first when the default names none of them.
+        const qsizetype count = versions.collection.size() + 1;
+        versions.collection.insert(defVersion >= 0 && defVersion < count ? defVersion : 0, versionItem(o));
         const bool all = w.fresh();
         w.whole(QStringLiteral("dRec.Versions"), versions, false, true);
         w.integer(QStringLiteral("dRec.Left"), roundedWhole(o.rect.left()), 0, all);

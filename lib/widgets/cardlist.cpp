@@ -225,6 +225,8 @@ void CardList::moveTo(int row)
         return;
     try {
         d->moveTo(row);
+    } catch (const ds::ReportedError&) {
+        // Told already: the card stays.
     } catch (const ds::Error& error) {
         MessageBox::warning(this, errorText(error));
     }
@@ -347,7 +349,9 @@ void CardList::paintCard(QPainter& painter, const QRect& rect, const Card& card,
     painter.drawLine(header.bottomLeft(), header.bottomRight());
     painter.restore();
 
-    painter.setPen(QPen(selected ? Accent : hovered ? AccentLight : CardBorder, selected ? 2.0 : 1.0));
+    painter.setPen(QPen(selected ? Accent : hovered ? AccentLight
+                                                    : CardBorder,
+                        selected ? 2.0 : 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(body);
 

@@ -2,8 +2,10 @@
 #include "errortext.h"
 
 #include "datagriddelegate.h"
+#include "fieldeditors.h"
 #include "gridmetrics.h"
 #include "indicatorheader.h"
+#include "lookupcombodlg.h"
 #include "messagebox.h"
 
 #include "dataset/dataset.h"
@@ -66,11 +68,16 @@ void DataGrid::setDataSource(ds::DataSource* source)
             if (!d || !d->isEditing())
                 discardPendingEdit();
         });
-        // A record saved by anyone first takes the value still in a cell editor.
+        // A record saved by anyone first takes the value still in a cell editor. A refusal the
+        // user was told of when leaving the cell is not told again: the save stops at its cell.
         source->setPendingWriter(this, [this] {
             const QString refusal = writePendingEdit();
-            if (!refusal.isEmpty())
+            if (refusal.isEmpty())
+                return;
+            if (!m_refusalTold)
                 throw ds::Error(refusal);
+            QMetaObject::invokeMethod(this, &DataGrid::focusRefusedEditor, Qt::QueuedConnection);
+            throw ds::ReportedError(refusal);
         });
     }
     m_model->setDataSource(source);
@@ -122,7 +129,7 @@ void DataGrid::setEditable(bool editable)
 {
     m_model->setEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                              : QAbstractItemView::NoEditTriggers);
 }
 
@@ -252,6 +259,8 @@ bool DataGrid::tryRun(const std::function<void()>& operation)
     try {
         operation();
         return true;
+    } catch (const ds::ReportedError&) {
+        return false; // told already
     } catch (const ds::Error& error) {
         reportError(errorText(error));
         return false;
@@ -269,6 +278,8 @@ bool DataGrid::commitPendingEdit()
     m_valueRefused = false;
     if (accepted)
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    else if (m_refusalTold && !m_quietRefusals)
+        focusRefusedEditor(); // told before: the cell to correct is shown instead
     return accepted;
 }
 
@@ -287,6 +298,8 @@ void DataGrid::acceptValue(QWidget* editor)
 {
     if (editor == m_refusedEditor)
         m_refusedEditor = nullptr;
+    if (editor == m_toldEditor)
+        m_told.forget();
 }
 
 void DataGrid::refuseValue(QWidget* editor, const QModelIndex& cell, const QString& text)
@@ -295,8 +308,27 @@ void DataGrid::refuseValue(QWidget* editor, const QModelIndex& cell, const QStri
     m_refusal = text;
     m_refusedEditor = editor;
     m_refusedCell = cell;
-    if (!m_quietRefusals)
+    // Told once: the same editor refused again for the same text says nothing more. Otherwise
+    // it is told now, here or by the caller of a quiet write.
+    if (editor != m_toldEditor)
+        m_told.forget();
+    m_toldEditor = editor;
+    m_refusalTold = m_told.alreadyTold(editorText(editor), text);
+    if (!m_refusalTold && !m_quietRefusals)
         reportError(text);
+}
+
+QVariant DataGrid::editorText(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<LookupComboDlg*>(editor))
+        return combo->text();
+    return fieldEditorValue(editor);
+}
+
+void DataGrid::focusRefusedEditor()
+{
+    if (m_refusedEditor)
+        m_refusedEditor->setFocus();
 }
 
 void DataGrid::returnToRefusedCell()
@@ -326,7 +358,7 @@ void DataGrid::discardPendingEdit()
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);   // commits an open editor into its row
+    QTableView::currentChanged(current, previous); // commits an open editor into its row
     if (current.isValid())
         m_lastColumn = current.column();
     if (m_syncing || !current.isValid())
@@ -364,7 +396,7 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     const bool opened = QTableView::edit(index, trigger, event);
     if (opened) {
-        m_valueRefused = false;   // a refusal concerns the editor it came from
+        m_valueRefused = false; // a refusal concerns the editor it came from
         ds::Dataset* d = dataset();
         // Typing into a cell starts editing its record.
         if (d && d->state() == ds::State::Browse && !d->isEmpty() && index.row() == d->currentRow())

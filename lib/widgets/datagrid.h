@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasettablemodel.h"
+#include "toldrefusal.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -9,7 +10,7 @@
 namespace ds {
 class DataSource;
 class Dataset;
-}
+} // namespace ds
 
 namespace dw {
 
@@ -92,8 +93,11 @@ private:
     // The value still in a cell editor, for the dataset saving the record: written without a
     // message; the refusal's text when refused (empty when taken or no editor is open).
     QString writePendingEdit();
+    // What a cell editor holds now, to tell a refusal told before from a new one.
+    static QVariant editorText(QWidget* editor);
     // A refused editor stays open: the grid goes back to its cell.
     void returnToRefusedCell();
+    void focusRefusedEditor();
 
     DatasetTableModel* m_model;
     DataGridDelegate* m_delegate;
@@ -105,14 +109,17 @@ private:
     bool m_proportional = false;
     bool m_resizingColumns = false;
     bool m_valueRefused = false;
-    bool m_quietRefusals = false;          // the refusal goes to the caller instead of a message
-    QString m_refusal;                     // text of the last refusal
-    QPointer<QWidget> m_refusedEditor;     // holds a text its field refused, until corrected
+    bool m_quietRefusals = false;   // the refusal goes to the caller instead of a message
+    QString m_refusal;              // text of the last refusal
+    bool m_refusalTold = false;     // the last refusal had been told before, unchanged
+    QPointer<QWidget> m_toldEditor; // the editor whose refusal was told last
+    ToldRefusal m_told;
+    QPointer<QWidget> m_refusedEditor; // holds a text its field refused, until corrected
     QPersistentModelIndex m_refusedCell;
-    int m_lastColumn = 0;   // the column to come back to after the rows were re-read
+    int m_lastColumn = 0; // the column to come back to after the rows were re-read
     QList<double> m_proportions;
-    QList<int> m_widths;             // pixels of each column now
-    QStringList m_columnSignature;   // the column list the widths belong to
+    QList<int> m_widths;           // pixels of each column now
+    QStringList m_columnSignature; // the column list the widths belong to
 };
 
 } // namespace dw

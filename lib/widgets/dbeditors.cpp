@@ -20,14 +20,18 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this))
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
     // A refused text is not replaced by the value the field held before: saving the record
-    // writes it again, and fails while it is still refused.
+    // writes it again, and fails while it is still refused (told once, by the save's caller
+    // unless leaving the edit told it).
     m_link->setPendingWriter([this] {
         if (m_error.isEmpty())
             return;
         const QString typed = QLineEdit::text();
         m_error = m_link->write([&](ds::Field& f) { f.setText(typed); });
-        if (!m_error.isEmpty())
-            throw ds::Error(m_error);
+        if (m_error.isEmpty())
+            return;
+        if (m_told.alreadyTold(typed, m_error))
+            throw ds::ReportedError(m_error);
+        throw ds::Error(m_error);
     });
     refresh();
 }
@@ -38,9 +42,10 @@ void DbEdit::refresh()
 {
     ds::Field* f = m_link->field();
     m_error.clear();
+    m_told.forget();
     setEnabled(f != nullptr);
     setReadOnly(!m_link->canEdit());
-    setMaxLength(32767);   // a text longer than the field is refused by the field, not cut short
+    setMaxLength(32767); // a text longer than the field is refused by the field, not cut short
     const QString text = f ? f->displayText() : QString();
     if (text != QLineEdit::text())
         setText(text);
@@ -49,11 +54,13 @@ void DbEdit::refresh()
 void DbEdit::onTextEdited(const QString& text)
 {
     m_error = m_link->write([&](ds::Field& f) { f.setText(text); });
+    if (m_error.isEmpty())
+        m_told.forget();
 }
 
 void DbEdit::onEditingFinished()
 {
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty() && !m_told.alreadyTold(QLineEdit::text(), m_error))
         MessageBox::warning(this, m_error);
 }
 
@@ -92,7 +99,7 @@ void DbRichEdit::onTextChanged()
     const QString error = m_link->write([&](ds::Field& f) { f.setValue(text); });
     if (error.isEmpty())
         return;
-    refresh();   // back to what the field holds
+    refresh(); // back to what the field holds
     MessageBox::warning(this, error);
 }
 
@@ -112,8 +119,11 @@ DbLookupComboDlg::DbLookupComboDlg(QWidget* parent) : LookupComboDlg(parent), m_
         if (!m_refused || isDialogOpen())
             return;
         const QString error = write();
-        if (!error.isEmpty())
-            throw ds::Error(error);
+        if (error.isEmpty())
+            return;
+        if (m_told.alreadyTold(text(), error))
+            throw ds::ReportedError(error);
+        throw ds::Error(error);
     });
     refresh();
 }
@@ -123,6 +133,7 @@ void DbLookupComboDlg::bind(ds::DataSource* source, const QString& fieldName) { 
 void DbLookupComboDlg::refresh()
 {
     m_refused = false;
+    m_told.forget();
     ds::Field* f = m_link->field();
     setEnabled(f != nullptr);
     button()->setEnabled(m_link->canEdit());
@@ -135,6 +146,8 @@ QString DbLookupComboDlg::write()
     // in edit, so that it is not saved with the value the field held before.
     const QString error = m_link->write([this](ds::Field& f) { f.setValue(value()); });
     m_refused = !error.isEmpty();
+    if (!m_refused)
+        m_told.forget();
     return error;
 }
 
@@ -142,7 +155,7 @@ void DbLookupComboDlg::writeChosen()
 {
     // A refused text stays in the edit to be corrected.
     const QString error = write();
-    if (!error.isEmpty())
+    if (!error.isEmpty() && !m_told.alreadyTold(text(), error))
         MessageBox::warning(this, error);
 }
 

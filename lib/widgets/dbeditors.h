@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookupcombodlg.h"
+#include "toldrefusal.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -32,6 +33,7 @@ private:
 
     FieldLink* m_link;
     QString m_error;
+    ToldRefusal m_told;
 };
 
 // Multi-line plain text edit of a text or memo field (web addresses stay plain text). A text
@@ -64,10 +66,11 @@ public:
 private:
     void refresh();
     void writeChosen();
-    QString write();   // the error text, empty when the field took the value
+    QString write(); // the error text, empty when the field took the value
 
     FieldLink* m_link;
     bool m_refused = false;
+    ToldRefusal m_told;
 };
 
 } // namespace dw

@@ -51,7 +51,7 @@ QString DbNavigator::defaultHint(Kind kind)
 DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent), m_layout(new QGridLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);   // eight buttons of 25 pixels make a strip of 200
+    m_layout->setSpacing(0); // eight buttons of 25 pixels make a strip of 200
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(this, &QObject::objectNameChanged, this, &DbNavigator::rename);
 }
@@ -285,7 +285,7 @@ bool DbNavigator::isEnabled(const Button& b, const ds::Dataset* d) const
     case Cancel:
         return d->canModify() && d->isEditing();
     default:
-        return true;   // the dialogs
+        return true; // the dialogs
     }
 }
 
@@ -322,6 +322,8 @@ void DbNavigator::run(Button& b)
     }
     try {
         act(kind, *d);
+    } catch (const ds::ReportedError&) {
+        // Told already: the action just stops.
     } catch (const ds::Error& error) {
         MessageBox::critical(this, errorText(error));
     }

@@ -66,12 +66,13 @@ bool LocateDialog::locate()
             accept();
             return true;
         }
+    } catch (const ds::ReportedError&) {
+        return false; // told already
     } catch (const ds::Error& error) {
         MessageBox::warning(this, error.text());
         return false;
     }
-    MessageBox::information(this, tr("There is no record with %1 = %2.")
-                                      .arg(field->displayLabel(), text));
+    MessageBox::information(this, tr("There is no record with %1 = %2.").arg(field->displayLabel(), text));
     return false;
 }
 

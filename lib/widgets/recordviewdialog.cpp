@@ -47,6 +47,8 @@ void RecordViewDialog::accept()
     try {
         if (d && d->isOpen() && d->isEditing())
             d->post();
+    } catch (const ds::ReportedError&) {
+        return; // told already
     } catch (const ds::Error& error) {
         MessageBox::warning(this, errorText(error));
         return;

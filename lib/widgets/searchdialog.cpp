@@ -65,6 +65,8 @@ bool SearchDialog::searchFor(const QString& text)
         try {
             if (row != m_dataset.currentRow())
                 m_dataset.moveTo(row);
+        } catch (const ds::ReportedError&) {
+            return false; // told already
         } catch (const ds::Error& error) {
             MessageBox::warning(this, error.text());
             return false;

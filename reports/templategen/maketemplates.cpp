@@ -57,7 +57,12 @@ Font arial(double points, bool bold = false, QColor color = Qt::black)
     return f;
 }
 
-LineStyle line(bool show) { LineStyle l; l.show = show; return l; }
+LineStyle line(bool show)
+{
+    LineStyle l;
+    l.show = show;
+    return l;
+}
 
 // Frame sides by letters: "l", "t", "r", "b".
 Frame frame(const QString& sides)
@@ -150,7 +155,14 @@ Report fleetList(const QImage& vehicle)
 
     Band header = prtBand(BandKind::PageHeader, QStringLiteral("prHPageHeaderBand1"), 23);
     header.printOnFirstPage = true;
-    struct Column { const char* head; const char* cell; double left, right; const char* headText; const char* cellText; const char* sides; };
+    struct Column {
+        const char* head;
+        const char* cell;
+        double left, right;
+        const char* headText;
+        const char* cellText;
+        const char* sides;
+    };
     const Column columns[] = {
         {"prMemoObj12", "prMemoObj13", 2, 47, "Nr. crt.", "[dm.adoCar.LineNo()]", "l"},
         {"prMemoObj1", "prMemoObj6", 47, 186, "Nr. inmatriculare", "[dm.adoCar.SerialNumber]", "l"},
@@ -573,13 +585,13 @@ Report tripSheet(const QImage& logo)
     title.objects << frMemo(QStringLiteral("FirmaDenumire"), 2, 2, 106, 5, QStringLiteral("[Firma.\"Denumire\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("Denumire"))
                   << frMemo(QStringLiteral("FirmaAdresa"), 2, 7, 106, 5, QStringLiteral("[Firma.\"Adresa\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("Adresa"))
                   << frMemo(QStringLiteral("FirmaCUI"), 2, 13, 42, 5, QStringLiteral("[Firma.\"CUI\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("CUI"));
-    Object heading = frMemo(QStringLiteral("Memo1"), 68, 18, 42, 5, QStringLiteral("Foaie de parcurs"), arial(12, true));
+    Object heading = frMemo(QStringLiteral("Memo1"), 68, 18, 42, 6, QStringLiteral("Foaie de parcurs"), arial(12, true));
     heading.hAlign = HAlign::Center;
     title.objects << heading
                   << frMemo(QStringLiteral("Memo2"), 2, 19, 42, 5, QStringLiteral("[Firma.\"J\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("J"))
                   << frMemo(QStringLiteral("FirmaSediu"), 2, 25, 83, 5, QStringLiteral("[Firma.\"Sediu\"]"), arial(8), QStringLiteral("Firma"), QStringLiteral("Sediu"))
-                  << frMemo(QStringLiteral("Memo4"), 2, 31, 9, 5, QStringLiteral("Nr auto:"))
-                  << frMemo(QStringLiteral("Curseserialnumber"), 10, 32, 44, 5, QStringLiteral("[Curse.\"serialnumber\"]"), arial(8), QStringLiteral("Curse"), QStringLiteral("serialnumber"))
+                  << frMemo(QStringLiteral("Memo4"), 2, 31, 12, 5, QStringLiteral("Nr auto:"))
+                  << frMemo(QStringLiteral("Curseserialnumber"), 14, 32, 44, 5, QStringLiteral("[Curse.\"serialnumber\"]"), arial(8), QStringLiteral("Curse"), QStringLiteral("serialnumber"))
                   << frMemo(QStringLiteral("Memo3"), 2, 39, 9, 5, QStringLiteral("Luna:"));
     Object month = frMemo(QStringLiteral("CurseData1"), 12, 39, 42, 5, QStringLiteral("[Curse.\"Data\"]"));
     month.displayFormat = DisplayFormat{QStringLiteral("fkDateTime"), QStringLiteral("mmmm yyyy")};
@@ -598,7 +610,14 @@ Report tripSheet(const QImage& logo)
     picture.transparent = false;
     title.objects << picture;
 
-    struct Column { const char* head; const char* headText; const char* cell; const char* field; double left, width; HAlign align; };
+    struct Column {
+        const char* head;
+        const char* headText;
+        const char* cell;
+        const char* field;
+        double left, width;
+        HAlign align;
+    };
     const Column columns[] = {
         {"Memo7", "Destinatia", "CurseDestinatia", "Destinatia", 0, 50, HAlign::Left},
         {"Memo8", "Data", "CurseData", "Data", 50, 20, HAlign::Center},
@@ -607,7 +626,7 @@ Report tripSheet(const QImage& logo)
         {"Memo11", "Sfarsitul activitatii\nora", "CurseSfarsitulactivitatii", "Sfarsitulactivitatii", 100, 16, HAlign::Center},
         {"Memo12", "Km bord", "CurseKmbordsfarsit", "Kmbordsfarsit", 116, 14, HAlign::Center},
         {"Memo13", "Km interes personal", "CurseKminterespersonal", "Kminterespersonal", 130, 21, HAlign::Center},
-        {"Memo14", "Confirmare beneficiar\nNume/stampila/semnatura", "Memo6", "", 151.2, 35, HAlign::Left},
+        {"Memo14", "Confirmare beneficiar\nNume/stampila/semnatura", "Memo6", "", 151.2, 36, HAlign::Left},
     };
     Band headings;
     headings.kind = BandKind::MasterData;

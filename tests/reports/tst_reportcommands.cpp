@@ -9,10 +9,76 @@
 #include <widgets/dbmonthcalendar.h>
 
 #include <QAction>
-#include <reportui/previewpageview.h>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
+#include <reportui/previewpageview.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `work` as the program runs a command: from an event of a running event loop. (Called
+// from the test's body, outside any loop, an object left for a later deletion would go in the
+// first loop that runs, a modal preview's included, which is not what happens in the program.)
+void runFromEventLoop(const std::function<void()>& work)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        work();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// A progress window left behind after its preparation shows itself at the latest this long
+// after it was made (its own timer), whatever its minimum duration.
+constexpr int LeftProgressShowsWithin = 4500;
+
+// Lets the events of `ms` milliseconds run in an event loop, as while a user looks.
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QStringList shownProgressWindows()
+{
+    QStringList shown;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == u"progressWindow" && w->isVisible())
+            shown << w->windowTitle();
+    return shown;
+}
+
+int shownPreviews()
+{
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        shown += qobject_cast<rpt::PreviewWindow*>(w) && w->isVisible() ? 1 : 0;
+    return shown;
+}
+
+// Presses and then double-clicks, on the page view as a user does, the middle of every object
+// of a preview's first page that `wanted` picks (the object drawn on top at that point).
+void clickObjects(rpt::PreviewWindow& preview, const std::function<bool(const rpt::PlacedObject&)>& wanted)
+{
+    rpt::PreviewPageView* view = preview.pageView();
+    const std::vector<rpt::PlacedObject> objects = preview.prepared().pages[0].objects;
+    for (const rpt::PlacedObject& o : objects) {
+        const QPoint at = view->toWidget(o.rect.center());
+        const int top = view->objectAt(at);
+        if (top < 0 || !wanted(objects[std::size_t(top)]))
+            continue;
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+    }
+}
+
+} // namespace
 
 class TestReportCommands : public QObject {
     Q_OBJECT
@@ -89,8 +155,9 @@ private slots:
         QVERIFY(!dm->adoCurse->isFiltered());
     }
 
-    // The trip sheet has no drill-down: a click on the car's number (or anything else) in its
-    // modal preview opens nothing and leaves no progress window up.
+    // The trip sheet has no drill-down: pressing or double-clicking any object of its modal
+    // preview, the car's number included, opens nothing, and no progress window comes up while
+    // the preview waits.
     void tripSheetPreviewIgnoresClicks()
     {
         Program program(Program::Data::Fleet, [](const TestDatabase& db) {
@@ -102,7 +169,9 @@ private slots:
         QVERIFY(dm->adoCar->locate(u"id"_s, int(fleet::Logan)));
         reports::ReportRunner& runner = *frmMain->Reports;
         bool clicked = false;
+        bool numberClicked = false;
         QStringList windowsAfterClick;
+        QStringList progressAfterClick;
         QTimer answer;
         answer.setInterval(20);
         connect(&answer, &QTimer::timeout, this, [&] {
@@ -117,23 +186,74 @@ private slots:
                 return;
             clicked = true;
             answer.stop();
-            const auto& objects = preview->prepared().pages[0].objects;
-            for (const rpt::PlacedObject& o : objects) {
-                const QPoint at = preview->pageView()->toWidget(o.rect.center());
-                QTest::mouseClick(preview->pageView(), Qt::LeftButton, {}, at);
-                QTest::mouseClick(preview->pageView(), Qt::RightButton, {}, at);
-            }
-            QTest::qWait(1000);
+            clickObjects(*preview, [&](const rpt::PlacedObject& o) {
+                numberClicked = numberClicked || o.text == u"CJ-12-ABC";
+                return true;
+            });
+            pause(LeftProgressShowsWithin);
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && w != preview && w != frmMain)
                     windowsAfterClick << w->objectName() + u':' + w->windowTitle();
+            progressAfterClick = shownProgressWindows();
             preview->close();
         });
         answer.start();
-        frmMain->BitBtn4->click();
+        runFromEventLoop([] { QTest::mouseClick(frmMain->BitBtn4, Qt::LeftButton); });
         answer.stop();
         QVERIFY(clicked);
+        QVERIFY(numberClicked);
+        QCOMPARE(progressAfterClick, QStringList());
         QCOMPARE(windowsAfterClick, QStringList());
+        QVERIFY(dw::MessageBox::history().isEmpty());
+    }
+
+    // In the fleet list only the registration numbers lead somewhere: pressing or
+    // double-clicking any other object opens nothing; a number opens that car's history, in
+    // one preview however often it is clicked. No progress window stays up after any of it.
+    void fleetListNumbersOpenOneHistory()
+    {
+        Program program;
+        QVERIFY(Program::login());
+        reports::ReportRunner& runner = *frmMain->Reports;
+        runFromEventLoop([] { QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton); });
+        const QPointer<rpt::PreviewWindow> list = runner.prReport1.preview();
+        QVERIFY(list && list->isVisible());
+        pause(600);
+        QCOMPARE(shownProgressWindows(), QStringList());
+
+        int others = 0;
+        runFromEventLoop([&] {
+            clickObjects(*list, [&](const rpt::PlacedObject& o) {
+                others += o.userData ? 0 : 1;
+                return !o.userData;
+            });
+        });
+        pause(600);
+        QVERIFY(others > 10);
+        QVERIFY(!runner.prReport2.preview());
+        QCOMPARE(shownPreviews(), 1);
+        QCOMPARE(shownProgressWindows(), QStringList());
+
+        int numbers = 0;
+        runFromEventLoop([&] {
+            clickObjects(*list, [&](const rpt::PlacedObject& o) {
+                const bool focus = o.userData == int(fleet::Focus);
+                numbers += focus ? 1 : 0;
+                return focus;
+            });
+        });
+        pause(LeftProgressShowsWithin);
+        QVERIFY(numbers >= 1);
+        QCOMPARE(dm->currentCarId(), int(fleet::Focus));
+        QVERIFY(list);
+        QVERIFY(runner.prReport2.preview() && runner.prReport2.preview()->isVisible());
+        QVERIFY(runner.prReport2.preview()->prepared().pages[0].objects.size() > 0);
+        bool focusHistory = false;
+        for (const rpt::PlacedObject& o : runner.prReport2.preview()->prepared().pages[0].objects)
+            focusHistory = focusHistory || o.text.contains(u"B-34-XYZ");
+        QVERIFY(focusHistory);
+        QCOMPARE(shownPreviews(), 2);
+        QCOMPARE(shownProgressWindows(), QStringList());
         QVERIFY(dw::MessageBox::history().isEmpty());
     }
 };

@@ -2,8 +2,11 @@
 // designed layout, the two free layouts declare what the commands hand them.
 #include <report/codec.h>
 #include <report/model.h>
+#include <report/renderfont.h>
 
+#include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,8 +73,7 @@ private slots:
         QStringList bands;
         for (const rpt::Band& b : page.bands)
             bands << QStringLiteral("%1 %2 %3").arg(b.name).arg(b.height).arg(b.dataSet).trimmed();
-        QCOMPARE(bands, (QStringList{u"prHTitleBand1 167"_s, u"prHPageHeaderBand1 23"_s, u"prHDetailBand1 20 dm.adoCar"_s,
-                                     u"prHPageFooterBand1 40"_s}));
+        QCOMPARE(bands, (QStringList{u"prHTitleBand1 167"_s, u"prHPageHeaderBand1 23"_s, u"prHDetailBand1 20 dm.adoCar"_s, u"prHPageFooterBand1 40"_s}));
         QVERIFY(page.bands[1].printOnFirstPage && page.bands[3].printOnFirstPage);
         QCOMPARE(m_fleet.groups.size(), 1);
         QCOMPARE(m_fleet.groups[0].expression, u"dm.adoCar.SerialNumber"_s);
@@ -81,7 +83,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("band");
-        QTest::addColumn<QRect>("rect");   // left, top, right, bottom as QRect(QPoint, QPoint) + 1
+        QTest::addColumn<QRect>("rect"); // left, top, right, bottom as QRect(QPoint, QPoint) + 1
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("points");
         QTest::addColumn<bool>("bold");
@@ -166,15 +168,16 @@ private slots:
             QTest::newRow(name) << name << QRectF(l, t, w, h) << QString::fromUtf8(text) << framed;
         };
         row("FirmaDenumire", 2, 2, 106, 5, "[Firma.\"Denumire\"]", false);
-        row("Memo1", 68, 18, 42, 5, "Foaie de parcurs", false);
-        row("Curseserialnumber", 10, 32, 44, 5, "[Curse.\"serialnumber\"]", false);
+        row("Memo1", 68, 18, 42, 6, "Foaie de parcurs", false);
+        row("Memo4", 2, 31, 12, 5, "Nr auto:", false);
+        row("Curseserialnumber", 14, 32, 44, 5, "[Curse.\"serialnumber\"]", false);
         row("Cursenume", 12, 46, 72, 5, "[Curse.\"nume\"]", false);
         row("Picture1", 143, 3, 39, 12, "", false);
         row("Memo9", 70, 0, 15, 10, "Inceputul activitatii\nora", true);
-        row("Memo14", 151.2, 0, 35, 10, "Confirmare beneficiar\nNume/stampila/semnatura", true);
+        row("Memo14", 151.2, 0, 36, 10, "Confirmare beneficiar\nNume/stampila/semnatura", true);
         row("CurseDestinatia", 0, 0.11, 50, 5, "[Curse.\"Destinatia\"]", true);
         row("CurseKminterespersonal", 130, 0.11, 21, 5, "[Curse.\"Kminterespersonal\"]", true);
-        row("Memo6", 151.2, 0.11, 35, 5, "", true);
+        row("Memo6", 151.2, 0.11, 36, 5, "", true);
     }
     void tripSheetPlaces()
     {
@@ -196,8 +199,10 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("dataSet");
-        QTest::newRow("car history") << "istoricmasini.prt" << "dm.adoIstoric";
-        QTest::newRow("fleet consumption") << "istoricparcmasini.prt" << "dm.adoIstoricParc";
+        QTest::newRow("car history") << "istoricmasini.prt"
+                                     << "dm.adoIstoric";
+        QTest::newRow("fleet consumption") << "istoricparcmasini.prt"
+                                           << "dm.adoIstoricParc";
     }
     void freeLayoutsDeclareTheOperatorText()
     {
@@ -214,7 +219,57 @@ private slots:
         QVERIFY(printed);
         QVERIFY(runsOver);
     }
+
+    // Every fixed text of our templates fits its box as the engine measures and draws it, so
+    // that nothing is cut off on paper: each line (each word, where the text wraps) fits the
+    // width inside the text gaps, and a box that does not grow holds all its lines. Texts
+    // filled in from data or expressions are left out.
+    void fixedTextsFitTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QStringList files = QDir(qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/reports/Rapoarte"))
+                                      .entryList({u"*.prt"_s, u"*.fr3"_s}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void fixedTextsFitTheirBoxes()
+    {
+        QFETCH(QString, file);
+        const rpt::Report r = rpt::loadTemplate(shipped(file));
+        QStringList cut;
+        int checked = 0;
+        auto check = [&](const rpt::Object& o) {
+            if (o.kind != rpt::ObjectKind::Text || !o.visible || o.autoWidth || o.text.trimmed().isEmpty()
+                || o.text.contains(u'['))
+                return;
+            ++checked;
+            const rpt::TextGaps gaps = rpt::textGaps(o, r.format);
+            const double width = o.rect.width() - 2 * gaps.x;
+            const double height = o.rect.height() - 2 * gaps.y;
+            const QStringList pieces = o.wordWrap ? o.text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts)
+                                                  : o.text.split(u'\n');
+            for (const QString& piece : pieces) {
+                const double needed = rpt::measureText(o.font, piece, 0).width();
+                if (needed > width + 0.5)
+                    cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(o.name, piece).arg(needed, 0, 'f', 1).arg(width, 0, 'f', 1);
+            }
+            const bool grows = o.canGrow || o.stretchMode != rpt::StretchMode::None;
+            const double tall = rpt::measureText(o.font, o.text, o.wordWrap ? width : 0).height();
+            if (!grows && tall > height + 0.5)
+                cut << QStringLiteral("%1 needs %2 px high, has %3").arg(o.name).arg(tall, 0, 'f', 1).arg(height, 0, 'f', 1);
+        };
+        for (const rpt::Page& p : r.pages) {
+            for (const rpt::Band& b : p.bands)
+                for (const rpt::Object& o : b.objects)
+                    check(o);
+            for (const rpt::Object& o : p.objects)
+                check(o);
+        }
+        QVERIFY(checked > 0);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestTemplates)
+QTEST_MAIN(TestTemplates)
 #include "tst_templates.moc"

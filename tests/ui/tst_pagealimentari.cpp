@@ -37,7 +37,7 @@ struct Fixture {
             prepare(db);
         module = std::make_unique<Tdm>(db.baseDirectory());
         page = std::make_unique<TPageAlimentari>();
-        page->bindDataModule(*module);   // as the main window does: before the datasets open
+        page->bindDataModule(*module); // as the main window does: before the datasets open
         module->DataModuleCreate();
         page->resize(867, 401);
         page->show();
@@ -160,13 +160,11 @@ private slots:
         QVERIFY(!p.wwDBGrid1->isEditable());
         QCOMPARE(p.wwDBGrid1->width(), 118);
         QCOMPARE(p.Splitter1->handleWidth(), 8);
-        QCOMPARE(titles(p.wwDBGrid2), QStringList({u"Alimentare"_s, u"Carburant [L]"_s, u"Kilometraj"_s, u"Km parcursi"_s, u"Suma"_s,
-                                                   u"Pret/L"_s, u"Consum/100 km"_s, u"Lei /100 km"_s, u"C/L"_s, u"Tip"_s}));
+        QCOMPARE(titles(p.wwDBGrid2), QStringList({u"Alimentare"_s, u"Carburant [L]"_s, u"Kilometraj"_s, u"Km parcursi"_s, u"Suma"_s, u"Pret/L"_s, u"Consum/100 km"_s, u"Lei /100 km"_s, u"C/L"_s, u"Tip"_s}));
         QCOMPARE(widths(p.wwDBGrid2), QList<int>({12, 12, 10, 10, 10, 10, 17, 12, 8, 3}));
         QVERIFY(p.wwDBGrid2->isEditable());
         QCOMPARE(p.Label2->text(), QStringLiteral("Detalii ale interventiilor service"));
-        QCOMPARE(titles(p.wwDBGrid3), QStringList({u"Descriere"_s, u"Datain"_s, u"Dataout"_s, u"Reparatii"_s, u"Costuri"_s,
-                                                   u"NumeService"_s, u"Numetehnician"_s, u"Asigurari"_s}));
+        QCOMPARE(titles(p.wwDBGrid3), QStringList({u"Descriere"_s, u"Datain"_s, u"Dataout"_s, u"Reparatii"_s, u"Costuri"_s, u"NumeService"_s, u"Numetehnician"_s, u"Asigurari"_s}));
         QCOMPARE(widths(p.wwDBGrid3), QList<int>({23, 14, 14, 11, 9, 11, 12, 12}));
         QVERIFY(p.wwDBGrid3->isEditable());
         QCOMPARE(p.wwDBGrid3->height(), 173);
@@ -240,7 +238,7 @@ private slots:
     {
         Fixture f;
         f.selectCar(1);
-        f.enterRefuelling(u"2008-03-10"_s, 30, 22000, u"140.50"_s);   // same odometer: no distance
+        f.enterRefuelling(u"2008-03-10"_s, 30, 22000, u"140.50"_s); // same odometer: no distance
         try {
             f.page->wwDBNavigator4ButtonClick();
             QFAIL("no error");
@@ -258,7 +256,7 @@ private slots:
     {
         Fixture f;
         TPageAlimentari& p = *f.page;
-        QCOMPARE(f.dm().currentCarId(), int(fleet::Logan));   // 80 L and 800 km so far
+        QCOMPARE(f.dm().currentCarId(), int(fleet::Logan)); // 80 L and 800 km so far
 
         f.enterRefuelling(u"2008-03-12"_s, 37, 15812, u"185.50"_s);
         f.pressOk();
@@ -278,7 +276,8 @@ private slots:
 
         // The car: last refuelling's figures, totals over the four refuellings.
         QCOMPARE(f.db.scalar(u"select SoldKM || '|' || SoldLitri || '|' || KmParcursi || '|' || Combustibil || '|' "
-                             "|| KmParcursiTotal || '|' || Ultimaincarcare from Masini where id=1"_s).toString(),
+                             "|| KmParcursiTotal || '|' || Ultimaincarcare from Masini where id=1"_s)
+                     .toString(),
                  QStringLiteral("16312|157|500|40|1712|2008-03-20 00:00:00"));
         QCOMPARE(f.dm().field(u"adoCarSoldLitri"_s).asInteger(), 157);
         QCOMPARE(f.dm().field(u"adoCarKmParcursiTotal"_s).asInteger(), 1712);
@@ -293,20 +292,42 @@ private slots:
     // "OK" pressed while the odometer is still in its cell editor: the typed value counts.
     void aValueStillBeingTypedCounts()
     {
-        Fixture f;   // the first car, two refuellings, the last at 15400
+        Fixture f; // the first car, two refuellings, the last at 15400
         f.click(dw::DbNavigator::Insert);
         const int row = f.dm().adoIstoric->currentRow();
         f.type(row, u"CantitateComb"_s, u"30"_s);
         const QModelIndex odometer = Fixture::cell(f.page->wwDBGrid2, row, u"KmTotal"_s);
-        QCOMPARE(f.page->wwDBGrid2->currentIndex(), odometer);   // Tab opened its editor
+        QCOMPARE(f.page->wwDBGrid2->currentIndex(), odometer); // Tab opened its editor
         auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(line);
         QTest::keyClicks(line, u"15700"_s);
         f.pressOk();
         QVERIFY(dw::MessageBox::history().isEmpty());
         QCOMPARE(f.db.scalar(u"select KmTotal || '|' || KmParcursi || '|' || Consum100 from Istoric "
-                             "where nrauto=1 and CantitateComb=30"_s).toString(),
+                             "where nrauto=1 and CantitateComb=30"_s)
+                     .toString(),
                  QStringLiteral("15700|300|10.0"));
+    }
+
+    // Litres typed as "2,5" are refused once, when the cell is left; "OK" and Post after it
+    // save nothing and say nothing more, and the cell keeps the text to be corrected.
+    void aRefusedValueIsToldOnce()
+    {
+        Fixture f; // the first car, two refuellings
+        const int stored = f.db.scalar(u"select count(*) from Istoric where nrauto=1"_s).toInt();
+        f.click(dw::DbNavigator::Insert);
+        const int row = f.dm().adoIstoric->currentRow();
+        f.type(row, u"CantitateComb"_s, u"2,5"_s);
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QVERIFY2(dw::MessageBox::history().first().contains(u"Carburant [L]"_s), qPrintable(dw::MessageBox::history().first()));
+        f.pressOk();
+        f.click(dw::DbNavigator::Post);
+        QCOMPARE(dw::MessageBox::history().size(), 1);
+        QCOMPARE(f.dm().adoIstoric->state(), ds::State::Insert);
+        auto* editor = f.page->wwDBGrid2->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor && f.page->wwDBGrid2->isEditingCell());
+        QCOMPARE(editor->text(), u"2,5"_s);
+        QCOMPARE(f.db.scalar(u"select count(*) from Istoric where nrauto=1"_s).toInt(), stored);
     }
 };
 
