@@ -18,13 +18,22 @@ namespace rpt {
 // Syntax tree
 
 struct ExprNode {
-    enum class Kind { Literal, Name, DataSetMethod, Call, Aggregate, Unary, Binary };
-    enum class Binding { Unbound, Field, Variable, System };
+    enum class Kind { Literal,
+                      Name,
+                      DataSetMethod,
+                      Call,
+                      Aggregate,
+                      Unary,
+                      Binary };
+    enum class Binding { Unbound,
+                         Field,
+                         Variable,
+                         System };
 
     Kind kind = Kind::Literal;
     Value literal;
-    QStringList parts;       // Name: the dotted parts; DataSetMethod: dataset parts
-    QString op;              // Unary/Binary operator, Call/DataSetMethod function name (lower case)
+    QStringList parts; // Name: the dotted parts; DataSetMethod: dataset parts
+    QString op;        // Unary/Binary operator, Call/DataSetMethod function name (lower case)
     std::vector<std::unique_ptr<ExprNode>> args;
     AggregateCall aggregate; // Aggregate
     int height = 1;          // levels of the tree below and including this node
@@ -45,7 +54,12 @@ using NodePtr = std::unique_ptr<ExprNode>;
 constexpr int MaxLevels = 256;
 
 struct Token {
-    enum class Type { End, Number, String, Quoted, Ident, Op };
+    enum class Type { End,
+                      Number,
+                      String,
+                      Quoted,
+                      Ident,
+                      Op };
     Type type = Type::End;
     QString text;
     int pos = 0;
@@ -699,10 +713,22 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
         needArgs(n, 2, name);
         return Value::text(formatDateTime(arg(0).toText(), arg(1).toDateTime()));
     }
-    if (f == QLatin1String("uppercase")) { needArgs(n, 1, name); return Value::text(arg(0).toText().toUpper()); }
-    if (f == QLatin1String("lowercase")) { needArgs(n, 1, name); return Value::text(arg(0).toText().toLower()); }
-    if (f == QLatin1String("trim")) { needArgs(n, 1, name); return Value::text(arg(0).toText().trimmed()); }
-    if (f == QLatin1String("length")) { needArgs(n, 1, name); return Value::integer(arg(0).toText().size()); }
+    if (f == QLatin1String("uppercase")) {
+        needArgs(n, 1, name);
+        return Value::text(arg(0).toText().toUpper());
+    }
+    if (f == QLatin1String("lowercase")) {
+        needArgs(n, 1, name);
+        return Value::text(arg(0).toText().toLower());
+    }
+    if (f == QLatin1String("trim")) {
+        needArgs(n, 1, name);
+        return Value::text(arg(0).toText().trimmed());
+    }
+    if (f == QLatin1String("length")) {
+        needArgs(n, 1, name);
+        return Value::integer(arg(0).toText().size());
+    }
     if (f == QLatin1String("copy")) {
         needArgs(n, 3, name);
         const QString s = arg(0).toText();

@@ -120,7 +120,8 @@ void mergeSegments(std::vector<Segment>& segments)
             std::swap(s.y1, s.y2);
         }
     // Horizontal lines by their height, vertical ones by their place across, the others apart.
-    auto kind = [](const Segment& s) { return s.y1 == s.y2 ? 0 : s.x1 == s.x2 ? 1 : 2; };
+    auto kind = [](const Segment& s) { return s.y1 == s.y2 ? 0 : s.x1 == s.x2 ? 1
+                                                                              : 2; };
     std::sort(segments.begin(), segments.end(), [&kind](const Segment& a, const Segment& b) {
         const int ka = kind(a), kb = kind(b);
         if (ka != kb)
@@ -236,10 +237,10 @@ struct StyleInfo {
     bool ready = false;
     bool drawable = false;
     QRawFont raw;
-    int face = -1;                          // index into faces; -1: no text drawn
-    double size = 0;                        // type size in points
+    int face = -1;   // index into faces; -1: no text drawn
+    double size = 0; // type size in points
     std::array<int, 4> framePens{-1, -1, -1, -1};
-    QByteArray text;                        // the page's text lines of this style
+    QByteArray text; // the page's text lines of this style
 };
 
 struct Stroke {
@@ -249,7 +250,7 @@ struct Stroke {
 
 class DirectWriter {
 public:
-    explicit DirectWriter(const PreparedReport& report) : m_report(report), m_styles(report.styles.size()) {}
+    explicit DirectWriter(const PreparedReport& report) : m_report(report), m_styles(report.styles.size()) { }
     WriteOutcome write(QIODevice& out);
 
 private:
@@ -425,8 +426,7 @@ bool DirectWriter::text(StyleInfo& info, const Object& o, const QRectF& r, const
     if (cut) {
         flushFills(content);
         content += "q\n";
-        appendNumbers(content, {r.left() * pointsPerPixel, height - r.bottom() * pointsPerPixel, r.width() * pointsPerPixel,
-                                r.height() * pointsPerPixel}, "re W n");
+        appendNumbers(content, {r.left() * pointsPerPixel, height - r.bottom() * pointsPerPixel, r.width() * pointsPerPixel, r.height() * pointsPerPixel}, "re W n");
         textObject(content, info, o.font.color, clipped);
         content += "Q\n";
     }
@@ -464,8 +464,7 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
                 if (!text(info, o, inner, placed.text, height, content))
                     return false;
             }
-            const QPointF corners[4] = {{pdfRect.left(), pdfRect.bottom()}, {pdfRect.right(), pdfRect.bottom()},
-                                        {pdfRect.right(), pdfRect.top()}, {pdfRect.left(), pdfRect.top()}};
+            const QPointF corners[4] = {{pdfRect.left(), pdfRect.bottom()}, {pdfRect.right(), pdfRect.bottom()}, {pdfRect.right(), pdfRect.top()}, {pdfRect.left(), pdfRect.top()}};
             // left, top, right, bottom, as the renderer lists them (y grows upwards here)
             const int ends[4][2] = {{0, 3}, {0, 1}, {1, 2}, {3, 2}};
             for (int side = 0; side < 4; ++side) {
@@ -520,7 +519,8 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
                 appendColor(content, o.fill, "rg");
             if (filled || !none)
                 appendNumbers(content, {pdfRect.left(), pdfRect.top(), pdfRect.width(), pdfRect.height()},
-                              filled && !none ? "re B" : filled ? "re f" : "re S");
+                              filled && !none ? "re B" : filled ? "re f"
+                                                                : "re S");
             m_fillColor = filled ? o.fill : m_fillColor;
             break;
         }
@@ -571,15 +571,14 @@ WriteOutcome DirectWriter::write(QIODevice& out)
     QByteArray content;
     for (const PreparedPage& p : m_report.pages) {
         const QSizeF size = QPageSize(QSizeF(units::pxToMm(p.size.width()), units::pxToMm(p.size.height())),
-                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch).sizePoints();
+                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
+                                .sizePoints();
         content.clear();
         if (!page(p, size.height(), content))
             return WriteOutcome::GaveUp;
         const int stream = file.reserve(), pageObject = file.reserve();
         file.stream(stream, {}, content);
-        file.object(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /Resources "
-                                    + QByteArray::number(resources) + " 0 R /MediaBox [0 0 " + QByteArray::number(size.width())
-                                    + ' ' + QByteArray::number(size.height()) + "] /Contents " + QByteArray::number(stream) + " 0 R >>");
+        file.object(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /Resources " + QByteArray::number(resources) + " 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + "] /Contents " + QByteArray::number(stream) + " 0 R >>");
         kids += QByteArray::number(pageObject) + " 0 R ";
         if (!file.flushSome())
             return WriteOutcome::Failed;
@@ -594,20 +593,15 @@ WriteOutcome DirectWriter::write(QIODevice& out)
         const QByteArray font = subset.fontFile();
         file.stream(fontFile, " /Length1 " + QByteArray::number(font.size()), font);
         file.stream(toUnicode, {}, subset.toUnicode());
-        file.object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + ' ' + subset.descriptorFields()
-                                    + " /FontFile2 " + QByteArray::number(fontFile) + " 0 R >>");
-        file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
-                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                             + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(cidToGid) + " 0 R /W " + subset.widths() + " >>");
-        file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
-                               + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+        file.object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + ' ' + subset.descriptorFields() + " /FontFile2 " + QByteArray::number(fontFile) + " 0 R >>");
+        file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(cidToGid) + " 0 R /W " + subset.widths() + " >>");
+        file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
         fonts += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(type0) + " 0 R ";
     }
     file.object(resources, "<< /Font << " + fonts + ">> >>");
     file.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(m_report.pages.size())) + " >>");
     file.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
-    file.object(info, "<< /Title " + textString(m_report.title) + " /CreationDate (D:"
-                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
+    file.object(info, "<< /Title " + textString(m_report.title) + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
     return file.finish(catalog, info) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 

@@ -30,7 +30,7 @@ using namespace prep;
 
 struct CompiledObject {
     TextTemplate text;
-    QString error;        // the text could not be compiled
+    QString error; // the text could not be compiled
     int style = 0;
     bool isText = false;
     bool printsValue = false; // a text, a barcode's data, a check box's state
@@ -46,7 +46,7 @@ struct CompiledObject {
     bool highlightHides = false;
 };
 
-struct Cancelled {};
+struct Cancelled { };
 
 bool scriptIsEmpty(const QString& script)
 {
@@ -61,13 +61,7 @@ bool scriptIsEmpty(const QString& script)
 class Preparer : public EvalScope, private PageContent {
 public:
     Preparer(const Report& report, const PrepareOptions& options, PreparedReport& out)
-        : m_report(report)
-        , m_options(options)
-        , m_out(out)
-        , m_cursors(options.data)
-        , m_tree(report, m_cursors, [this](const QString& text) { warn(text); })
-        , m_aggregates([this](const QString& where, const std::exception& e) { handleError(where, e); })
-        , m_pages(report, out, options.userData, *this)
+        : m_report(report), m_options(options), m_out(out), m_cursors(options.data), m_tree(report, m_cursors, [this](const QString& text) { warn(text); }), m_aggregates([this](const QString& where, const std::exception& e) { handleError(where, e); }), m_pages(report, out, options.userData, *this)
     {
         m_start = options.startMoment.isValid() ? options.startMoment : QDateTime::currentDateTime();
         m_start = m_start.addMSecs(-m_start.time().msec());
@@ -254,9 +248,9 @@ private:
             if (!o.displayFormat.format.isEmpty() && !kind.isEmpty() && kind != QLatin1String("fktext")) {
                 c.hasFormat = true;
                 c.formatKind = kind == QLatin1String("fknumeric") ? FormatKind::Numeric
-                    : kind == QLatin1String("fkdatetime")        ? FormatKind::DateTime
-                    : kind == QLatin1String("fkboolean")         ? FormatKind::Boolean
-                                                                 : FormatKind::Text;
+                    : kind == QLatin1String("fkdatetime")         ? FormatKind::DateTime
+                    : kind == QLatin1String("fkboolean")          ? FormatKind::Boolean
+                                                                  : FormatKind::Text;
                 c.formatStr = o.displayFormat.format;
                 if (const RawProperty* d = o.extras.find(QStringLiteral("DisplayFormat.DecimalSeparator")); d && !d->text.isEmpty())
                     c.decimalSeparator = d->text[0];
@@ -626,7 +620,9 @@ private:
         try {
             return g.expression->evaluate(*this).toText();
         } catch (const std::exception& e) {
-            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name
+                                                                                                                                : QString()),
+                        e);
             return {};
         }
     }
@@ -710,7 +706,10 @@ private:
                 return;
             if (keepHeader)
                 m_pages.beginKeep();
-            for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
+            for (const Band* h : n.headers) {
+                m_aggregates.resetOwnedBy(h);
+                emitBand(*h);
+            }
             for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
             m_active.push_back(&n);
             for (int i = 1; i <= times; ++i) {
@@ -728,7 +727,10 @@ private:
             return;
         if (keepHeader)
             m_pages.beginKeep();
-        for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
+        for (const Band* h : n.headers) {
+            m_aggregates.resetOwnedBy(h);
+            emitBand(*h);
+        }
         for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
         for (GroupLevel& g : n.groups) g.current.clear();
         m_active.push_back(&n);
@@ -827,8 +829,8 @@ private:
     };
     std::vector<Sink> m_sinks;
     struct SubreportRun {
-        int rowsAfter;                       // rows printed when it ended
-        std::vector<PendingObject> objects;  // what it printed, in its band's coordinates
+        int rowsAfter;                      // rows printed when it ended
+        std::vector<PendingObject> objects; // what it printed, in its band's coordinates
     };
     std::unordered_map<const Object*, SubreportRun> m_subreportRuns;
 

@@ -19,8 +19,8 @@ namespace rpt {
 // What all placed copies of one template object share: kind, font, alignment, frame, fill,
 // picture, pen and shape. The template object's text and rectangle are not used from here.
 struct PlacedStyle {
-    Object object;  // the template object (its extras left out)
-    QImage picture; // decoded picture, for picture objects
+    Object object;   // the template object (its extras left out)
+    QImage picture;  // decoded picture, for picture objects
     double gapX = 2; // space between the rectangle and the text, in page units
     double gapY = 1;
 };
@@ -36,7 +36,7 @@ struct PlacedObject {
 };
 
 struct PreparedPage {
-    QSizeF size;      // paper size in 96-dpi pixels (orientation applied)
+    QSizeF size; // paper size in 96-dpi pixels (orientation applied)
     std::vector<PlacedObject> objects;
 };
 
@@ -46,8 +46,8 @@ struct PreparedReport {
     ReportSettings settings;
     TemplateFormat format = TemplateFormat::Prt;
     QString title;
-    QDateTime preparedAt; // the moment the preparation started (StartDateTime)
-    QStringList warnings; // objects and bands left out, scripts not run
+    QDateTime preparedAt;         // the moment the preparation started (StartDateTime)
+    QStringList warnings;         // objects and bands left out, scripts not run
     std::vector<QImage> pictures; // pictures read from the data, kept apart: most objects have none
 
     const QImage& pictureOf(const PlacedObject& o) const

@@ -63,14 +63,62 @@ std::optional<qint64> truncatedInteger(double d)
     return qint64(d);
 }
 
-Value Value::boolean(bool b) { Value v; v.m_type = Type::Bool; v.m_int = b ? 1 : 0; return v; }
-Value Value::integer(qint64 i) { Value v; v.m_type = Type::Integer; v.m_int = i; return v; }
-Value Value::decimal(qint64 raw) { Value v; v.m_type = Type::Decimal; v.m_int = raw; return v; }
-Value Value::real(double d) { Value v; v.m_type = Type::Double; v.m_double = d; return v; }
-Value Value::text(QString s) { Value v; v.m_type = Type::Text; v.m_text = std::move(s); return v; }
-Value Value::dateTime(const QDateTime& dt) { Value v; v.m_type = Type::DateTime; v.m_dateTime = dt; return v; }
-Value Value::date(const QDate& d) { Value v; v.m_type = Type::Date; v.m_dateTime = QDateTime(d, QTime(0, 0)); return v; }
-Value Value::time(const QTime& t) { Value v; v.m_type = Type::Time; v.m_dateTime = QDateTime(ZeroDate, t); return v; }
+Value Value::boolean(bool b)
+{
+    Value v;
+    v.m_type = Type::Bool;
+    v.m_int = b ? 1 : 0;
+    return v;
+}
+Value Value::integer(qint64 i)
+{
+    Value v;
+    v.m_type = Type::Integer;
+    v.m_int = i;
+    return v;
+}
+Value Value::decimal(qint64 raw)
+{
+    Value v;
+    v.m_type = Type::Decimal;
+    v.m_int = raw;
+    return v;
+}
+Value Value::real(double d)
+{
+    Value v;
+    v.m_type = Type::Double;
+    v.m_double = d;
+    return v;
+}
+Value Value::text(QString s)
+{
+    Value v;
+    v.m_type = Type::Text;
+    v.m_text = std::move(s);
+    return v;
+}
+Value Value::dateTime(const QDateTime& dt)
+{
+    Value v;
+    v.m_type = Type::DateTime;
+    v.m_dateTime = dt;
+    return v;
+}
+Value Value::date(const QDate& d)
+{
+    Value v;
+    v.m_type = Type::Date;
+    v.m_dateTime = QDateTime(d, QTime(0, 0));
+    return v;
+}
+Value Value::time(const QTime& t)
+{
+    Value v;
+    v.m_type = Type::Time;
+    v.m_dateTime = QDateTime(ZeroDate, t);
+    return v;
+}
 
 Value Value::fromVariant(const QVariant& v)
 {

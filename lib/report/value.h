@@ -13,7 +13,15 @@ namespace rpt {
 // ten-thousandths, so that totals of money columns do not pick up binary rounding.
 class Value {
 public:
-    enum class Type { Null, Bool, Integer, Decimal, Double, Text, DateTime, Date, Time };
+    enum class Type { Null,
+                      Bool,
+                      Integer,
+                      Decimal,
+                      Double,
+                      Text,
+                      DateTime,
+                      Date,
+                      Time };
 
     Value() = default;
     static Value null() { return {}; }

@@ -105,11 +105,11 @@ private slots:
         PreviewWindow w(threePages(false));
         QVERIFY(w.findText(u"b-15"_s));
         QCOMPARE(w.currentPage(), 1);
-        QVERIFY(w.findText(u"Pagina"_s));   // a new text starts from the shown page
+        QVERIFY(w.findText(u"Pagina"_s)); // a new text starts from the shown page
         QCOMPARE(w.currentPage(), 1);
-        QVERIFY(w.findText(u"Pagina"_s));   // the next hit is on the next page
+        QVERIFY(w.findText(u"Pagina"_s)); // the next hit is on the next page
         QCOMPARE(w.currentPage(), 2);
-        QVERIFY(w.findText(u"Pagina"_s));   // and it wraps to the first
+        QVERIFY(w.findText(u"Pagina"_s)); // and it wraps to the first
         QCOMPARE(w.currentPage(), 0);
         QVERIFY(!w.findText(u"nimic"_s));
     }
@@ -227,8 +227,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect available = w.screen()->availableGeometry();
         QVERIFY2(available.contains(w.frameGeometry()),
-                 qPrintable(QString(u"%1x%2 in %3x%4"_s).arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
-                                .arg(available.width()).arg(available.height())));
+                 qPrintable(QString(u"%1x%2 in %3x%4"_s).arg(w.frameGeometry().width()).arg(w.frameGeometry().height()).arg(available.width()).arg(available.height())));
     }
 
     // The export proposes the report's name and the day it was prepared, and says where it wrote.

@@ -22,7 +22,7 @@ ReportFixture::ReportFixture(const std::function<void(TestDatabase&)>& extraRows
 
 ReportFixture::~ReportFixture()
 {
-    window.reset();   // the runner and its previews go with the window, before the data
+    window.reset(); // the runner and its previews go with the window, before the data
     module.reset();
 }
 

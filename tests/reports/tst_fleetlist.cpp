@@ -20,14 +20,13 @@ void manyCars(TestDatabase& db)
                     .arg(i * 3));
 }
 
-const char* const NoOperatorTemplate =
-    "object TprReport\n"
-    "  object prPage1: TprPage\n"
-    "    object prHTitleBand1: TprHTitleBand\n"
-    "      Height = 40\n"
-    "    end\n"
-    "  end\n"
-    "end\n";
+const char* const NoOperatorTemplate = "object TprReport\n"
+                                       "  object prPage1: TprPage\n"
+                                       "    object prHTitleBand1: TprHTitleBand\n"
+                                       "      Height = 40\n"
+                                       "    end\n"
+                                       "  end\n"
+                                       "end\n";
 
 } // namespace
 
@@ -128,7 +127,8 @@ private slots:
             QVERIFY(f.runner->prReport1.preview());
             QVERIFY(!f.runner->prReport2.report().settings.canUserEdit);
             const QStringList texts = pageTexts(f.runner->prReport2.prepared(), 0);
-            const QString number = car == fleet::Focus ? u"B-34-XYZ"_s : car == fleet::Logan ? u"CJ-12-ABC"_s : u"B-120-OCT"_s;
+            const QString number = car == fleet::Focus ? u"B-34-XYZ"_s : car == fleet::Logan ? u"CJ-12-ABC"_s
+                                                                                             : u"B-120-OCT"_s;
             QVERIFY(texts.contains(number));
         }
         QCOMPARE(f.window->findChildren<rpt::PreviewWindow*>().size(), 2);
