@@ -299,9 +299,11 @@ double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>&
             const QRectF r = pending[i].rect;
             if (placed[i] || r.top() >= cut)
                 continue;
-            // On a page after the first, what begins at the page's top stays there even when
-            // the page is too short for it: it would not fit any better further on.
-            const bool here = r.bottom() <= cut + 0.01 || r.height() > pageRoom || (!firstPart && r.top() <= offset + 0.01);
+            // What begins at the top of a page that holds no other body (a page the band went
+            // on to, or one it began) stays there even when the page is too short for it: it
+            // would not fit any better further on.
+            const bool atTop = (!firstPart || !m_pageHasBody) && r.top() <= offset + 0.01;
+            const bool here = r.bottom() <= cut + 0.01 || r.height() > pageRoom || atTop;
             if (here) {
                 part.push_back(std::move(pending[i]));
                 part.back().rect.translate(0, -offset);
