@@ -1550,6 +1550,10 @@
         <source>Saved to %1</source>
         <translation>Salvat in %1</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Inchide</translation>
+    </message>
 </context>
 <context>
     <name>rpt::ProgressWindow</name>

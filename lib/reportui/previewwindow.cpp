@@ -66,7 +66,9 @@ void PreviewWindow::buildToolBar()
         return a;
     };
     action(QStringLiteral("actFirst"), QStringLiteral("|<"), [this] { firstPage(); })->setToolTip(tr("First page"));
-    action(QStringLiteral("actPrior"), QStringLiteral("<"), [this] { priorPage(); })->setToolTip(tr("Previous page"));
+    QAction* prior = action(QStringLiteral("actPrior"), QStringLiteral("<"), [this] { priorPage(); });
+    prior->setToolTip(tr("Previous page"));
+    prior->setShortcut(QKeySequence::MoveToPreviousPage);
     bar->addWidget(new QLabel(tr(" Page "), bar));
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("pageNumber"));
@@ -76,7 +78,9 @@ void PreviewWindow::buildToolBar()
     m_pageCountLabel = new QLabel(tr(" of %1 ").arg(pageCount()), bar);
     m_pageCountLabel->setObjectName(QStringLiteral("pageCount"));
     bar->addWidget(m_pageCountLabel);
-    action(QStringLiteral("actNext"), QStringLiteral(">"), [this] { nextPage(); })->setToolTip(tr("Next page"));
+    QAction* next = action(QStringLiteral("actNext"), QStringLiteral(">"), [this] { nextPage(); });
+    next->setToolTip(tr("Next page"));
+    next->setShortcut(QKeySequence::MoveToNextPage);
     action(QStringLiteral("actLast"), QStringLiteral(">|"), [this] { lastPage(); })->setToolTip(tr("Last page"));
     bar->addSeparator();
 
@@ -104,12 +108,20 @@ void PreviewWindow::buildToolBar()
     action(QStringLiteral("actFind"), tr("Find"), [this] { findText(m_findEdit->text()); });
     bar->addSeparator();
 
-    action(QStringLiteral("actPrint"), tr("Print"), [this] { print(); });
+    action(QStringLiteral("actPrint"), tr("Print"), [this] { print(); })->setShortcut(QKeySequence::Print);
     action(QStringLiteral("actExportPdf"), tr("Export PDF"), [this] { exportPdf(); });
     action(QStringLiteral("actExportPng"), tr("Export PNG"), [this] { exportPng(); });
     m_editAction = action(QStringLiteral("actEdit"), tr("Edit"), [this] { setEditing(m_editAction->isChecked()); });
     m_editAction->setCheckable(true);
     m_editAction->setVisible(m_report.settings.canUserEdit);
+    bar->addSeparator();
+    // The keyboard reaches everything: Escape closes (a modal preview too), Page Up / Page Down
+    // turn the pages, Ctrl+F goes to the search box.
+    action(QStringLiteral("actClose"), tr("Close"), [this] { close(); })->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+    auto* focusFind = new QAction(this);
+    focusFind->setShortcut(QKeySequence::Find);
+    connect(focusFind, &QAction::triggered, m_findEdit, [this] { m_findEdit->setFocus(Qt::ShortcutFocusReason); });
+    addAction(focusFind);
 }
 
 void PreviewWindow::setCurrentPage(int index)

@@ -7,6 +7,9 @@
 #include "report/units.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QProcess>
@@ -98,6 +101,25 @@ private slots:
         QVERIFY(std::abs(wide.width() / double(wide.height()) - page.width() / page.height()) < 0.05);
         w.setZoom(PreviewWindow::ZoomMode::Percent, 200);
         QCOMPARE(w.zoomFactor(), 2.0 * w.logicalDpiX() / 96.0);
+    }
+
+    // Without a mouse: Page Down / Page Up turn the pages, Ctrl+F goes to the search box and
+    // Escape closes the window.
+    void keyboardReachesEverything()
+    {
+        auto* w = new PreviewWindow(threePages(false));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<PreviewWindow> alive(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_PageDown);
+        QCOMPARE(w->currentPage(), 1);
+        QTest::keyClick(w, Qt::Key_PageUp);
+        QCOMPARE(w->currentPage(), 0);
+        QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit*>(u"findText"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
     }
 
     void findGoesFromHitToHitAcrossPages()
