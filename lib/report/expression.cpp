@@ -18,13 +18,22 @@ namespace rpt {
 // Syntax tree
 
 struct ExprNode {
-    enum class Kind { Literal, Name, DataSetMethod, Call, Aggregate, Unary, Binary };
-    enum class Binding { Unbound, Field, Variable, System };
+    enum class Kind { Literal,
+                      Name,
+                      DataSetMethod,
+                      Call,
+                      Aggregate,
+                      Unary,
+                      Binary };
+    enum class Binding { Unbound,
+                         Field,
+                         Variable,
+                         System };
 
     Kind kind = Kind::Literal;
     Value literal;
-    QStringList parts;       // Name: the dotted parts; DataSetMethod: dataset parts
-    QString op;              // Unary/Binary operator, Call/DataSetMethod function name (lower case)
+    QStringList parts; // Name: the dotted parts; DataSetMethod: dataset parts
+    QString op;        // Unary/Binary operator, Call/DataSetMethod function name (lower case)
     std::vector<std::unique_ptr<ExprNode>> args;
     AggregateCall aggregate; // Aggregate
     int height = 1;          // levels of the tree below and including this node
@@ -45,7 +54,12 @@ using NodePtr = std::unique_ptr<ExprNode>;
 constexpr int MaxLevels = 256;
 
 struct Token {
-    enum class Type { End, Number, String, Quoted, Ident, Op };
+    enum class Type { End,
+                      Number,
+                      String,
+                      Quoted,
+                      Ident,
+                      Op };
     Type type = Type::End;
     QString text;
     int pos = 0;
@@ -699,10 +713,22 @@ Value evalCall(const ExprNode* n, EvalScope& scope)
         needArgs(n, 2, name);
         return Value::text(formatDateTime(arg(0).toText(), arg(1).toDateTime()));
     }
-    if (f == QLatin1String("uppercase")) { needArgs(n, 1, name); return Value::text(arg(0).toText().toUpper()); }
-    if (f == QLatin1String("lowercase")) { needArgs(n, 1, name); return Value::text(arg(0).toText().toLower()); }
-    if (f == QLatin1String("trim")) { needArgs(n, 1, name); return Value::text(arg(0).toText().trimmed()); }
-    if (f == QLatin1String("length")) { needArgs(n, 1, name); return Value::integer(arg(0).toText().size()); }
+    if (f == QLatin1String("uppercase")) {
+        needArgs(n, 1, name);
+        return Value::text(arg(0).toText().toUpper());
+    }
+    if (f == QLatin1String("lowercase")) {
+        needArgs(n, 1, name);
+        return Value::text(arg(0).toText().toLower());
+    }
+    if (f == QLatin1String("trim")) {
+        needArgs(n, 1, name);
+        return Value::text(arg(0).toText().trimmed());
+    }
+    if (f == QLatin1String("length")) {
+        needArgs(n, 1, name);
+        return Value::integer(arg(0).toText().size());
+    }
     if (f == QLatin1String("copy")) {
         needArgs(n, 3, name);
         const QString s = arg(0).toText();
@@ -958,32 +984,42 @@ QString TextTemplate::evaluate(EvalScope& scope) const
     return evaluate(scope, {});
 }
 
+namespace {
+
+Value evaluateSegment(const TextTemplate::Segment& s, EvalScope& scope)
+{
+    try {
+        return s.expression->evaluate(scope);
+    } catch (const ExpressionError& e) {
+        // Name the bracketed part that failed, so that a long text's fault can be found.
+        if (e.message().contains(s.expression->source()))
+            throw;
+        throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
+    }
+}
+
+QString segmentText(const TextTemplate::Segment& s, const Value& v, const std::function<QString(const Value&)>& format)
+{
+    if (s.hasMask)
+        return applyMask(s.mask, v);
+    if (s.hasFormat)
+        return applyDisplayFormat(s.formatKind, s.format, s.decimalSeparator, v);
+    return format ? format(v) : v.toText();
+}
+
+} // namespace
+
 QString TextTemplate::evaluate(EvalScope& scope, const std::function<QString(const Value&)>& format) const
 {
-    if (m_segments.size() == 1 && !m_segments.front().expression)
-        return m_segments.front().literal;
-    QString out;
-    for (const Segment& s : m_segments) {
-        if (!s.expression) {
-            out += s.literal;
-            continue;
-        }
-        Value v;
-        try {
-            v = s.expression->evaluate(scope);
-        } catch (const ExpressionError& e) {
-            // Name the bracketed part that failed, so that a long text's fault can be found.
-            if (e.message().contains(s.expression->source()))
-                throw;
-            throw ExpressionError(QStringLiteral("%1 in [%2]").arg(e.message(), s.expression->source()));
-        }
-        if (s.hasMask)
-            out += applyMask(s.mask, v);
-        else if (s.hasFormat)
-            out += applyDisplayFormat(s.formatKind, s.format, s.decimalSeparator, v);
-        else
-            out += format ? format(v) : v.toText();
+    if (m_segments.size() == 1) {
+        const Segment& s = m_segments.front();
+        if (!s.expression)
+            return s.literal;
+        return segmentText(s, evaluateSegment(s, scope), format);
     }
+    QString out;
+    for (const Segment& s : m_segments)
+        out += s.expression ? segmentText(s, evaluateSegment(s, scope), format) : s.literal;
     return out;
 }
 

@@ -58,10 +58,9 @@ void Paginator::place(const Band& band, std::vector<PendingObject>& pending, dou
         PlacedObject placed;
         placed.rect = p.rect.translated(left, top);
         placed.text = std::move(p.text);
-        placed.name = p.object->name;
         placed.style = p.style;
-        if (!p.picture.isNull()) {
-            m_out.pictures.push_back(std::move(p.picture));
+        if (p.picture && !p.picture->isNull()) {
+            m_out.pictures.push_back(std::move(*p.picture));
             placed.picture = int(m_out.pictures.size() - 1);
         }
         if (m_finalPass && m_userData)
@@ -283,7 +282,10 @@ void Paginator::printBand(const Band& band, bool body)
                 childHeight = m_content.layoutBand(*child, childPending);
         }
     }
-    place(band, pending, m_y);
+    if (!inColumns && !fitsHere(h))
+        h = placeAcrossPages(band, pending, h, body);
+    else
+        place(band, pending, m_y);
     if (inColumns && childHeight > 0)
         place(*child, childPending, m_y + h, m_columns.index * columnStep(band) + band.left - child->left);
     if (owner)
@@ -308,6 +310,65 @@ void Paginator::printBand(const Band& band, bool body)
         printBand(*child, body);
     if (keepChild)
         endKeep();
+}
+
+// A band taller than the room left on the page continues on the next pages (or page columns):
+// the objects that fit go on this page, and the band goes on from the first object that would
+// cross the page's edge, below the next page's headers. Objects are not cut, except one taller
+// than a whole page, which stays where it begins. Answers the height the band takes on the page
+// it ends on.
+double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body)
+{
+    const double pageRoom = bottomLimit() - m_layout->page->margins.top;
+    // A block kept together that holds such a band cannot be kept on one page.
+    m_keep.movable = false;
+    std::vector<bool> placed(pending.size(), false);
+    std::vector<PendingObject> part;
+    double offset = 0; // where in the band this page's part begins
+    bool firstPart = true;
+    while (!fitsHere(height - offset)) {
+        const double room = bottomLimit() - m_y;
+        if (room < 1)
+            break;
+        const double cut = offset + room;
+        double next = cut;
+        part.clear();
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const QRectF r = pending[i].rect;
+            if (placed[i] || r.top() >= cut)
+                continue;
+            // What begins at the top of a page that holds no other body (a page the band went
+            // on to, or one it began) stays there even when the page is too short for it: it
+            // would not fit any better further on.
+            const bool atTop = (!firstPart || !m_pageHasBody) && r.top() <= offset + 0.01;
+            const bool here = r.bottom() <= cut + 0.01 || r.height() > pageRoom || atTop;
+            if (here) {
+                part.push_back(std::move(pending[i]));
+                part.back().rect.translate(0, -offset);
+                placed[i] = true;
+            } else {
+                next = std::min(next, r.top());
+            }
+        }
+        place(band, part, m_y);
+        if (body && !part.empty())
+            m_pageHasBody = true;
+        offset = next;
+        firstPart = false;
+        m_y = bottomLimit();
+        if (inPageColumns(band) && std::size_t(m_pageColumn) + 1 < m_pageColumnX.size())
+            nextPageColumn();
+        else
+            newPage();
+    }
+    part.clear();
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (!placed[i]) {
+            part.push_back(std::move(pending[i]));
+            part.back().rect.translate(0, -offset);
+        }
+    place(band, part, m_y);
+    return height - offset;
 }
 
 void Paginator::finishPage()

@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace rpt::prep {
@@ -24,7 +25,7 @@ struct PendingObject {
     int style;
     QRectF rect;
     QString text;
-    QImage picture;
+    std::optional<QImage> picture; // read from the data; most objects have none
 };
 
 // What the paginator asks of the preparation it serves.
@@ -79,6 +80,9 @@ public:
     void markRow(const Band& band);
     bool keepFromRow(const Band& band);
 
+    // Whether a band of this height fits below what the page holds so far.
+    bool fitsHere(double height) const { return m_y + height <= bottomLimit() + 0.01; }
+
     const PageLayout* layout() const { return m_layout; }
     int pageNo() const { return m_pageNo; }
     int pageInSection() const { return m_pageInSection; }
@@ -87,6 +91,7 @@ private:
     void finishPage();
     bool keepMovable() const;
     void place(const Band& band, std::vector<PendingObject>& pending, double top, double dx = 0);
+    double placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body);
     void placePageBackground(bool onTop);
     bool inPageColumns(const Band& band) const;
     double pageColumnOffset(int column) const;

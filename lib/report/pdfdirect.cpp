@@ -6,6 +6,7 @@
 #include "report/simpleline.h"
 #include "report/units.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QPageSize>
 
@@ -119,7 +120,8 @@ void mergeSegments(std::vector<Segment>& segments)
             std::swap(s.y1, s.y2);
         }
     // Horizontal lines by their height, vertical ones by their place across, the others apart.
-    auto kind = [](const Segment& s) { return s.y1 == s.y2 ? 0 : s.x1 == s.x2 ? 1 : 2; };
+    auto kind = [](const Segment& s) { return s.y1 == s.y2 ? 0 : s.x1 == s.x2 ? 1
+                                                                              : 2; };
     std::sort(segments.begin(), segments.end(), [&kind](const Segment& a, const Segment& b) {
         const int ka = kind(a), kb = kind(b);
         if (ka != kb)
@@ -154,10 +156,11 @@ bool strokable(const QPen& pen, bool* none)
     return *none || (pen.style() == Qt::SolidLine && opaque(pen.color()));
 }
 
-// The PDF objects of one document, numbered as they are added; offsets for the cross-reference.
+// The PDF objects of one document, numbered as they are added, written out to the device in
+// pieces as the document grows; offsets for the cross-reference.
 class PdfFile {
 public:
-    PdfFile() { m_data = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
+    explicit PdfFile(QIODevice& out) : m_out(out) { m_data = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
     int reserve()
     {
         m_offsets.push_back(-1);
@@ -179,25 +182,40 @@ public:
         m_data += packed;
         m_data += "\nendstream\nendobj\n";
     }
-    QByteArray finish(int catalog, int info)
+    // Hands what has gathered to the device once it is worth a write; false when a write fell short.
+    bool flushSome() { return m_data.size() < FlushSize || flush(); }
+    bool finish(int catalog, int info)
     {
-        const qsizetype xref = m_data.size();
+        const qsizetype xref = position();
         m_data += "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + "\n0000000000 65535 f \n";
         for (const qsizetype offset : m_offsets)
             m_data += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         m_data += "trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + " /Root "
             + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n"
             + QByteArray::number(xref) + "\n%%EOF\n";
-        return std::move(m_data);
+        return flush();
     }
 
 private:
+    static constexpr qsizetype FlushSize = 256 * 1024;
+
+    qsizetype position() const { return m_written + m_data.size(); }
     void begin(int number)
     {
-        m_offsets[std::size_t(number - 1)] = m_data.size();
+        m_offsets[std::size_t(number - 1)] = position();
         m_data += QByteArray::number(number) + " 0 obj\n";
     }
+    bool flush()
+    {
+        if (m_out.write(m_data) != m_data.size())
+            return false;
+        m_written += m_data.size();
+        m_data.clear();
+        return true;
+    }
+    QIODevice& m_out;
     QByteArray m_data;
+    qsizetype m_written = 0;
     std::vector<qsizetype> m_offsets;
 };
 
@@ -219,10 +237,10 @@ struct StyleInfo {
     bool ready = false;
     bool drawable = false;
     QRawFont raw;
-    int face = -1;                          // index into faces; -1: no text drawn
-    double size = 0;                        // type size in points
+    int face = -1;   // index into faces; -1: no text drawn
+    double size = 0; // type size in points
     std::array<int, 4> framePens{-1, -1, -1, -1};
-    QByteArray text;                        // the page's text lines of this style
+    QByteArray text; // the page's text lines of this style
 };
 
 struct Stroke {
@@ -232,8 +250,8 @@ struct Stroke {
 
 class DirectWriter {
 public:
-    explicit DirectWriter(const PreparedReport& report) : m_report(report), m_styles(report.styles.size()) {}
-    std::optional<QByteArray> write();
+    explicit DirectWriter(const PreparedReport& report) : m_report(report), m_styles(report.styles.size()) { }
+    WriteOutcome write(QIODevice& out);
 
 private:
     void prepareStyle(StyleInfo& info, const Object& o);
@@ -408,8 +426,7 @@ bool DirectWriter::text(StyleInfo& info, const Object& o, const QRectF& r, const
     if (cut) {
         flushFills(content);
         content += "q\n";
-        appendNumbers(content, {r.left() * pointsPerPixel, height - r.bottom() * pointsPerPixel, r.width() * pointsPerPixel,
-                                r.height() * pointsPerPixel}, "re W n");
+        appendNumbers(content, {r.left() * pointsPerPixel, height - r.bottom() * pointsPerPixel, r.width() * pointsPerPixel, r.height() * pointsPerPixel}, "re W n");
         textObject(content, info, o.font.color, clipped);
         content += "Q\n";
     }
@@ -447,8 +464,7 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
                 if (!text(info, o, inner, placed.text, height, content))
                     return false;
             }
-            const QPointF corners[4] = {{pdfRect.left(), pdfRect.bottom()}, {pdfRect.right(), pdfRect.bottom()},
-                                        {pdfRect.right(), pdfRect.top()}, {pdfRect.left(), pdfRect.top()}};
+            const QPointF corners[4] = {{pdfRect.left(), pdfRect.bottom()}, {pdfRect.right(), pdfRect.bottom()}, {pdfRect.right(), pdfRect.top()}, {pdfRect.left(), pdfRect.top()}};
             // left, top, right, bottom, as the renderer lists them (y grows upwards here)
             const int ends[4][2] = {{0, 3}, {0, 1}, {1, 2}, {3, 2}};
             for (int side = 0; side < 4; ++side) {
@@ -503,7 +519,8 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
                 appendColor(content, o.fill, "rg");
             if (filled || !none)
                 appendNumbers(content, {pdfRect.left(), pdfRect.top(), pdfRect.width(), pdfRect.height()},
-                              filled && !none ? "re B" : filled ? "re f" : "re S");
+                              filled && !none ? "re B" : filled ? "re f"
+                                                                : "re S");
             m_fillColor = filled ? o.fill : m_fillColor;
             break;
         }
@@ -546,24 +563,25 @@ bool DirectWriter::page(const PreparedPage& page, double height, QByteArray& con
     return true;
 }
 
-std::optional<QByteArray> DirectWriter::write()
+WriteOutcome DirectWriter::write(QIODevice& out)
 {
-    PdfFile file;
+    PdfFile file(out);
     const int catalog = file.reserve(), pages = file.reserve(), resources = file.reserve(), info = file.reserve();
     QByteArray kids;
     QByteArray content;
     for (const PreparedPage& p : m_report.pages) {
         const QSizeF size = QPageSize(QSizeF(units::pxToMm(p.size.width()), units::pxToMm(p.size.height())),
-                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch).sizePoints();
+                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
+                                .sizePoints();
         content.clear();
         if (!page(p, size.height(), content))
-            return std::nullopt;
+            return WriteOutcome::GaveUp;
         const int stream = file.reserve(), pageObject = file.reserve();
         file.stream(stream, {}, content);
-        file.object(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /Resources "
-                                    + QByteArray::number(resources) + " 0 R /MediaBox [0 0 " + QByteArray::number(size.width())
-                                    + ' ' + QByteArray::number(size.height()) + "] /Contents " + QByteArray::number(stream) + " 0 R >>");
+        file.object(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /Resources " + QByteArray::number(resources) + " 0 R /MediaBox [0 0 " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + "] /Contents " + QByteArray::number(stream) + " 0 R >>");
         kids += QByteArray::number(pageObject) + " 0 R ";
+        if (!file.flushSome())
+            return WriteOutcome::Failed;
     }
     QByteArray fonts;
     for (std::size_t i = 0; i < m_faces.size(); ++i) {
@@ -575,30 +593,34 @@ std::optional<QByteArray> DirectWriter::write()
         const QByteArray font = subset.fontFile();
         file.stream(fontFile, " /Length1 " + QByteArray::number(font.size()), font);
         file.stream(toUnicode, {}, subset.toUnicode());
-        file.object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + ' ' + subset.descriptorFields()
-                                    + " /FontFile2 " + QByteArray::number(fontFile) + " 0 R >>");
-        file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
-                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                             + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(cidToGid) + " 0 R /W " + subset.widths() + " >>");
-        file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
-                               + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+        file.object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + ' ' + subset.descriptorFields() + " /FontFile2 " + QByteArray::number(fontFile) + " 0 R >>");
+        file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(cidToGid) + " 0 R /W " + subset.widths() + " >>");
+        file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
         fonts += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(type0) + " 0 R ";
     }
     file.object(resources, "<< /Font << " + fonts + ">> >>");
     file.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(m_report.pages.size())) + " >>");
     file.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
-    file.object(info, "<< /Title " + textString(m_report.title) + " /CreationDate (D:"
-                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
-    return file.finish(catalog, info);
+    file.object(info, "<< /Title " + textString(m_report.title) + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
+    return file.finish(catalog, info) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 } // namespace
 
-std::optional<QByteArray> directPdf(const PreparedReport& report)
+WriteOutcome writeDirectPdf(const PreparedReport& report, QIODevice& out)
 {
     if (report.pages.empty())
+        return WriteOutcome::GaveUp;
+    return DirectWriter(report).write(out);
+}
+
+std::optional<QByteArray> directPdf(const PreparedReport& report)
+{
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (writeDirectPdf(report, document) != WriteOutcome::Written)
         return std::nullopt;
-    return DirectWriter(report).write();
+    return document.data();
 }
 
 } // namespace rpt

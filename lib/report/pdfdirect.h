@@ -6,6 +6,7 @@
 // It draws what the renderer draws for those objects, at the same places.
 
 #include "report/prepared.h"
+#include "report/safewrite.h"
 
 #include <QByteArray>
 
@@ -18,5 +19,10 @@ namespace rpt {
 // than rectangles and lines, see-through colours, dashed lines); such reports go through the
 // painter.
 std::optional<QByteArray> directPdf(const PreparedReport& report);
+
+// The same document written into `out` page by page, without holding it whole: GaveUp (after
+// writing part of it) when a page holds an object this writer does not draw, Failed when a write
+// fell short.
+WriteOutcome writeDirectPdf(const PreparedReport& report, QIODevice& out);
 
 } // namespace rpt

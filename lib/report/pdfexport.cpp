@@ -25,34 +25,17 @@ QPageSize pageSizeOf(const PreparedPage& page)
                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
-} // namespace
-
-bool exportPdf(const PreparedReport& report, const QString& path, QString* error, PdfWriting how)
+// Every page through the painter into `out`.
+WriteOutcome paintPdf(const PreparedReport& report, QIODevice& out)
 {
-    if (report.pages.empty()) {
-        if (error)
-            *error = QCoreApplication::translate("rpt::PdfExport", "The report has no pages");
-        return false;
-    }
-    // The document is made in memory and written in one checked step, so a file that cannot be
-    // written is an error and the file that was there stays as it was. Pages of framed single
-    // lines are written directly, many times faster; anything else goes through the painter.
-    if (how == PdfWriting::Quickest)
-        if (const std::optional<QByteArray> direct = directPdf(report))
-            return writeFileSafely(path, *direct, error);
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&document);
+    QPdfWriter writer(&out);
     writer.setResolution(600);
     writer.setTitle(report.title);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setPageSize(pageSizeOf(report.pages.front()));
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = QCoreApplication::translate("rpt::PdfExport", "Cannot write file %1").arg(path);
-        return false;
-    }
+    if (!painter.begin(&writer))
+        return WriteOutcome::Failed;
     ReportPainter pages(report);
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         const PreparedPage& page = report.pages[i];
@@ -66,12 +49,31 @@ bool exportPdf(const PreparedReport& report, const QString& path, QString* error
         pages.paintPage(painter, page);
         painter.restore();
     }
-    if (!painter.end()) {
+    return painter.end() ? WriteOutcome::Written : WriteOutcome::Failed;
+}
+
+} // namespace
+
+bool exportPdf(const PreparedReport& report, const QString& path, QString* error, PdfWriting how)
+{
+    if (report.pages.empty()) {
         if (error)
-            *error = QCoreApplication::translate("rpt::PdfExport", "Cannot write file %1").arg(path);
+            *error = QCoreApplication::translate("rpt::PdfExport", "The report has no pages");
         return false;
     }
-    return writeFileSafely(path, document.data(), error);
+    // The document is written through a temporary file renamed over the old one when every byte
+    // was written, so a file that cannot be written is an error and the file that was there stays
+    // as it was. Pages of framed single lines are written directly, many times faster; anything
+    // else goes through the painter.
+    if (how == PdfWriting::Quickest) {
+        const WriteOutcome direct = writeFileSafely(
+            path, [&report](QIODevice& out) { return writeDirectPdf(report, out); }, error);
+        if (direct != WriteOutcome::GaveUp)
+            return direct == WriteOutcome::Written;
+    }
+    const WriteOutcome painted = writeFileSafely(
+        path, [&report](QIODevice& out) { return paintPdf(report, out); }, error);
+    return painted == WriteOutcome::Written;
 }
 
 QStringList exportPng(const PreparedReport& report, const QString& path, int dpi, QString* error)

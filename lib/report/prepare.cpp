@@ -30,7 +30,7 @@ using namespace prep;
 
 struct CompiledObject {
     TextTemplate text;
-    QString error;        // the text could not be compiled
+    QString error; // the text could not be compiled
     int style = 0;
     bool isText = false;
     bool printsValue = false; // a text, a barcode's data, a check box's state
@@ -46,7 +46,7 @@ struct CompiledObject {
     bool highlightHides = false;
 };
 
-struct Cancelled {};
+struct Cancelled { };
 
 bool scriptIsEmpty(const QString& script)
 {
@@ -61,13 +61,7 @@ bool scriptIsEmpty(const QString& script)
 class Preparer : public EvalScope, private PageContent {
 public:
     Preparer(const Report& report, const PrepareOptions& options, PreparedReport& out)
-        : m_report(report)
-        , m_options(options)
-        , m_out(out)
-        , m_cursors(options.data)
-        , m_tree(report, m_cursors, [this](const QString& text) { warn(text); })
-        , m_aggregates([this](const QString& where, const std::exception& e) { handleError(where, e); })
-        , m_pages(report, out, options.userData, *this)
+        : m_report(report), m_options(options), m_out(out), m_cursors(options.data), m_tree(report, m_cursors, [this](const QString& text) { warn(text); }), m_aggregates([this](const QString& where, const std::exception& e) { handleError(where, e); }), m_pages(report, out, options.userData, *this)
     {
         m_start = options.startMoment.isValid() ? options.startMoment : QDateTime::currentDateTime();
         m_start = m_start.addMSecs(-m_start.time().msec());
@@ -254,9 +248,9 @@ private:
             if (!o.displayFormat.format.isEmpty() && !kind.isEmpty() && kind != QLatin1String("fktext")) {
                 c.hasFormat = true;
                 c.formatKind = kind == QLatin1String("fknumeric") ? FormatKind::Numeric
-                    : kind == QLatin1String("fkdatetime")        ? FormatKind::DateTime
-                    : kind == QLatin1String("fkboolean")         ? FormatKind::Boolean
-                                                                 : FormatKind::Text;
+                    : kind == QLatin1String("fkdatetime")         ? FormatKind::DateTime
+                    : kind == QLatin1String("fkboolean")          ? FormatKind::Boolean
+                                                                  : FormatKind::Text;
                 c.formatStr = o.displayFormat.format;
                 if (const RawProperty* d = o.extras.find(QStringLiteral("DisplayFormat.DecimalSeparator")); d && !d->text.isEmpty())
                     c.decimalSeparator = d->text[0];
@@ -406,11 +400,14 @@ private:
         pending.clear();
         double height = band.height;
         // The counting pass needs only heights; a band whose height cannot follow its texts
-        // is not evaluated there.
-        if (!m_pages.finalPass() && !mayGrow(band))
+        // is not evaluated there, unless it continues on the next page, where its objects
+        // decide where the page breaks.
+        if (!m_pages.finalPass() && !mayGrow(band) && m_pages.fitsHere(height))
             return height;
         bool grows = band.stretch != StretchMode::None;
-        for (const Object& o : band.objects) {
+        const std::vector<const CompiledObject*>& compiled = compiledObjects(band);
+        for (qsizetype i = 0; i < band.objects.size(); ++i) {
+            const Object& o = band.objects[i];
             if (!o.visible)
                 continue;
             if (isSubreport(o)) {
@@ -420,11 +417,11 @@ private:
             if (const std::vector<Object>* cells = tableCells(o)) {
                 for (const Object& cell : *cells)
                     if (cell.visible)
-                        layoutObject(cell, band, grows, pending);
+                        layoutObject(cell, compile(cell, band), grows, pending);
                 continue;
             }
             if (o.kind != ObjectKind::Unknown)
-                layoutObject(o, band, grows, pending);
+                layoutObject(o, *compiled[std::size_t(i)], grows, pending);
         }
         if (grows) {
             for (const PendingObject& p : pending)
@@ -437,9 +434,22 @@ private:
         return height;
     }
 
-    void layoutObject(const Object& o, const Band& band, bool& grows, std::vector<PendingObject>& pending)
+    // The compiled form of each of the band's objects, in their order, looked up once per band
+    // instead of once per object and row.
+    const std::vector<const CompiledObject*>& compiledObjects(const Band& band)
     {
-        const CompiledObject& c = compile(o, band);
+        auto it = m_bandObjects.find(&band);
+        if (it != m_bandObjects.end())
+            return it->second;
+        std::vector<const CompiledObject*> compiled;
+        compiled.reserve(std::size_t(band.objects.size()));
+        for (const Object& o : band.objects)
+            compiled.push_back(&compile(o, band));
+        return m_bandObjects.emplace(&band, std::move(compiled)).first->second;
+    }
+
+    void layoutObject(const Object& o, const CompiledObject& c, bool& grows, std::vector<PendingObject>& pending)
+    {
         PendingObject p{&o, c.style, o.rect, {}, {}};
         if (highlightOn(o, c)) {
             if (c.highlightHides)
@@ -448,7 +458,9 @@ private:
         }
         if (c.printsValue)
             p.text = objectText(o, c);
-        if (c.isText) {
+        const bool objectGrows = c.isText
+            && (o.canGrow || o.stretchMode == StretchMode::ActualHeight || (grows && o.stretchMode != StretchMode::None));
+        if (c.isText && (o.autoWidth || objectGrows)) {
             const QString shown = o.allowHtml && hasHtmlTags(p.text) ? parseHtmlText(p.text).plain : p.text;
             if (o.autoWidth && !shown.isEmpty()) {
                 const double w = measureText(o.font, shown, 0).width() + 2 * c.gaps.x;
@@ -461,8 +473,6 @@ private:
                         p.rect.setWidth(w);
                 }
             }
-            const bool objectGrows = o.canGrow || o.stretchMode == StretchMode::ActualHeight
-                || (grows && o.stretchMode != StretchMode::None);
             if (objectGrows && !shown.isEmpty()) {
                 const double wrap = o.wordWrap ? std::max(1.0, p.rect.width() - 2 * c.gaps.x) : 0;
                 const double need = measureText(o.font, shown, wrap).height() + 2 * c.gaps.y;
@@ -473,7 +483,7 @@ private:
         }
         if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
             p.picture = pictureFromData(o);
-        pending.push_back(p);
+        pending.push_back(std::move(p));
     }
 
     // --- tables and subreports --------------------------------------------------------------
@@ -607,7 +617,9 @@ private:
         try {
             return g.expression->evaluate(*this).toText();
         } catch (const std::exception& e) {
-            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name : QString()), e);
+            handleError(QCoreApplication::translate("rpt::Prepare", "Group band '%1'").arg(g.header ? g.header->name : g.footer ? g.footer->name
+                                                                                                                                : QString()),
+                        e);
             return {};
         }
     }
@@ -693,7 +705,10 @@ private:
                 return;
             if (keepHeader)
                 m_pages.beginKeep();
-            for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
+            for (const Band* h : n.headers) {
+                m_aggregates.resetOwnedBy(h);
+                emitBand(*h);
+            }
             for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
             m_active.push_back(&n);
             for (int i = 1; i <= times; ++i) {
@@ -714,7 +729,10 @@ private:
             return;
         if (keepHeader)
             m_pages.beginKeep();
-        for (const Band* h : n.headers) { m_aggregates.resetOwnedBy(h); emitBand(*h); }
+        for (const Band* h : n.headers) {
+            m_aggregates.resetOwnedBy(h);
+            emitBand(*h);
+        }
         for (const Band* f : n.footers) m_aggregates.resetOwnedBy(f);
         for (GroupLevel& g : n.groups) g.current.clear();
         m_active.push_back(&n);
@@ -807,7 +825,8 @@ private:
     Aggregates m_aggregates;
     Paginator m_pages;
 
-    std::unordered_map<const Object*, CompiledObject> m_compiled;
+    std::unordered_map<const Object*, CompiledObject> m_compiled; // nodes: their addresses stay
+    std::unordered_map<const Band*, std::vector<const CompiledObject*>> m_bandObjects;
     std::unordered_map<const Object*, const Band*> m_objectBand;
     QSet<QString> m_reported;
     std::unordered_map<const Band*, bool> m_bandGrows;
@@ -821,8 +840,8 @@ private:
     };
     std::vector<Sink> m_sinks;
     struct SubreportRun {
-        int rowsAfter;                       // rows printed when it ended
-        std::vector<PendingObject> objects;  // what it printed, in its band's coordinates
+        int rowsAfter;                      // rows printed when it ended
+        std::vector<PendingObject> objects; // what it printed, in its band's coordinates
     };
     std::unordered_map<const Object*, SubreportRun> m_subreportRuns;
 

@@ -63,14 +63,62 @@ std::optional<qint64> truncatedInteger(double d)
     return qint64(d);
 }
 
-Value Value::boolean(bool b) { Value v; v.m_type = Type::Bool; v.m_int = b ? 1 : 0; return v; }
-Value Value::integer(qint64 i) { Value v; v.m_type = Type::Integer; v.m_int = i; return v; }
-Value Value::decimal(qint64 raw) { Value v; v.m_type = Type::Decimal; v.m_int = raw; return v; }
-Value Value::real(double d) { Value v; v.m_type = Type::Double; v.m_double = d; return v; }
-Value Value::text(QString s) { Value v; v.m_type = Type::Text; v.m_text = std::move(s); return v; }
-Value Value::dateTime(const QDateTime& dt) { Value v; v.m_type = Type::DateTime; v.m_dateTime = dt; return v; }
-Value Value::date(const QDate& d) { Value v; v.m_type = Type::Date; v.m_dateTime = QDateTime(d, QTime(0, 0)); return v; }
-Value Value::time(const QTime& t) { Value v; v.m_type = Type::Time; v.m_dateTime = QDateTime(ZeroDate, t); return v; }
+Value Value::boolean(bool b)
+{
+    Value v;
+    v.m_type = Type::Bool;
+    v.m_int = b ? 1 : 0;
+    return v;
+}
+Value Value::integer(qint64 i)
+{
+    Value v;
+    v.m_type = Type::Integer;
+    v.m_int = i;
+    return v;
+}
+Value Value::decimal(qint64 raw)
+{
+    Value v;
+    v.m_type = Type::Decimal;
+    v.m_int = raw;
+    return v;
+}
+Value Value::real(double d)
+{
+    Value v;
+    v.m_type = Type::Double;
+    v.m_double = d;
+    return v;
+}
+Value Value::text(QString s)
+{
+    Value v;
+    v.m_type = Type::Text;
+    v.m_text = std::move(s);
+    return v;
+}
+Value Value::dateTime(const QDateTime& dt)
+{
+    Value v;
+    v.m_type = Type::DateTime;
+    v.m_dateTime = dt;
+    return v;
+}
+Value Value::date(const QDate& d)
+{
+    Value v;
+    v.m_type = Type::Date;
+    v.m_dateTime = QDateTime(d, QTime(0, 0));
+    return v;
+}
+Value Value::time(const QTime& t)
+{
+    Value v;
+    v.m_type = Type::Time;
+    v.m_dateTime = QDateTime(ZeroDate, t);
+    return v;
+}
 
 Value Value::fromVariant(const QVariant& v)
 {
@@ -78,22 +126,24 @@ Value Value::fromVariant(const QVariant& v)
         return {};
     switch (v.typeId()) {
     case QMetaType::Bool: return boolean(v.toBool());
-    case QMetaType::Int:
+    // The common types are read as they are held, without the conversion machinery: this runs
+    // for every field of every row printed.
+    case QMetaType::Int: return integer(*static_cast<const int*>(v.constData()));
+    case QMetaType::LongLong: return integer(*static_cast<const qlonglong*>(v.constData()));
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         return integer(v.toLongLong());
-    case QMetaType::Double:
+    case QMetaType::Double: return real(*static_cast<const double*>(v.constData()));
     case QMetaType::Float:
         return real(v.toDouble());
     case QMetaType::QDateTime: return dateTime(v.toDateTime());
     case QMetaType::QDate: return date(v.toDate());
     case QMetaType::QTime: return time(v.toTime());
-    case QMetaType::QString: return text(v.toString());
+    case QMetaType::QString: return text(*static_cast<const QString*>(v.constData()));
     default:
         break;
     }
@@ -212,6 +262,32 @@ QString plainNumber(double d)
     return s;
 }
 
+namespace {
+
+// The digits of `a` written backwards, ending before `p`; answers where they begin.
+char16_t* writeDigits(quint64 a, char16_t* p)
+{
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    return p;
+}
+
+} // namespace
+
+QString plainInteger(qint64 i)
+{
+    // Written from the last digit backwards into a buffer, as plainDecimal does.
+    const bool negative = i < 0;
+    char16_t digits[24];
+    char16_t* end = digits + 24;
+    char16_t* p = writeDigits(negative ? quint64(0) - quint64(i) : quint64(i), end);
+    if (negative)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+}
+
 QString plainDecimal(qint64 raw)
 {
     // Written from the last digit backwards into a buffer: this runs for every number printed.
@@ -232,10 +308,7 @@ QString plainDecimal(qint64 raw)
             *--p = char16_t(u'0' + frac % 10);
         *--p = u'.';
     }
-    do {
-        *--p = char16_t(u'0' + a % 10);
-        a /= 10;
-    } while (a);
+    p = writeDigits(a, p);
     if (negative && raw != 0)
         *--p = u'-';
     return QString(reinterpret_cast<const QChar*>(p), end - p);
@@ -246,7 +319,7 @@ QString Value::toText() const
     switch (m_type) {
     case Type::Null: return {};
     case Type::Bool: return m_int ? QStringLiteral("True") : QStringLiteral("False");
-    case Type::Integer: return QString::number(m_int);
+    case Type::Integer: return plainInteger(m_int);
     case Type::Decimal: return plainDecimal(m_int);
     case Type::Double: return plainNumber(m_double);
     case Type::Text: return m_text;

@@ -13,7 +13,15 @@ namespace rpt {
 // ten-thousandths, so that totals of money columns do not pick up binary rounding.
 class Value {
 public:
-    enum class Type { Null, Bool, Integer, Decimal, Double, Text, DateTime, Date, Time };
+    enum class Type { Null,
+                      Bool,
+                      Integer,
+                      Decimal,
+                      Double,
+                      Text,
+                      DateTime,
+                      Date,
+                      Time };
 
     Value() = default;
     static Value null() { return {}; }
@@ -66,5 +74,7 @@ std::optional<qint64> truncatedInteger(double d);
 QString plainNumber(double d);
 // Plain text of ten-thousandths: "185.5", "-0.0001", "12".
 QString plainDecimal(qint64 tenThousandths);
+// Plain text of a whole number: "-12", "0", "9223372036854775807".
+QString plainInteger(qint64 i);
 
 } // namespace rpt

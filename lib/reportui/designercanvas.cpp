@@ -19,8 +19,8 @@ namespace rpt {
 
 namespace {
 
-constexpr double stripWidth = 170;   // band captions, in widget pixels
-constexpr double pad = 16;           // around the paper, in widget pixels
+constexpr double stripWidth = 170; // band captions, in widget pixels
+constexpr double pad = 16;         // around the paper, in widget pixels
 constexpr double handleSize = 6;
 constexpr double edgeTolerance = 3;
 
@@ -43,8 +43,7 @@ QColor bandColour(BandKind kind)
 } // namespace
 
 DesignerCanvas::DesignerCanvas(DesignerDocument& document, QWidget* parent)
-    : QWidget(parent)
-    , m_document(document)
+    : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("designerCanvas"));
     setFocusPolicy(Qt::StrongFocus);
@@ -216,7 +215,6 @@ void DesignerCanvas::paintObject(QPainter& painter, const Object& object, const 
     PlacedObject placed;
     placed.rect = pageRect;
     placed.text = object.text;
-    placed.name = object.name;
     page.objects.push_back(placed);
     paintPage(painter, single, page);
 }
@@ -341,7 +339,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
 
 QList<QRectF> DesignerCanvas::handleRects(const QRectF& w) const
 {
-    const QPointF points[8] = {w.topLeft(),     QPointF(w.center().x(), w.top()),    w.topRight(),
+    const QPointF points[8] = {w.topLeft(), QPointF(w.center().x(), w.top()), w.topRight(),
                                QPointF(w.right(), w.center().y()), w.bottomRight(),
                                QPointF(w.center().x(), w.bottom()), w.bottomLeft(), QPointF(w.left(), w.center().y())};
     QList<QRectF> result;

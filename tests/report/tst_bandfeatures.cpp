@@ -50,15 +50,15 @@ QList<QPair<int, const PlacedObject*>> placedAll(const PreparedReport& report, c
     QList<QPair<int, const PlacedObject*>> all;
     for (std::size_t p = 0; p < report.pages.size(); ++p)
         for (const PlacedObject& o : report.pages[p].objects)
-            if (o.name == name)
+            if (report.nameOf(o) == name)
                 all.append({int(p), &o});
     return all;
 }
 
-int indexOn(const PreparedPage& page, const QString& name)
+int indexOn(const PreparedReport& report, const PreparedPage& page, const QString& name)
 {
     for (std::size_t i = 0; i < page.objects.size(); ++i)
-        if (page.objects[i].name == name)
+        if (report.nameOf(page.objects[i]) == name)
             return int(i);
     return -1;
 }
@@ -154,10 +154,10 @@ void TstBandFeatures::overlayAndObjectsOutsideBandsOnEveryPage()
     const double margin = units::mmToPx(10);
     for (int p = 0; p < 2; ++p) {
         const PreparedPage& page = out.pages[std::size_t(p)];
-        const int overlay = indexOn(page, u"Pata"_s);
-        const int loose = indexOn(page, u"Antet"_s);
+        const int overlay = indexOn(out, page, u"Pata"_s);
+        const int loose = indexOn(out, page, u"Antet"_s);
         QVERIFY(overlay >= 0 && loose >= 0);
-        QVERIFY(overlay < indexOn(page, u"Titlu"_s) && loose < indexOn(page, u"Nume"_s)); // drawn first, under the rest
+        QVERIFY(overlay < indexOn(out, page, u"Titlu"_s) && loose < indexOn(out, page, u"Nume"_s)); // drawn first, under the rest
         QCOMPARE(page.objects[std::size_t(loose)].text, u"Pagina %1"_s.arg(p + 1));
         QCOMPARE(page.objects[std::size_t(loose)].rect.topLeft(), QPointF(margin + 600, margin));
         QCOMPARE(page.objects[std::size_t(overlay)].rect.topLeft(), QPointF(margin, margin));

@@ -63,7 +63,7 @@ const PlacedObject* placed(const PreparedReport& report, const QString& name, in
 {
     for (const PreparedPage& page : report.pages)
         for (const PlacedObject& o : page.objects)
-            if (o.name == name && nth-- == 0)
+            if (report.nameOf(o) == name && nth-- == 0)
                 return &o;
     return nullptr;
 }

@@ -58,7 +58,7 @@ QStringList textsOf(const PreparedReport& r, const QString& objectName)
     QStringList out;
     for (const PreparedPage& p : r.pages)
         for (const PlacedObject& o : p.objects)
-            if (o.name == objectName)
+            if (r.nameOf(o) == objectName)
                 out.append(o.text);
     return out;
 }
@@ -75,14 +75,11 @@ std::unique_ptr<MemoryDataSet> cars(int count)
 Report fleetList()
 {
     return reportWith(TemplateFormat::Prt, {
-        band(BandKind::ReportTitle, u"prHTitleBand1"_s, 167, {text(u"prMemoObj2"_s, {82, 8, 215, 32}, u"Parc auto"_s),
-                                                           text(u"prMemoObj19"_s, {594, 2, 105, 20}, u"[:<dd mmmm yyyy hh:nn:ss>StartDateTime]"_s)}),
-        band(BandKind::PageHeader, u"prHPageHeaderBand1"_s, 23, {text(u"prMemoObj12"_s, {2, 0, 45, 22}, u"Nr. crt."_s)}),
-        band(BandKind::MasterData, u"prHDetailBand1"_s, 20, {text(u"prMemoObj13"_s, {2, -1, 45, 20}, u"[dm.adoCar.LineNo()]"_s),
-                                                          text(u"prMemoObj6"_s, {47, -1, 139, 20}, u"[dm.adoCar.SerialNumber]"_s)},
-             u"dm.adoCar"_s),
-        band(BandKind::PageFooter, u"prHPageFooterBand1"_s, 40, {text(u"prMemoObj11"_s, {2, 6, 709, 25}, u"Pagina [Page] din [PagesCount]"_s)}),
-    });
+                                               band(BandKind::ReportTitle, u"prHTitleBand1"_s, 167, {text(u"prMemoObj2"_s, {82, 8, 215, 32}, u"Parc auto"_s), text(u"prMemoObj19"_s, {594, 2, 105, 20}, u"[:<dd mmmm yyyy hh:nn:ss>StartDateTime]"_s)}),
+                                               band(BandKind::PageHeader, u"prHPageHeaderBand1"_s, 23, {text(u"prMemoObj12"_s, {2, 0, 45, 22}, u"Nr. crt."_s)}),
+                                               band(BandKind::MasterData, u"prHDetailBand1"_s, 20, {text(u"prMemoObj13"_s, {2, -1, 45, 20}, u"[dm.adoCar.LineNo()]"_s), text(u"prMemoObj6"_s, {47, -1, 139, 20}, u"[dm.adoCar.SerialNumber]"_s)}, u"dm.adoCar"_s),
+                                               band(BandKind::PageFooter, u"prHPageFooterBand1"_s, 40, {text(u"prMemoObj11"_s, {2, 6, 709, 25}, u"Pagina [Page] din [PagesCount]"_s)}),
+                                           });
 }
 
 } // namespace
@@ -93,7 +90,7 @@ class TstPrepare : public QObject {
 private slots:
     void fleetListPagination()
     {
-        const i18n::ScopedRomanian romanian;   // month names as the program shows them
+        const i18n::ScopedRomanian romanian; // month names as the program shows them
         auto data = cars(120);
         DataRegistry registry;
         registry.add(u"dm.adoCar"_s, data.get());
@@ -123,14 +120,14 @@ private slots:
             double headerBottom = 0;
             int headers = 0;
             for (const PlacedObject& o : page.objects) {
-                if (o.name == u"prMemoObj12"_s) {
+                if (out.nameOf(o) == u"prMemoObj12"_s) {
                     ++headers;
                     headerBottom = o.rect.top() + 22;
                     QCOMPARE(o.rect.top(), p == 0 ? margin + 167 : margin); // below the title on page 1
                 }
-                if (o.name == u"prMemoObj11"_s)
+                if (out.nameOf(o) == u"prMemoObj11"_s)
                     QCOMPARE(o.rect.top(), pageHeight - margin - 40 + 6); // footer at the bottom
-                if (o.name == u"prMemoObj13"_s) {
+                if (out.nameOf(o) == u"prMemoObj13"_s) {
                     QVERIFY(o.rect.top() >= headerBottom - 1);
                     QVERIFY(o.rect.bottom() <= pageHeight - margin - 40 + 0.01);
                 }
@@ -170,7 +167,7 @@ private slots:
         QCOMPARE(int(out.pages.size()), 2);
         QVERIFY(!texts(out.pages[0]).contains(u"Masini: 40 / 8200"_s));
         const auto& second = out.pages[1].objects;
-        const auto total = std::find_if(second.begin(), second.end(), [](const PlacedObject& o) { return o.name == u"Total"_s; });
+        const auto total = std::find_if(second.begin(), second.end(), [&out](const PlacedObject& o) { return out.nameOf(o) == u"Total"_s; });
         QVERIFY(total != second.end());
         QCOMPARE(total->text, QString(u"Masini: 40 / 8200"_s));
         QCOMPARE(total->rect.top(), units::mmToPx(10) + 23); // right below the repeated page header
@@ -185,11 +182,9 @@ private slots:
         QTest::addColumn<QList<QList<int>>>("placed"); // per row: page, column, line
         QTest::addColumn<double>("summaryLine");       // lines below the top of the last page
         QTest::newRow("top to bottom, then left to right") << "prcdTopBottomLeftRight"
-            << QList<QList<int>>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2},
-                                 {0, 2, 0}, {0, 2, 1}, {0, 2, 2}, {1, 0, 0}, {1, 0, 1}} << 2.0;
+                                                           << QList<QList<int>>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2}, {0, 2, 0}, {0, 2, 1}, {0, 2, 2}, {1, 0, 0}, {1, 0, 1}} << 2.0;
         QTest::newRow("left to right, then top to bottom") << "prcdLeftRightTopBottom"
-            << QList<QList<int>>{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1},
-                                 {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 0, 0}, {1, 1, 0}} << 1.0;
+                                                           << QList<QList<int>>{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 0, 0}, {1, 1, 0}} << 1.0;
     }
     void dataBandInColumns()
     {
@@ -202,8 +197,7 @@ private slots:
         Band detail = band(BandKind::MasterData, u"Detail"_s, 30, {text(u"Nr"_s, {0, 0, 100, 30}, u"[dm.adoCar.SerialNumber]"_s)}, u"dm.adoCar"_s);
         detail.columnCount = 3;
         detail.columnDirection = direction;
-        Report report = reportWith(TemplateFormat::Prt, {band(BandKind::ReportTitle, u"Title"_s, 10, {text(u"T"_s, {0, 0, 100, 10}, u"Delegati"_s)}),
-                                                         detail, band(BandKind::ReportSummary, u"Summary"_s, 20, {text(u"End"_s, {0, 0, 100, 20}, u"Sfarsit"_s)})});
+        Report report = reportWith(TemplateFormat::Prt, {band(BandKind::ReportTitle, u"Title"_s, 10, {text(u"T"_s, {0, 0, 100, 10}, u"Delegati"_s)}), detail, band(BandKind::ReportSummary, u"Summary"_s, 20, {text(u"End"_s, {0, 0, 100, 20}, u"Sfarsit"_s)})});
         Page& page = report.pages[0];
         const double m = units::mmToPx(10);
         page.orientation = Orientation::Landscape;
@@ -226,7 +220,7 @@ private slots:
                      qPrintable(QString(u"%1 at %2,%3"_s).arg(serial).arg(it->rect.left()).arg(it->rect.top())));
         }
         const auto& last = out.pages[1].objects;
-        const auto end = std::find_if(last.begin(), last.end(), [](const PlacedObject& o) { return o.name == u"End"_s; });
+        const auto end = std::find_if(last.begin(), last.end(), [&out](const PlacedObject& o) { return out.nameOf(o) == u"End"_s; });
         QVERIFY(end != last.end());
         QCOMPARE(end->rect.topLeft(), QPointF(m, m + summaryLine * 30));
     }
@@ -241,7 +235,7 @@ private slots:
     {
         QFETCH(int, format);
         auto data = std::make_unique<MemoryDataSet>(QStringList{u"Marca"_s, u"Km"_s, u"Pret"_s},
-            QList<QVariantList>{{u"Dacia"_s, 10, u"1.10"_s}, {u"Dacia"_s, 20, u"2.20"_s}, {u"Ford"_s, 5, u"0.05"_s}, {u"Opel"_s, 7, u"3"_s}, {u"Opel"_s, 1, u"1"_s}});
+                                                    QList<QVariantList>{{u"Dacia"_s, 10, u"1.10"_s}, {u"Dacia"_s, 20, u"2.20"_s}, {u"Ford"_s, 5, u"0.05"_s}, {u"Opel"_s, 7, u"3"_s}, {u"Opel"_s, 1, u"1"_s}});
         DataRegistry registry;
         registry.add(u"Masini"_s, data.get());
         const bool fr3 = TemplateFormat(format) == TemplateFormat::Fr3;
@@ -253,7 +247,10 @@ private slots:
         Report report;
         if (fr3) {
             header.condition = u"Masini.\"Marca\""_s;
-            header.top = 10; row.top = 40; footer.top = 70; summary.top = 100;
+            header.top = 10;
+            row.top = 40;
+            footer.top = 70;
+            summary.top = 100;
             report = reportWith(TemplateFormat::Fr3, {summary, footer, row, header}); // placed by their tops
         } else {
             header.group = footer.group = u"prGroup1"_s;
@@ -264,8 +261,7 @@ private slots:
         options.data = &registry;
         PreparedReport out;
         QVERIFY(prepareReport(report, options, out));
-        QCOMPARE(texts(out.pages[0]), (QStringList{u"Dacia"_s, u"10"_s, u"20"_s, u"Dacia: 30 3.3"_s, u"Ford"_s, u"5"_s, u"Ford: 5 0.05"_s,
-                                                   u"Opel"_s, u"7"_s, u"1"_s, u"Opel: 8 4"_s, u"43 in 5"_s}));
+        QCOMPARE(texts(out.pages[0]), (QStringList{u"Dacia"_s, u"10"_s, u"20"_s, u"Dacia: 30 3.3"_s, u"Ford"_s, u"5"_s, u"Ford: 5 0.05"_s, u"Opel"_s, u"7"_s, u"1"_s, u"Opel: 8 4"_s, u"43 in 5"_s}));
     }
 
     void nestedMasterDetailOverOneDataSet_data()
@@ -288,7 +284,9 @@ private slots:
         Band title = band(BandKind::ReportTitle, u"ReportTitle1"_s, 40, {text(u"Cursenume"_s, {0, 0, 200, 20}, u"Sofer: [Curse.\"nume\"]"_s)});
         Band master = band(BandKind::MasterData, u"MasterData1"_s, 30, {text(u"Memo7"_s, {0, 0, 180, 30}, u"Destinatia"_s)}, u"Curse"_s);
         Band detail = band(BandKind::DetailData, u"DetailData1"_s, 20, {text(u"CurseDestinatia"_s, {0, 0, 180, 20}, u"[Curse.\"Destinatia\"]"_s)}, u"Curse"_s);
-        title.top = 0; master.top = 60; detail.top = 110;
+        title.top = 0;
+        master.top = 60;
+        detail.top = 110;
         Report report = reportWith(TemplateFormat::Fr3, {title, master, detail});
         PrepareOptions options;
         options.data = &registry;
@@ -306,21 +304,21 @@ private slots:
         int calls = 0;
         PrepareOptions options;
         options.data = &registry;
+        PreparedReport out;
         options.userData = [&](const Object& o, PlacedObject& placed) -> std::optional<qint32> {
             ++calls;
             if (o.name != u"prMemoObj6"_s)
                 return std::nullopt;
-            Q_ASSERT(placed.name == o.name);
+            Q_ASSERT(out.nameOf(placed) == o.name);
             return data->value(u"id"_s).toInt();
         };
-        PreparedReport out;
         QVERIFY(prepareReport(fleetList(), options, out));
         int placed = 0;
         int linked = 0;
         for (const PreparedPage& p : out.pages) {
             placed += int(p.objects.size());
             for (const PlacedObject& o : p.objects) {
-                if (o.name == u"prMemoObj6"_s) {
+                if (out.nameOf(o) == u"prMemoObj6"_s) {
                     ++linked;
                     QVERIFY(o.userData.has_value());
                     // The registration number B-n-XYZ belongs to the car with id 99 + n.
@@ -411,7 +409,7 @@ private slots:
     void wordWrappedCellsGrowTheRow()
     {
         auto data = std::make_unique<MemoryDataSet>(QStringList{u"a"_s, u"b"_s},
-            QList<QVariantList>{{u"scurt"_s, u"un text destul de lung incat sa treaca pe mai multe randuri in celula"_s}, {u"x"_s, u"y"_s}});
+                                                    QList<QVariantList>{{u"scurt"_s, u"un text destul de lung incat sa treaca pe mai multe randuri in celula"_s}, {u"x"_s, u"y"_s}});
         DataRegistry registry;
         registry.add(u"T"_s, data.get());
         Object a = text(u"A"_s, {0, 0, 80, 18}, u"[T.\"a\"]"_s);
@@ -429,9 +427,9 @@ private slots:
         QVERIFY(prepareReport(reportWith(TemplateFormat::Fr3, {row}), options, out));
         const auto& objs = out.pages[0].objects;
         QCOMPARE(int(objs.size()), 4);
-        QVERIFY(objs[1].rect.height() > 50);                      // the long text grew
-        QCOMPARE(objs[0].rect.height(), objs[1].rect.height());   // its neighbour keeps the common height
-        QCOMPARE(objs[2].rect.top(), objs[1].rect.bottom());      // the next row starts below
+        QVERIFY(objs[1].rect.height() > 50);                    // the long text grew
+        QCOMPARE(objs[0].rect.height(), objs[1].rect.height()); // its neighbour keeps the common height
+        QCOMPARE(objs[2].rect.top(), objs[1].rect.bottom());    // the next row starts below
         QCOMPARE(objs[2].rect.height(), 18.0);
     }
 };

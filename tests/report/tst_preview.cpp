@@ -34,13 +34,16 @@ PreparedReport threePages(bool canEdit)
     cell.kind = ObjectKind::Text;
     cell.name = u"prMemoObj6"_s;
     r.styles.push_back({cell, {}, 2, 1});
+    Object heading = cell;
+    heading.name = u"title"_s;
+    r.styles.push_back({heading, {}, 2, 1});
     for (int p = 0; p < 3; ++p) {
         PreparedPage page;
         page.size = QSizeF(units::mmToPx(210), units::mmToPx(297));
-        page.objects.push_back({QRectF(40, 40, 300, 30), QString(u"Pagina %1"_s).arg(p + 1), u"title"_s, 0, std::nullopt, {}});
+        page.objects.push_back({QRectF(40, 40, 300, 30), QString(u"Pagina %1"_s).arg(p + 1), 1, -1, std::nullopt});
         for (int i = 0; i < 10; ++i) {
             const int car = p * 10 + i;
-            page.objects.push_back({QRectF(40, 100 + i * 25, 150, 20), QString(u"B-%1-CAR"_s).arg(car), u"prMemoObj6"_s, 0, 500 + car, {}});
+            page.objects.push_back({QRectF(40, 100 + i * 25, 150, 20), QString(u"B-%1-CAR"_s).arg(car), 0, -1, 500 + car});
         }
         r.pages.push_back(page);
     }
@@ -124,11 +127,11 @@ private slots:
         PreviewWindow w(threePages(false));
         QVERIFY(w.findText(u"b-15"_s));
         QCOMPARE(w.currentPage(), 1);
-        QVERIFY(w.findText(u"Pagina"_s));   // a new text starts from the shown page
+        QVERIFY(w.findText(u"Pagina"_s)); // a new text starts from the shown page
         QCOMPARE(w.currentPage(), 1);
-        QVERIFY(w.findText(u"Pagina"_s));   // the next hit is on the next page
+        QVERIFY(w.findText(u"Pagina"_s)); // the next hit is on the next page
         QCOMPARE(w.currentPage(), 2);
-        QVERIFY(w.findText(u"Pagina"_s));   // and it wraps to the first
+        QVERIFY(w.findText(u"Pagina"_s)); // and it wraps to the first
         QCOMPARE(w.currentPage(), 0);
         QVERIFY(!w.findText(u"nimic"_s));
     }
@@ -246,8 +249,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect available = w.screen()->availableGeometry();
         QVERIFY2(available.contains(w.frameGeometry()),
-                 qPrintable(QString(u"%1x%2 in %3x%4"_s).arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
-                                .arg(available.width()).arg(available.height())));
+                 qPrintable(QString(u"%1x%2 in %3x%4"_s).arg(w.frameGeometry().width()).arg(w.frameGeometry().height()).arg(available.width()).arg(available.height())));
     }
 
     // The export proposes the report's name and the day it was prepared, and says where it wrote.

@@ -22,7 +22,7 @@ ReportFixture::ReportFixture(const std::function<void(TestDatabase&)>& extraRows
 
 ReportFixture::~ReportFixture()
 {
-    window.reset();   // the runner and its previews go with the window, before the data
+    window.reset(); // the runner and its previews go with the window, before the data
     module.reset();
 }
 
@@ -50,7 +50,7 @@ QStringList textsOf(const rpt::PreparedReport& report, const QString& name, int 
     for (int p = 0; p < int(report.pages.size()); ++p)
         if (page < 0 || p == page)
             for (const rpt::PlacedObject& o : report.pages[std::size_t(p)].objects)
-                if (o.name == name)
+                if (report.nameOf(o) == name)
                     texts << o.text;
     return texts;
 }

@@ -20,14 +20,13 @@ void manyCars(TestDatabase& db)
                     .arg(i * 3));
 }
 
-const char* const NoOperatorTemplate =
-    "object TprReport\n"
-    "  object prPage1: TprPage\n"
-    "    object prHTitleBand1: TprHTitleBand\n"
-    "      Height = 40\n"
-    "    end\n"
-    "  end\n"
-    "end\n";
+const char* const NoOperatorTemplate = "object TprReport\n"
+                                       "  object prPage1: TprPage\n"
+                                       "    object prHTitleBand1: TprHTitleBand\n"
+                                       "      Height = 40\n"
+                                       "    end\n"
+                                       "  end\n"
+                                       "end\n";
 
 } // namespace
 
@@ -83,8 +82,8 @@ private slots:
             const auto& objects = list.pages[std::size_t(p)].objects;
             double headingBottom = 0, firstRowTop = 1e9;
             for (const rpt::PlacedObject& o : objects) {
-                if (o.name == u"prMemoObj12") headingBottom = o.rect.bottom();
-                if (o.name == u"prMemoObj13") firstRowTop = std::min(firstRowTop, o.rect.top());
+                if (list.nameOf(o) == u"prMemoObj12") headingBottom = o.rect.bottom();
+                if (list.nameOf(o) == u"prMemoObj13") firstRowTop = std::min(firstRowTop, o.rect.top());
             }
             QVERIFY(firstRowTop < headingBottom + 1 && firstRowTop >= headingBottom - 2);
             rows += textsOf(list, u"prMemoObj13"_s, p).size();
@@ -99,7 +98,7 @@ private slots:
         f.runner->ListaMasini();
         QList<qint32> ids;
         for (const rpt::PlacedObject& o : f.runner->prReport1.prepared().pages[0].objects) {
-            QCOMPARE(o.userData.has_value(), o.name == u"prMemoObj6");
+            QCOMPARE(o.userData.has_value(), f.runner->prReport1.prepared().nameOf(o) == u"prMemoObj6");
             if (o.userData)
                 ids << *o.userData;
         }
@@ -128,7 +127,8 @@ private slots:
             QVERIFY(f.runner->prReport1.preview());
             QVERIFY(!f.runner->prReport2.report().settings.canUserEdit);
             const QStringList texts = pageTexts(f.runner->prReport2.prepared(), 0);
-            const QString number = car == fleet::Focus ? u"B-34-XYZ"_s : car == fleet::Logan ? u"CJ-12-ABC"_s : u"B-120-OCT"_s;
+            const QString number = car == fleet::Focus ? u"B-34-XYZ"_s : car == fleet::Logan ? u"CJ-12-ABC"_s
+                                                                                             : u"B-120-OCT"_s;
             QVERIFY(texts.contains(number));
         }
         QCOMPARE(f.window->findChildren<rpt::PreviewWindow*>().size(), 2);
