@@ -60,7 +60,7 @@ QList<Placed> placedAll(const PreparedReport& report, const QString& name)
     QList<Placed> all;
     for (std::size_t p = 0; p < report.pages.size(); ++p)
         for (const PlacedObject& o : report.pages[p].objects)
-            if (o.name == name)
+            if (report.nameOf(o) == name)
                 all.append({int(p), o.rect.top(), o.text});
     return all;
 }
