@@ -1349,16 +1349,20 @@
         <translation>Fisierul se termina inainte de elementul raportului.</translation>
     </message>
     <message>
-        <source>The template inherits from &quot;%1&quot;, which cannot be found (looked for %2).</source>
-        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu a fost gasit (cautat in %2).</translation>
-    </message>
-    <message>
         <source>Not a FastReport template: the outer element is &lt;%1&gt;, not &lt;TfrxReport&gt;.</source>
         <translation>Nu este un sablon FastReport: elementul exterior este &lt;%1&gt;, nu &lt;TfrxReport&gt;.</translation>
     </message>
     <message>
         <source>The template inherits from &quot;%1&quot; through more than %2 parents.</source>
         <translation>Sablonul mosteneste de la &quot;%1&quot; prin mai mult de %2 parinti.</translation>
+    </message>
+    <message>
+        <source>The template inherits from &quot;%1&quot;, which cannot be found: saved with changes it would lose what it inherits. Put &quot;%1&quot; beside it first.</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu a fost gasit: salvat cu modificari, ar pierde ce mosteneste. Puneti intai &quot;%1&quot; langa el.</translation>
+    </message>
+    <message>
+        <source>The template inherits from &quot;%1&quot;, which is not beside it, and has no page of its own.</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el, si nu are nicio pagina a lui.</translation>
     </message>
 </context>
 <context>
@@ -1456,6 +1460,10 @@
     <message>
         <source>Group band &apos;%1&apos;</source>
         <translation>Banda de grup &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The template inherits from &quot;%1&quot;, which is not beside it: printed without what it inherits</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el: se tipareste fara ce mosteneste</translation>
     </message>
 </context>
 <context>

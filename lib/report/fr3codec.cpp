@@ -1216,19 +1216,25 @@ void mergeInto(Element& target, const Element& changes)
 constexpr int MaxInheritance = 8;
 
 Element parseTemplate(const QByteArray& data, const QString& fileName, int depth, FileText* text, QString* declaration,
-                      QString* trailing);
+                      QString* trailing, std::optional<QString>* missingParent);
 
-// The parent of an inheriting template, read from beside it, with the child's changes on it.
-Element mergeWithParent(const Element& child, const QString& fileName, int depth)
+// The parent of an inheriting template, read from beside it, with the child's changes on it. A
+// parent that is not there leaves the child's own pages and objects on an empty report, its name
+// in `missingParent`.
+Element mergeWithParent(const Element& child, const QString& fileName, int depth, std::optional<QString>* missingParent)
 {
     const QString* parent = child.attribute(QStringLiteral("ParentReport"));
     const QString parentName = parent ? *parent : QString();
     const QString parentPath = QDir(QFileInfo(fileName).absolutePath()).filePath(parentName);
     QFile file(parentPath);
-    if (parentName.isEmpty() || !QFileInfo(parentPath).isFile() || !file.open(QIODevice::ReadOnly))
-        throw TemplateError(TemplateError::Kind::MissingParent, fileName, child.line, 0,
-                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which cannot be found (looked for %2).")
-                                .arg(parentName, parentPath));
+    if (parentName.isEmpty() || !QFileInfo(parentPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        *missingParent = parentName;
+        Element alone;
+        alone.name = QStringLiteral("TfrxReport");
+        alone.line = child.line;
+        mergeInto(alone, child);
+        return alone;
+    }
     if (depth >= MaxInheritance)
         throw TemplateError(TemplateError::Kind::Syntax, fileName, child.line, 0,
                             QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\" through more than %2 parents.")
@@ -1236,18 +1242,18 @@ Element mergeWithParent(const Element& child, const QString& fileName, int depth
                                 .arg(MaxInheritance));
     FileText text;
     QString declaration, trailing;
-    Element merged = parseTemplate(file.readAll(), parentPath, depth + 1, &text, &declaration, &trailing);
+    Element merged = parseTemplate(file.readAll(), parentPath, depth + 1, &text, &declaration, &trailing, missingParent);
     mergeInto(merged, child);
     return merged;
 }
 
 Element parseTemplate(const QByteArray& data, const QString& fileName, int depth, FileText* text, QString* declaration,
-                      QString* trailing)
+                      QString* trailing, std::optional<QString>* missingParent)
 {
     *text = decodeFile(data);
     Element root = XmlParser(text->text, fileName).parse(declaration, trailing);
     if (root.name == u"inherited")
-        return mergeWithParent(root, fileName, depth);
+        return mergeWithParent(root, fileName, depth, missingParent);
     if (root.name != u"TfrxReport")
         throw TemplateError(TemplateError::Kind::NotATemplate, fileName, root.line, 0,
                             QCoreApplication::translate("rpt::Fr3Codec", "Not a FastReport template: the outer element is <%1>, not <TfrxReport>.").arg(root.name));
@@ -1260,20 +1266,28 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
 {
     FileText file;
     QString declaration, trailing;
-    const Element root = parseTemplate(data, fileName, 0, &file, &declaration, &trailing);
+    std::optional<QString> missingParent;
+    const Element root = parseTemplate(data, fileName, 0, &file, &declaration, &trailing, &missingParent);
     const int codePage = file.codePage;
     const bool crlf = file.crlf;
+    bool inherits = false;
     QString parentName;
     {
         QString d, t;
         const Element own = XmlParser(file.text, fileName).parse(&d, &t);
-        if (own.name == u"inherited")
+        if (own.name == u"inherited") {
+            inherits = true;
             if (const QString* p = own.attribute(QStringLiteral("ParentReport")))
                 parentName = *p;
+        }
     }
 
     Reader reader;
     reader.readReport(root, report);
+    if (missingParent && std::none_of(report.pages.cbegin(), report.pages.cend(), [](const Page& p) { return p.kind == PageKind::Report; }))
+        throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which is not beside it, and has no page of its own.")
+                                .arg(*missingParent));
     report.source = SourceStyle();
     report.source.crlf = crlf;
     report.source.codePage = codePage;
@@ -1283,13 +1297,15 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
         trailing.remove(0, 1);
     if (!trailing.trimmed().isEmpty())
         report.source.trailer = encoding::encode(trailing, codePage);
-    if (!parentName.isEmpty()) {
+    if (inherits) {
         // Saved unchanged, an inheriting template keeps its own text; changed, it is written
-        // whole, without its parent.
+        // whole, without its parent (refused while the parent is missing: what it inherits
+        // would be lost).
         report.parentReport.clear();
         report.source.inheritedFrom = parentName;
         report.source.inheritingText = data;
         report.source.mergedText = write(report);
+        report.source.missingParent = missingParent;
     }
 }
 
@@ -1300,7 +1316,14 @@ QByteArray Fr3Codec::write(const Report& report) const
         whole.source.inheritingText.clear();
         whole.source.mergedText.clear();
         const QByteArray written = write(whole);
-        return written == report.source.mergedText ? report.source.inheritingText : written;
+        if (written == report.source.mergedText)
+            return report.source.inheritingText;
+        if (report.source.missingParent)
+            throw TemplateError(TemplateError::Kind::CannotSave, QString(), 0, 0,
+                                QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which cannot be found: "
+                                                                             "saved with changes it would lose what it inherits. Put \"%1\" beside it first.")
+                                    .arg(*report.source.missingParent));
+        return written;
     }
     QString text = report.source.xmlDeclaration.isEmpty()
         ? QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>")

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace rpt {
 
 enum class TemplateFormat { Prt, Fr3 };
@@ -330,6 +332,7 @@ struct SourceStyle {
     QString inheritedFrom;                    // .fr3: the parent template the file inherits from, merged in on reading
     QByteArray inheritingText;                // .fr3: the inheriting file as read, written back while nothing changed
     QByteArray mergedText;                    // .fr3: the merged template as first written, to tell whether it changed
+    std::optional<QString> missingParent;     // .fr3: a parent not found beside its child: read without it
     int codePage = 0;                         // 0: UTF-8; else the Windows code page the bytes were in, kept on save
     bool operator==(const SourceStyle&) const = default;
 };

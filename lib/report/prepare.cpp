@@ -79,6 +79,9 @@ public:
         m_out.preparedAt = m_start;
         if (!scriptIsEmpty(m_report.script))
             warn(QCoreApplication::translate("rpt::Prepare", "The report's script was not run"));
+        if (m_report.source.missingParent)
+            warn(QCoreApplication::translate("rpt::Prepare", "The template inherits from \"%1\", which is not beside it: printed without what it inherits")
+                     .arg(*m_report.source.missingParent));
         m_tree.build();
         compileAll();
         bindAggregates();

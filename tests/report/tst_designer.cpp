@@ -234,6 +234,17 @@ private slots:
         d.window->canvas()->setPage(target.page);
         d.window->canvas()->setSelection(target);
         QTest::keyClick(d.window->canvas(), Qt::Key_Down, Qt::ControlModifier);   // one pixel down
+        if (original.source.missingParent) {
+            // Its parent is not there: a changed copy would lose what it inherits, and is refused.
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            QVERIFY(!d.window->save());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            return;
+        }
         QVERIFY(d.window->save());
 
         rpt::Report saved = rpt::loadTemplate(copy);

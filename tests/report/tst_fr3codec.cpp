@@ -4,6 +4,8 @@
 
 #include "modeldiff.h"
 #include "report/codec.h"
+#include "report/prepare.h"
+#include "report/prepared.h"
 #include "report/units.h"
 
 #include <QBuffer>
@@ -63,14 +65,15 @@ private slots:
     void rejectsBrokenFiles();
 };
 
-// Every corpus template loads, or (inheriting from a parent that is not
-// there) fails naming the parent; written back it gives the same bytes.
+// Every corpus template loads (one whose parent is not there, without it, naming the parent),
+// or, inheriting from a parent that is not there and without a page of its own, fails naming the
+// parent; written back it gives the same bytes.
 void TstFr3Codec::corpusWrittenBackUnchanged()
 {
     const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR") + QStringLiteral("/fr3");
     if (!QDir(corpus).exists())
         QSKIP("corpus not present");
-    int loaded = 0, missingParent = 0;
+    int loaded = 0, missingParent = 0, withoutPages = 0;
     for (const QString& name : QDir(corpus).entryList({u"*.fr3"_s}, QDir::Files)) {
         const QString path = corpus + QLatin1Char('/') + name;
         Report report;
@@ -78,9 +81,13 @@ void TstFr3Codec::corpusWrittenBackUnchanged()
             report = loadTemplate(path);
         } catch (const TemplateError& e) {
             QVERIFY2(e.kind() == TemplateError::Kind::MissingParent, qPrintable(e.message()));
-            QVERIFY(e.text().contains(u"RelBase.fr3"_s) || e.text().contains(u"RelatorioBase.fr3"_s));
-            ++missingParent;
+            QVERIFY(e.text().contains(u"RelBase.fr3"_s));
+            ++withoutPages;
             continue;
+        }
+        if (report.source.missingParent) {
+            QVERIFY(*report.source.missingParent == u"RelBase.fr3"_s || *report.source.missingParent == u"RelatorioBase.fr3"_s);
+            ++missingParent;
         }
         ++loaded;
         const QByteArray saved = fr3().write(report);
@@ -88,8 +95,9 @@ void TstFr3Codec::corpusWrittenBackUnchanged()
         const Report reloaded = fr3().read(saved, path);
         QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + u": "_s + modelDifference(report, reloaded)));
     }
-    QCOMPARE(missingParent, 3);
-    QVERIFY(loaded >= 20);
+    QCOMPARE(missingParent, 2);
+    QCOMPARE(withoutPages, 1);
+    QVERIFY(loaded >= 22);
 }
 
 void TstFr3Codec::tripSheetLayout()
@@ -373,9 +381,12 @@ void TstFr3Codec::modelBuiltInCodeSurvivesSaving()
     QCOMPARE(fr3().write(reloaded), written); // and saved again unchanged, it stays the same file
 }
 
-// A template that inherits from a parent: the message names the parent when it is missing; a
-// parent beside it is read and the child's changes put on it: changed attributes, added
-// objects and bands. Saved unchanged the child keeps its own bytes; changed, it is written whole.
+// A template that inherits from a parent. Without the parent beside it, one with a page of its
+// own reads as its own pages and objects, naming the missing parent for the preparation's
+// warning; saved unchanged it keeps its bytes, and a change is refused rather than written
+// without what it inherits. One that only changes the parent's pages fails naming the parent. A
+// parent beside it is read and the child's changes put on it: changed attributes, added objects
+// and bands. Saved unchanged the child keeps its own bytes; changed, it is written whole.
 void TstFr3Codec::parentTemplate()
 {
     const QTemporaryDir dir;
@@ -397,7 +408,44 @@ void TstFr3Codec::parentTemplate()
         QFAIL("no error");
     } catch (const TemplateError& e) {
         QCOMPARE(e.kind(), TemplateError::Kind::MissingParent);
-        QVERIFY(e.text().contains(dir.filePath(u"Baza.fr3"_s)));
+        QVERIFY(e.text().contains(u"Baza.fr3"_s));
+    }
+    {
+        const QByteArray withPage = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                    "<inherited ParentReport=\"Baza.fr3\" ReportOptions.Name=\"Copil\">\n"
+                                    "  <inherited Name=\"Page1\" LeftMargin=\"5\"/>\n"
+                                    "  <TfrxReportPage Name=\"Page2\">\n"
+                                    "    <TfrxReportTitle Name=\"Titlu2\" Height=\"40\">\n"
+                                    "      <TfrxMemoView Name=\"Propriu\" Width=\"100\" Height=\"20\" Text=\"Pagina proprie\"/>\n"
+                                    "    </TfrxReportTitle>\n"
+                                    "  </TfrxReportPage>\n"
+                                    "</inherited>\n";
+        QFile own(dir.filePath(u"cupagina.fr3"_s));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(withPage);
+        own.close();
+        Report alone = loadTemplate(dir.filePath(u"cupagina.fr3"_s));
+        QCOMPARE(alone.source.missingParent, std::optional<QString>(u"Baza.fr3"_s));
+        QCOMPARE(alone.title, QString(u"Copil"_s));
+        QCOMPARE(alone.pages.size(), 1);
+        QCOMPARE(alone.findObject(u"Propriu"_s)->text, QString(u"Pagina proprie"_s));
+        PrepareOptions options;
+        PreparedReport out;
+        prepareReport(alone, options, out);
+        QCOMPARE(out.warnings.filter(u"Baza.fr3"_s).size(), 1);
+        QCOMPARE(out.pages.size(), std::size_t(1));
+        const QString copy = dir.filePath(u"singur.fr3"_s);
+        saveTemplate(alone, copy);
+        QCOMPARE(fileBytes(copy), withPage);
+        alone.title = u"Schimbat"_s;
+        try {
+            saveTemplate(alone, copy);
+            QFAIL("a changed child was saved without its parent");
+        } catch (const TemplateError& e) {
+            QCOMPARE(e.kind(), TemplateError::Kind::CannotSave);
+            QVERIFY2(e.text().contains(u"Baza.fr3"_s), qPrintable(e.text()));
+        }
+        QCOMPARE(fileBytes(copy), withPage);
     }
     QFile::copy(fixture(u"trip_sheet.fr3"_s), dir.filePath(u"Baza.fr3"_s));
     const Report parent = loadTemplate(fixture(u"trip_sheet.fr3"_s));

@@ -300,7 +300,7 @@ private slots:
     void corpusTemplatesRender_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("failure"); // empty: must render
+        QTest::addColumn<QString>("parent"); // the template it inherits from, not in the corpus
         const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR");
         if (corpus.isEmpty() || !QDir(corpus).exists())
             QSKIP("no corpus");
@@ -313,35 +313,40 @@ private slots:
             QFile file(f);
             file.open(QIODevice::ReadOnly);
             const QByteArray data = file.readAll();
-            QString failure;
+            QString parent;
             if (data.contains("ParentReport=\""))
-                failure = QRegularExpression(u"ParentReport=\"([^\"]+)\""_s).match(QString::fromUtf8(data)).captured(1);
-            QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f << failure;
+                parent = QRegularExpression(u"ParentReport=\"([^\"]+)\""_s).match(QString::fromUtf8(data)).captured(1);
+            QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f << parent;
         }
     }
     void corpusTemplatesRender()
     {
         QFETCH(QString, path);
-        QFETCH(QString, failure);
+        QFETCH(QString, parent);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"out.pdf"_s);
         QStringList errors;
         try {
             const RenderFileResult r = renderTemplateFile(path, pdf, [&](const QString& m) { errors.append(m); });
-            QVERIFY2(failure.isEmpty(), qPrintable(u"rendered, expected failure: "_s + failure));
             QVERIFY(r.pages >= 1);
             QVERIFY(QFileInfo(pdf).size() > 500);
             QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
             // Everything is drawn but the objects of the two classes still left out (tables and
             // subreports); a script is left unrun.
             static const QRegularExpression leftOut(uR"(^Object '\w+' \((TfrxTableObject|TfrxSubreport)\) is not drawn$)"_s);
+            // A template whose parent is not there prints its own pages and says so, once.
+            const QString withoutParent = u"The template inherits from \"%1\", which is not beside it: printed without what it inherits"_s.arg(parent);
+            if (!parent.isEmpty())
+                QCOMPARE(r.warnings.count(withoutParent), 1);
             for (const QString& warning : r.warnings)
-                QVERIFY2(warning == u"The report's script was not run"_s || leftOut.match(warning).hasMatch(), qPrintable(warning));
+                QVERIFY2(warning == u"The report's script was not run"_s || warning == withoutParent || leftOut.match(warning).hasMatch(),
+                         qPrintable(warning));
             for (const QString& error : errors)
                 QVERIFY2(!error.contains(u"Syntax error"_s), qPrintable(error));
         } catch (const TemplateError& e) {
-            QVERIFY2(!failure.isEmpty(), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(failure, Qt::CaseInsensitive) && e.message().contains(QFileInfo(path).fileName()),
+            // Only a template whose parent is not there and that has no page of its own fails.
+            QVERIFY2(!parent.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(parent, Qt::CaseInsensitive) && e.message().contains(QFileInfo(path).fileName()),
                      qPrintable(e.message()));
         }
     }
