@@ -1,6 +1,7 @@
 #include "value.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace rpt {
@@ -43,6 +44,9 @@ std::optional<qint64> parseDecimalText(const QString& text)
         return std::nullopt;
     for (int k = fracDigits; k < 4; ++k)
         frac *= 10;
+    // Fifteen whole digits can still be beyond what ten-thousandths in 64 bits hold.
+    if (whole > (std::numeric_limits<qint64>::max() - frac) / Scale)
+        return std::nullopt;
     const qint64 raw = whole * Scale + frac;
     return negative ? -raw : raw;
 }
