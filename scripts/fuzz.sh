@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset "fuzz": clang 14, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a short time, starting from the seed corpora and
-# the inputs that once crashed a target. Fails on any finding; the input that caused it is kept
-# in build-fuzz/findings/ and belongs in fuzz/regressions/<target>/ once the fault is mended.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 45)
+# UndefinedBehaviorSanitizer) and runs each on the seed corpora and the inputs that once crashed
+# a target. Fails on any finding; the input that caused it is kept in build-fuzz/findings/ and
+# belongs in fuzz/regressions/<target>/ once the fault is mended.
+#   scripts/fuzz.sh           every seed and past finding once, under the sanitizers: the same
+#                             inputs every time, as the test command runs it
+#   scripts/fuzz.sh SECONDS   a random search of SECONDS per target from there, for new faults
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-45}"
+seconds="${1:-}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
@@ -27,10 +29,19 @@ for target in prt fr3 expression filter; do
   done
   log="$work/$target.log"
   # Leak reports are off: Qt keeps global objects alive until exit.
-  if "build-fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if [ -n "$seconds" ]; then
+    search=(-max_total_time="$seconds")
+  else
+    search=(-runs=0)
+  fi
+  if "build-fuzz/bin/fuzz_$target" "${search[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
        -detect_leaks=0 -artifact_prefix="$findings/$target-" "$corpus" >"$log" 2>&1; then
-    runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || echo "?")
-    echo "fuzz_$target: $runs executions in $seconds s, no finding"
+    if [ -n "$seconds" ]; then
+      runs=$(grep -o 'Done [0-9]* runs' "$log" | grep -o '[0-9]*' || echo "?")
+      echo "fuzz_$target: $runs executions in $seconds s, no finding"
+    else
+      echo "fuzz_$target: $(ls "$corpus" | wc -l) seeds and past findings, no finding"
+    fi
   else
     echo "fuzz_$target: FINDING (input kept in $findings/)"
     tail -40 "$log"

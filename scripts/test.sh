@@ -15,8 +15,9 @@ export ODEX_TEST_PG_URL
 ctest --preset ci -j2
 # Static analysis of the project's own sources, with the compile commands of the ci build.
 scripts/tidy.sh build
-# Every fuzz target for a short while (about 3 minutes for the set).
-scripts/fuzz.sh 40
+# Every fuzz target on its seeds and past findings, under the sanitizers: the same inputs on every
+# run (a random search finds new faults at random; it runs by hand, scripts/fuzz.sh SECONDS).
+scripts/fuzz.sh
 if [ "${1:-}" = "--asan" ]; then
   scripts/setup.sh asan
   ctest --preset asan -j2
