@@ -4,6 +4,7 @@
 // table objects. Each fixture is read, prepared over a small data set, checked by where its
 // objects land, by its pixels or its PDF text, and written back unchanged.
 
+#include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/pdfexport.h"
@@ -21,6 +22,9 @@
 using namespace rpt;
 using namespace Qt::StringLiterals;
 
+using rpt::test::pdfText;
+using rpt::test::prepared;
+
 namespace {
 
 QString fixture(const QString& name)
@@ -32,16 +36,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-PreparedReport prepared(const Report& report, const DataRegistry& data)
-{
-    PrepareOptions options;
-    options.data = &data;
-    options.startMoment = QDateTime(QDate(2026, 3, 5), QTime(8, 0));
-    PreparedReport out;
-    prepareReport(report, options, out);
-    return out;
 }
 
 // Every placed copy of the named object, page by page.
@@ -71,18 +65,6 @@ QImage pageImage(const PreparedReport& report, int page)
     QPainter painter(&img);
     paintPage(painter, report, p);
     return img;
-}
-
-QString pdfText(const PreparedReport& report, const QString& dir)
-{
-    const QString pdf = dir + u"/out.pdf"_s;
-    QString error;
-    if (!exportPdf(report, pdf, &error))
-        return u"export failed: "_s + error;
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Rows that move to the next page because they are kept together (a group kept on one page, a
 // last row kept with its footer): where they land and on which page's totals they count.
 
+#include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/pdfexport.h"
@@ -14,6 +15,9 @@
 
 using namespace rpt;
 using namespace Qt::StringLiterals;
+
+using rpt::test::pdfText;
+using rpt::test::prepared;
 
 namespace {
 
@@ -35,16 +39,6 @@ Report onlyPage(int page)
     for (qsizetype i = 0; i < report.pages.size(); ++i)
         report.pages[i].visible = i == page;
     return report;
-}
-
-PreparedReport prepared(const Report& report, const DataRegistry& data)
-{
-    PrepareOptions options;
-    options.data = &data;
-    options.startMoment = QDateTime(QDate(2026, 3, 5), QTime(8, 0));
-    PreparedReport out;
-    prepareReport(report, options, out);
-    return out;
 }
 
 // Every placed copy of the named object as (page, top, text).
@@ -80,18 +74,6 @@ MemoryDataSet numberedRows(int count)
     for (int i = 1; i <= count; ++i)
         rows.append({QString(QChar(u'A' + (i - 1) / 4)), i});
     return rows;
-}
-
-QString pdfText(const PreparedReport& report, const QString& dir)
-{
-    const QString pdf = dir + u"/out.pdf"_s;
-    QString error;
-    if (!exportPdf(report, pdf, &error))
-        return u"export failed: "_s + error;
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

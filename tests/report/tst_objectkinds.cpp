@@ -2,6 +2,7 @@
 // legacy code page. Each fixture is read, prepared over a small data set, drawn and checked
 // by its pixels or its PDF text, and written back unchanged.
 
+#include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/encoding.h"
@@ -19,6 +20,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace rpt;
+
+using rpt::test::pdfText;
 
 namespace {
 
@@ -105,18 +108,6 @@ double inkShare(const QImage& img, const QRectF& r)
         for (int x = int(r.left() * 2); x < int(r.right() * 2); ++x, ++all)
             ink += dark(img.pixel(x, y));
     return all ? double(ink) / all : 0;
-}
-
-QString pdfText(const PreparedReport& report, const QString& dir)
-{
-    const QString pdf = dir + QStringLiteral("/out.pdf");
-    QString error;
-    if (!exportPdf(report, pdf, &error))
-        return QStringLiteral("export failed: ") + error;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the page bands, instead of running off the paper. Objects are not cut: one that would cross the
 // page edge moves to the next page with everything below it, unless it is taller than a page.
 
+#include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/model.h"
@@ -12,6 +13,8 @@
 
 using namespace rpt;
 using namespace Qt::StringLiterals;
+
+using rpt::test::prepared;
 
 namespace {
 
@@ -72,15 +75,6 @@ Report tallBandReport(double height, const QList<Piece>& pieces)
     page.bands = {tall, summary, footer};
     r.pages.append(page);
     return r;
-}
-
-PreparedReport prepared(const Report& report, const DataRegistry* data = nullptr)
-{
-    PrepareOptions options;
-    options.data = data;
-    PreparedReport out;
-    prepareReport(report, options, out);
-    return out;
 }
 
 // Every placed copy of the named object as (page, object).
