@@ -1361,8 +1361,8 @@
         <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu a fost gasit: salvat cu modificari, ar pierde ce mosteneste. Puneti intai &quot;%1&quot; langa el.</translation>
     </message>
     <message>
-        <source>The template inherits from &quot;%1&quot;, which is not beside it, and has no page of its own.</source>
-        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el, si nu are nicio pagina a lui.</translation>
+        <source>The template inherits from &quot;%1&quot;, which is not beside it, and holds nothing of its own to print.</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el, si nu are nimic al lui de tiparit.</translation>
     </message>
 </context>
 <context>
