@@ -1465,6 +1465,10 @@
         <source>The template inherits from &quot;%1&quot;, which is not beside it: printed without what it inherits</source>
         <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el: se tipareste fara ce mosteneste</translation>
     </message>
+    <message>
+        <source>The objects of the vertical band &apos;%1&apos; are not drawn</source>
+        <translation>Obiectele benzii verticale &apos;%1&apos; nu se deseneaza</translation>
+    </message>
 </context>
 <context>
     <name>rpt::Preparer</name>

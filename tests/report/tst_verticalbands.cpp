@@ -153,6 +153,23 @@ private slots:
         QCOMPARE(out.pages.size(), std::size_t(1));
         QCOMPARE(texts(placedAll(out, u"Nume"_s)), QStringList{u"Ana"_s});
     }
+
+    // An object put on a vertical band itself has no row to print in: it is named once, and the
+    // rest of the report prints.
+    void objectsOfAVerticalBandAreNamed()
+    {
+        Report report = loadTemplate(fixture(u"vertical_bands.fr3"_s));
+        Object stray = report.findBand(u"Randuri"_s)->objects[0];
+        stray.name = u"Ratacit"_s;
+        bandNamed(report, u"Coloane"_s).objects.append(stray);
+        MemoryDataSet rows = people(2);
+        DataRegistry registry;
+        registry.add(u"Oameni"_s, &rows);
+        const PreparedReport out = prepared(report, registry);
+        QCOMPARE(out.warnings.filter(u"Coloane"_s), QStringList{u"The objects of the vertical band 'Coloane' are not drawn"_s});
+        QVERIFY(placedAll(out, u"Ratacit"_s).isEmpty());
+        QCOMPARE(texts(placedAll(out, u"Nume"_s)), (QStringList{u"Ana"_s, u"Bogdan"_s}));
+    }
 };
 
 QTEST_MAIN(TstVerticalBands)
