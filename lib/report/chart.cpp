@@ -21,9 +21,12 @@ std::optional<SeriesKind> seriesKind(const QString& className)
         const char* name;
         SeriesKind kind;
     } kinds[] = {
-        {"TBarSeries", SeriesKind::Bar},        {"THorizBarSeries", SeriesKind::HorizontalBar},
-        {"TLineSeries", SeriesKind::Line},      {"TFastLineSeries", SeriesKind::FastLine},
-        {"TAreaSeries", SeriesKind::Area},      {"TPointSeries", SeriesKind::Point},
+        {"TBarSeries", SeriesKind::Bar},
+        {"THorizBarSeries", SeriesKind::HorizontalBar},
+        {"TLineSeries", SeriesKind::Line},
+        {"TFastLineSeries", SeriesKind::FastLine},
+        {"TAreaSeries", SeriesKind::Area},
+        {"TPointSeries", SeriesKind::Point},
         {"TPieSeries", SeriesKind::Pie},
     };
     for (const auto& k : kinds)

@@ -16,31 +16,39 @@
 
 namespace rpt::chart {
 
-enum class SeriesKind { Bar, HorizontalBar, Line, FastLine, Area, Point, Pie };
+enum class SeriesKind { Bar,
+                        HorizontalBar,
+                        Line,
+                        FastLine,
+                        Area,
+                        Point,
+                        Pie };
 
 // Where a series' points come from: the rows of a data set, values stated in the template, or
 // a source this engine does not read (the series stays empty).
-enum class DataKind { DataSet, Fixed, Other };
+enum class DataKind { DataSet,
+                      Fixed,
+                      Other };
 
 struct Series {
     SeriesKind kind = SeriesKind::Bar;
-    QString name;            // component name ("Series1")
-    QString title;           // shown in the legend; empty: the name
-    QColor color;            // SeriesColor; invalid: from the palette
+    QString name;  // component name ("Series1")
+    QString title; // shown in the legend; empty: the name
+    QColor color;  // SeriesColor; invalid: from the palette
     bool colorEachPoint = false;
     bool marksVisible = true; // a label with the value at each point
 
     DataKind data = DataKind::Other;
-    QString dataType;        // as the template names it ("dtDBData")
-    QString dataSet;         // the data set component, and the name the report knows it by
+    QString dataType; // as the template names it ("dtDBData")
+    QString dataSet;  // the data set component, and the name the report knows it by
     QString dataSetName;
-    QString xSource;         // expressions (rows) or ';'-separated values (fixed)
+    QString xSource; // expressions (rows) or ';'-separated values (fixed)
     QString ySource;
-    QString sortOrder;       // "soNone", "soAscending", "soDescending"
-    int topN = 0;            // > 0: the largest N points, the rest summed in one
+    QString sortOrder; // "soNone", "soAscending", "soDescending"
+    int topN = 0;      // > 0: the largest N points, the rest summed in one
     QString topNCaption;
 
-    QStringList labels;      // the points: category and value
+    QStringList labels; // the points: category and value
     std::vector<double> values;
 };
 

@@ -293,7 +293,7 @@ void paintAxes(QPainter& p, const QRectF& area, const Chart& chart)
     const int every = std::max(1, int(std::ceil((horizontal || rotated ? fm.height() : 0) / std::max(slot, 1e-3))));
     p.setPen(Qt::black);
     for (int c = 0; c < int(categories.texts.size()); c += every) {
-        const QString text = fm.elidedText(categories.texts[c], Qt::ElideRight, labelRoom);
+        const QString text = fm.elidedText(categories.texts[c], Qt::ElideRight, horizontal || rotated ? labelRoom : slot);
         const double mid = slotStart(c) + slot / 2;
         if (horizontal) {
             p.drawText(QRectF(area.left(), mid - fm.height() / 2, labelRoom, fm.height()), Qt::AlignRight | Qt::AlignVCenter, text);

@@ -22,10 +22,28 @@ struct Damaged {
 };
 
 enum Tag : quint8 {
-    vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaExtended = 5, vaString = 6,
-    vaIdent = 7, vaFalse = 8, vaTrue = 9, vaBinary = 10, vaSet = 11, vaLString = 12, vaNil = 13,
-    vaCollection = 14, vaSingle = 15, vaCurrency = 16, vaDate = 17, vaWString = 18, vaInt64 = 19,
-    vaUTF8String = 20, vaDouble = 21
+    vaNull = 0,
+    vaList = 1,
+    vaInt8 = 2,
+    vaInt16 = 3,
+    vaInt32 = 4,
+    vaExtended = 5,
+    vaString = 6,
+    vaIdent = 7,
+    vaFalse = 8,
+    vaTrue = 9,
+    vaBinary = 10,
+    vaSet = 11,
+    vaLString = 12,
+    vaNil = 13,
+    vaCollection = 14,
+    vaSingle = 15,
+    vaCurrency = 16,
+    vaDate = 17,
+    vaWString = 18,
+    vaInt64 = 19,
+    vaUTF8String = 20,
+    vaDouble = 21
 };
 
 class Reader {
@@ -177,7 +195,9 @@ private:
         case vaInt32:
         case vaInt64:
             v.type = Value::Type::Integer;
-            v.integer = signedLE(tag == vaInt8 ? 1 : tag == vaInt16 ? 2 : tag == vaInt32 ? 4 : 8);
+            v.integer = signedLE(tag == vaInt8 ? 1 : tag == vaInt16 ? 2
+                                     : tag == vaInt32               ? 4
+                                                                    : 8);
             break;
         case vaExtended:
             v.type = Value::Type::Real;

@@ -18,15 +18,24 @@ namespace rpt::delphibinary {
 struct Property;
 
 struct Value {
-    enum class Type { Null, Integer, Real, String, Identifier, Boolean, Binary, Set, List, Collection };
+    enum class Type { Null,
+                      Integer,
+                      Real,
+                      String,
+                      Identifier,
+                      Boolean,
+                      Binary,
+                      Set,
+                      List,
+                      Collection };
     Type type = Type::Null;
-    qint64 integer = 0;                        // Integer; Boolean as 0 or 1
-    double real = 0;                           // Real (extended, single, double, currency, date)
-    QString text;                              // String and Identifier
-    QByteArray bytes;                          // Binary
-    QStringList set;                           // Set: its members
-    std::vector<Value> list;                   // List
-    std::vector<std::vector<Property>> items;  // Collection: the properties of each item
+    qint64 integer = 0;                       // Integer; Boolean as 0 or 1
+    double real = 0;                          // Real (extended, single, double, currency, date)
+    QString text;                             // String and Identifier
+    QByteArray bytes;                         // Binary
+    QStringList set;                          // Set: its members
+    std::vector<Value> list;                  // List
+    std::vector<std::vector<Property>> items; // Collection: the properties of each item
 
     bool isNumber() const { return type == Type::Integer || type == Type::Real; }
     double number() const { return type == Type::Integer ? double(integer) : real; }
@@ -56,15 +65,15 @@ std::optional<Component> readComponent(const QByteArray& data, QString* error = 
 // Writers of the same form, for building such streams (tests, templates made here).
 class Writer {
 public:
-    Writer& name(const QString& text);          // a property's name (or a class / component name)
-    Writer& integer(qint64 value);              // the smallest of int8, int16, int32, int64
-    Writer& real(double value);                 // extended
-    Writer& string(const QString& text);        // short string (Latin-1) or long string (UTF-8 past 255 bytes)
+    Writer& name(const QString& text);   // a property's name (or a class / component name)
+    Writer& integer(qint64 value);       // the smallest of int8, int16, int32, int64
+    Writer& real(double value);          // extended
+    Writer& string(const QString& text); // short string (Latin-1) or long string (UTF-8 past 255 bytes)
     Writer& identifier(const QString& text);
     Writer& boolean(bool value);
     Writer& binary(const QByteArray& bytes);
     Writer& beginList();
-    Writer& end();                              // ends a list, a property list or a component's children
+    Writer& end(); // ends a list, a property list or a component's children
     Writer& raw(const QByteArray& bytes);
     QByteArray bytes() const { return m_bytes; }
 
