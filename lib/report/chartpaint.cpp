@@ -337,8 +337,12 @@ void paintAxes(QPainter& p, const QRectF& area, const Chart& chart)
                 p.setPen(Qt::black);
                 if (horizontal && markMetrics.height() <= barWidth + 2 && end + w + 3 <= area.right())
                     p.drawText(QRectF(end + 2, from, w + 1, barWidth), Qt::AlignLeft | Qt::AlignVCenter, text);
-                else if (!horizontal && w <= barWidth * 1.5 && bar.top() - markMetrics.height() >= area.top())
-                    p.drawText(QRectF(from + barWidth / 2 - w, bar.top() - markMetrics.height() - 1, 2 * w, markMetrics.height()), Qt::AlignHCenter | Qt::AlignBottom, text);
+                else if (!horizontal && w <= barWidth * 1.1) {
+                    // Above a bar that rises, below one that falls, when there is room.
+                    const double y = s.values[i] < 0 ? bar.bottom() + 1 : bar.top() - markMetrics.height() - 1;
+                    if (y >= area.top() && y + markMetrics.height() <= area.bottom())
+                        p.drawText(QRectF(from + barWidth / 2 - w, y, 2 * w, markMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter, text);
+                }
                 p.setFont(font);
             }
         }
