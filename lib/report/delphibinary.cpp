@@ -66,8 +66,6 @@ public:
 
     QByteArray take(qint64 count)
     {
-        if (count < 0)
-            fail(QCoreApplication::translate("rpt::DelphiBinary", "a negative length"));
         need(count);
         const QByteArray out = m_data.mid(m_pos, qsizetype(count));
         m_pos += qsizetype(count);
@@ -103,8 +101,6 @@ public:
         while (!(mayEndWithData && atEnd()) && peek() != 0) {
             Property p;
             p.name = shortString();
-            if (p.name.isEmpty())
-                fail(QCoreApplication::translate("rpt::DelphiBinary", "a property without a name"));
             p.value = value(depth + 1);
             out.push_back(std::move(p));
         }
