@@ -86,6 +86,8 @@ public:
             warn(QCoreApplication::translate("rpt::Prepare", "The template inherits from \"%1\", which is not beside it: printed without what it inherits")
                      .arg(*m_report.source.missingParent));
         m_tree.build();
+        for (const std::vector<PageLayout>* layouts : {&m_tree.layouts(), &m_tree.subreportLayouts()})
+            m_anyAcross = m_anyAcross || std::any_of(layouts->begin(), layouts->end(), [](const PageLayout& l) { return !l.across.empty(); });
         compileAll();
         bindAggregates();
 
@@ -513,6 +515,8 @@ private:
     // How the band's objects lie across the vertical bands of its page; null when none does.
     const Crossing* crossing(const Band& band)
     {
+        if (!m_anyAcross)
+            return nullptr;
         auto it = m_crossings.find(&band);
         if (it == m_crossings.end()) {
             std::optional<Crossing> plan;
@@ -968,6 +972,7 @@ private:
     std::unordered_map<const Band*, bool> m_bandGrows;
     std::unordered_map<const Object*, std::vector<Object>> m_tableCells;
     std::unordered_map<const Band*, std::optional<Crossing>> m_crossings;
+    bool m_anyAcross = false; // a page of the report has vertical bands
     // Subreports being laid out, innermost last: where their bands go inside the band that holds them.
     struct Sink {
         std::vector<PendingObject>* pending;

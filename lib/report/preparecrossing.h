@@ -13,8 +13,8 @@ namespace rpt::prep {
 
 struct Crossing {
     const std::vector<AcrossBand>* across = nullptr; // the page's vertical bands, left to right
-    std::vector<std::vector<const Object*>> cells;    // for each vertical band, what lies across it
-    std::vector<const Object*> fixed;                 // what lies across none
+    std::vector<std::vector<const Object*>> cells;   // for each vertical band, what lies across it
+    std::vector<const Object*> fixed;                // what lies across none
 };
 
 // Splits `pieces` (objects of `band`, table cells in place of their tables) by the vertical band

@@ -126,6 +126,7 @@ public:
     void build();
 
     const std::vector<PageLayout>& layouts() const { return m_layouts; }
+    const std::vector<PageLayout>& subreportLayouts() const { return m_subreportLayouts; }
     // The layout of a page that subreport objects print in their place; null when none.
     const PageLayout* subreportLayout(const QString& pageName) const;
     // The layout of the page that holds the band; null when none.

@@ -20,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using rpt::test::fileBytes;
 using rpt::test::fixture;
+using rpt::test::writeFile;
 
 using namespace rpt;
 using rpt::test::modelDifference;
@@ -384,10 +385,7 @@ void TstFr3Codec::parentTemplate()
                              "    </inherited>\n"
                              "  </inherited>\n"
                              "</inherited>\n";
-    QFile f(dir.filePath(u"copil.fr3"_s));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(child);
-    f.close();
+    QVERIFY(writeFile(dir.filePath(u"copil.fr3"_s), child));
     {
         // Without its parent, the changed page and band stand in for the parent's, holding the
         // child's own object; what only the parent holds is not there.
@@ -419,10 +417,7 @@ void TstFr3Codec::parentTemplate()
                                        "    </inherited>\n"
                                        "  </inherited>\n"
                                        "</inherited>\n";
-        QFile changes(dir.filePath(u"schimbari.fr3"_s));
-        QVERIFY(changes.open(QIODevice::WriteOnly));
-        changes.write(onlyChanges);
-        changes.close();
+        QVERIFY(writeFile(dir.filePath(u"schimbari.fr3"_s), onlyChanges));
         try {
             loadTemplate(dir.filePath(u"schimbari.fr3"_s));
             QFAIL("no error");
@@ -441,10 +436,7 @@ void TstFr3Codec::parentTemplate()
                                     "    </TfrxReportTitle>\n"
                                     "  </TfrxReportPage>\n"
                                     "</inherited>\n";
-        QFile own(dir.filePath(u"cupagina.fr3"_s));
-        QVERIFY(own.open(QIODevice::WriteOnly));
-        own.write(withPage);
-        own.close();
+        QVERIFY(writeFile(dir.filePath(u"cupagina.fr3"_s), withPage));
         Report alone = loadTemplate(dir.filePath(u"cupagina.fr3"_s));
         QCOMPARE(alone.source.missingParent, std::optional<QString>(u"Baza.fr3"_s));
         QCOMPARE(alone.title, QString(u"Copil"_s));
@@ -492,15 +484,10 @@ void TstFr3Codec::parentTemplate()
     QVERIFY2(test::semantic(whole) == test::semantic(r), qPrintable(modelDifference(test::semantic(whole), test::semantic(r))));
 
     // A template that inherits from itself stops with a message.
-    QFile self(dir.filePath(u"Baza.fr3"_s));
-    QVERIFY(self.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    self.write("<?xml version=\"1.0\"?>\n<inherited ParentReport=\"Baza.fr3\"/>\n");
-    self.close();
+    QVERIFY(writeFile(dir.filePath(u"Baza.fr3"_s), "<?xml version=\"1.0\"?>\n<inherited ParentReport=\"Baza.fr3\"/>\n"));
     QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(dir.filePath(u"copil.fr3"_s)));
 }
 
-// FastReport empties the report before loading: pages, data sets, variables
-// and script go, the preview's settings stay unless the file states its own.
 void TstFr3Codec::bandsStandingInForAMissingParent_data()
 {
     QTest::addColumn<QString>("band");
@@ -522,12 +509,7 @@ void TstFr3Codec::bandsStandingInForAMissingParent()
     QFETCH(int, kind);
     const QTemporaryDir dir;
     const QString path = dir.filePath(u"copil.fr3"_s);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write((u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inherited ParentReport=\"Baza.fr3\">\n<inherited Name=\"Page1\">\n"_s
-             + band + u"\n<TfrxReportTitle Name=\"Titlu\" Height=\"20\"/>\n</inherited>\n</inherited>\n"_s)
-                .toUtf8());
-    f.close();
+    QVERIFY(writeFile(path, (u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inherited ParentReport=\"Baza.fr3\">\n<inherited Name=\"Page1\">\n"_s + band + u"\n<TfrxReportTitle Name=\"Titlu\" Height=\"20\"/>\n</inherited>\n</inherited>\n"_s).toUtf8()));
     const Report r = loadTemplate(path);
     const QString name = QRegularExpression(u"Name=\"(\\w+)\""_s).match(band).captured(1);
     const Band* standIn = r.findBand(name);
@@ -536,6 +518,8 @@ void TstFr3Codec::bandsStandingInForAMissingParent()
     QVERIFY(r.findBand(u"Titlu"_s));
 }
 
+// FastReport empties the report before loading: pages, data sets, variables
+// and script go, the preview's settings stay unless the file states its own.
 void TstFr3Codec::loadEmptiesReportButKeepsPreviewSettings()
 {
     Report r = loadTemplate(fixture(u"corners.fr3"_s));

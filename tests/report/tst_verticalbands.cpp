@@ -13,8 +13,8 @@
 
 using namespace rpt;
 using namespace Qt::StringLiterals;
-using rpt::test::fixture;
 using rpt::test::fileBytes;
+using rpt::test::fixture;
 
 using rpt::test::pdfText;
 using rpt::test::prepared;
@@ -91,11 +91,7 @@ private slots:
         const double top = 30; // under the title
         const QList<Placed> names = placedAll(out, u"Nume"_s);
         QCOMPARE(texts(names), (QStringList{u"Ana"_s, u"Bogdan"_s, u"Carmen"_s, u"Dan"_s, u"Elena"_s}));
-        QCOMPARE(names, (QList<Placed>{{0, {70, top}, u"Ana"_s},
-                                       {0, {150, top}, u"Bogdan"_s},
-                                       {0, {230, top}, u"Carmen"_s},
-                                       {0, {70, top + 60}, u"Dan"_s},
-                                       {0, {150, top + 60}, u"Elena"_s}}));
+        QCOMPARE(names, (QList<Placed>{{0, {70, top}, u"Ana"_s}, {0, {150, top}, u"Bogdan"_s}, {0, {230, top}, u"Carmen"_s}, {0, {70, top + 60}, u"Dan"_s}, {0, {150, top + 60}, u"Elena"_s}}));
         const QList<Placed> towns = placedAll(out, u"Oras"_s);
         QCOMPARE(texts(towns), (QStringList{u"Arad"_s, u"Brasov"_s, u"Cluj"_s, u"Deva"_s, u"Iasi"_s}));
         QCOMPARE(towns[3].at, QPointF(70, top + 80));
@@ -152,6 +148,23 @@ private slots:
         const PreparedReport out = prepared(loadTemplate(copy), registry);
         QCOMPARE(out.pages.size(), std::size_t(1));
         QCOMPARE(texts(placedAll(out, u"Nume"_s)), QStringList{u"Ana"_s});
+    }
+
+    // An object put on a vertical band itself has no row to print in: it is named once, and the
+    // rest of the report prints.
+    void objectsOfAVerticalBandAreNamed()
+    {
+        Report report = loadTemplate(fixture(u"vertical_bands.fr3"_s));
+        Object stray = report.findBand(u"Randuri"_s)->objects[0];
+        stray.name = u"Ratacit"_s;
+        bandNamed(report, u"Coloane"_s).objects.append(stray);
+        MemoryDataSet rows = people(2);
+        DataRegistry registry;
+        registry.add(u"Oameni"_s, &rows);
+        const PreparedReport out = prepared(report, registry);
+        QCOMPARE(out.warnings.filter(u"Coloane"_s), QStringList{u"The objects of the vertical band 'Coloane' are not drawn"_s});
+        QVERIFY(placedAll(out, u"Ratacit"_s).isEmpty());
+        QCOMPARE(texts(placedAll(out, u"Nume"_s)), (QStringList{u"Ana"_s, u"Bogdan"_s}));
     }
 };
 
