@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace rpt::chart {
@@ -168,6 +169,12 @@ std::optional<Chart> readChart(const Object& o, QString* error, QStringList* war
     return chart;
 }
 
+double pointValue(double v)
+{
+    constexpr double limit = 1e15;
+    return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0;
+}
+
 void readFixedPoints(Series& series)
 {
     const QStringList xs = series.xSource.split(u';');
@@ -180,7 +187,7 @@ void readFixedPoints(Series& series)
         bool ok = false;
         const double v = y.toDouble(&ok);
         series.labels.append(i < xs.size() ? xs[i].trimmed() : QString());
-        series.values.push_back(ok ? v : 0);
+        series.values.push_back(ok ? pointValue(v) : 0);
     }
     arrangePoints(series);
 }

@@ -65,6 +65,10 @@ bool isChart(const Object& o);
 // missing or damaged. `warnings` gets what is left out (series kinds, data sources).
 std::optional<Chart> readChart(const Object& o, QString* error, QStringList* warnings);
 
+// A point's value as the drawing takes it: what is not a finite number counts 0, and magnitudes
+// are kept within 10^15.
+double pointValue(double v);
+
 // The points of a series with fixed values, from its X and Y sources.
 void readFixedPoints(Series& series);
 

@@ -63,9 +63,12 @@ struct Scale {
     {
         minimum = std::min(minimum, 0.0);
         maximum = std::max(maximum, 0.0);
-        if (!(maximum > minimum)) {
-            maximum = minimum + 1;
+        if (!std::isfinite(maximum - minimum)) {
+            minimum = 0;
+            maximum = 1;
         }
+        if (!(maximum - minimum >= 1e-9))
+            maximum = minimum + 1;
         const double wanted = std::clamp(length / 40, 2.0, 10.0);
         const double raw = (maximum - minimum) / wanted;
         const double power = std::pow(10.0, std::floor(std::log10(raw)));

@@ -100,7 +100,7 @@ void ChartPrint::readRows(Series& series, const Sources& sources, EvalScope& sco
             const Value x = sources.x->evaluate(rowScope);
             const Value y = sources.y->evaluate(rowScope);
             series.labels.append(x.toText());
-            series.values.push_back(y.number().value_or(0));
+            series.values.push_back(pointValue(y.number().value_or(0)));
         } catch (const std::exception& e) {
             onError(where, e);
             failed = true;

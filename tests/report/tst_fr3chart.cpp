@@ -132,6 +132,8 @@ private slots:
     void chartInItsDataBandKeepsTheCursor();
     void fixedValuesAndOtherKinds();
     void pointsSortedAndTopN();
+    void awkwardValuesDraw_data();
+    void awkwardValuesDraw();
     void damagedChartPrintsEmptyBox_data();
     void damagedChartPrintsEmptyBox();
     void unknownDataSetIsReportedOnce();
@@ -419,6 +421,42 @@ void TstFr3Chart::pointsSortedAndTopN()
         QCOMPARE(s.labels, c.labels);
         QCOMPARE(s.values, c.values);
     }
+}
+
+void TstFr3Chart::awkwardValuesDraw_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("values");
+    const struct {
+        const char* name;
+        chart::SeriesKind kind;
+    } kinds[] = {{"bar", chart::SeriesKind::Bar}, {"horizontal", chart::SeriesKind::HorizontalBar}, {"line", chart::SeriesKind::Line}, {"area", chart::SeriesKind::Area}, {"point", chart::SeriesKind::Point}, {"pie", chart::SeriesKind::Pie}};
+    for (const auto& k : kinds) {
+        QTest::addRow("%s, out of range", k.name) << int(k.kind) << u"1e308;inf;nan;-1e400;-1e308;x"_s;
+        QTest::addRow("%s, all zero", k.name) << int(k.kind) << u"0;0;0"_s;
+        QTest::addRow("%s, tiny", k.name) << int(k.kind) << u"1e-300;2e-300"_s;
+        QTest::addRow("%s, none", k.name) << int(k.kind) << QString();
+    }
+}
+
+// Values no chart expects still give a picture: finite points within limits, axes of a few
+// ticks, no endless loop.
+void TstFr3Chart::awkwardValuesDraw()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, values);
+    chart::Chart c;
+    chart::Series s;
+    s.kind = chart::SeriesKind(kind);
+    s.xSource = u"a;b;c;d;e;f"_s;
+    s.ySource = values;
+    chart::readFixedPoints(s);
+    for (double v : s.values)
+        QVERIFY(std::isfinite(v) && std::fabs(v) <= 1e15);
+    c.series.push_back(s);
+    const QImage img = chart::chartPicture(c, QSizeF(300, 200));
+    QCOMPARE(img.size(), QSize(600, 400));
+    QVERIFY(pixelsOf(img, qRgb(255, 255, 255)) < img.width() * img.height()); // at least the axes or the outline
 }
 
 void TstFr3Chart::damagedChartPrintsEmptyBox_data()
