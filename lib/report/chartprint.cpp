@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace rpt::chart {
 
 namespace {
@@ -65,7 +67,12 @@ QImage ChartPrint::picture(EvalScope& scope, const DataRegistry* data, const OnE
     for (std::size_t i = 0; i < chart.series.size(); ++i)
         if (chart.series[i].data == DataKind::DataSet)
             readRows(chart.series[i], m_sources[i], scope, data, onError);
-    return chartPicture(chart, m_size);
+    const auto samePoints = [](const Series& a, const Series& b) { return a.labels == b.labels && a.values == b.values; };
+    if (m_lastPicture.isNull() || !std::equal(chart.series.begin(), chart.series.end(), m_lastSeries.begin(), m_lastSeries.end(), samePoints)) {
+        m_lastPicture = chartPicture(chart, m_size);
+        m_lastSeries = std::move(chart.series);
+    }
+    return m_lastPicture;
 }
 
 void ChartPrint::readRows(Series& series, const Sources& sources, EvalScope& scope, const DataRegistry* data, const OnError& onError) const

@@ -47,6 +47,10 @@ private:
     std::optional<Chart> m_chart;
     std::vector<Sources> m_sources; // per series
     QImage m_placeholder;
+    // The last picture with the points it shows: a chart printed again with the same points
+    // shares it instead of taking the memory of another.
+    mutable std::vector<Series> m_lastSeries;
+    mutable QImage m_lastPicture;
 };
 
 } // namespace rpt::chart

@@ -128,6 +128,7 @@ private slots:
     void damagedStreamsAreRefused();
     void everyTruncationIsRefused();
     void readsChartSettings();
+    void leftOutPartsWarn();
     void barsFollowTheRows();
     void chartInItsDataBandKeepsTheCursor();
     void fixedValuesAndOtherKinds();
@@ -316,6 +317,39 @@ void TstFr3Chart::readsChartSettings()
     QCOMPARE(line->series[0].values, (std::vector<double>{1, 3, 2, 5}));
 }
 
+// A series of a kind not drawn, and one whose data comes from a source not read: a warning for
+// each, naming the chart and the series; the rest of the chart stays.
+void TstFr3Chart::leftOutPartsWarn()
+{
+    bin::Writer chartStream;
+    chartStream.raw("TPF0").name(u"TChart"_s).name(u"Chart"_s).end();
+    chartStream.name(u"TBubbleSeries"_s).name(u"Baloane"_s).end().end();
+    chartStream.name(u"TBarSeries"_s).name(u"Bare"_s).end().end();
+    chartStream.end();
+    bin::Writer props;
+    props.name(u"Chart"_s).binary(chartStream.bytes());
+    props.name(u"SeriesData"_s).beginList();
+    props.beginList().string(uR"( DataType="dtDBData" XSource="1" YSource="2")"_s).end();
+    props.beginList().string(uR"( DataType="dtBandData" DataBand="MasterData1")"_s).end();
+    props.end().end();
+    Object o;
+    o.kind = ObjectKind::Unknown;
+    o.className = u"TfrxChartView"_s;
+    o.name = u"Grafic"_s;
+    o.extras.properties.append({u"PropData"_s, QString::fromLatin1(props.bytes().toHex()), false});
+    QVERIFY(chart::isChart(o));
+    QString error;
+    QStringList warnings;
+    const auto c = chart::readChart(o, &error, &warnings);
+    QVERIFY2(c, qPrintable(error));
+    QCOMPARE(c->series.size(), std::size_t(1));
+    QCOMPARE(c->series[0].name, u"Bare"_s);
+    QCOMPARE(c->series[0].data, chart::DataKind::Other);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings[0].contains(u"'Grafic'"_s) && warnings[0].contains(u"'Baloane'"_s) && warnings[0].contains(u"TBubbleSeries"_s), qPrintable(warnings[0]));
+    QVERIFY2(warnings[1].contains(u"'Grafic'"_s) && warnings[1].contains(u"'Bare'"_s) && warnings[1].contains(u"dtBandData"_s), qPrintable(warnings[1]));
+}
+
 // Bars from the rows of a data set: one per row, their heights in proportion to the values,
 // the title drawn above them.
 void TstFr3Chart::barsFollowTheRows()
@@ -361,6 +395,8 @@ void TstFr3Chart::chartInItsDataBandKeepsTheCursor()
     QCOMPARE(charts.size(), std::size_t(3));
     for (const PlacedObject* c : charts)
         QCOMPARE(barLengths(out.pictureOf(*c), qRgb(255, 0, 0), true).size(), std::size_t(3));
+    // The same points each time: the copies share one picture's memory.
+    QCOMPARE(out.pictureOf(*charts[2]).constBits(), out.pictureOf(*charts[0]).constBits());
 }
 
 // Values stated in the template: horizontal bars in proportion, pie slices by their share, a
