@@ -4,6 +4,7 @@
 #include "report/delphicolor.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
