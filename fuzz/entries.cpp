@@ -6,6 +6,7 @@
 #include <dataset/error.h>
 #include <dataset/filter.h>
 #include <dataset/storage.h>
+#include <report/chart.h>
 #include <report/codec.h>
 #include <report/datainterface.h>
 #include <report/displayformat.h>
@@ -40,6 +41,20 @@ QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+// The settings of every chart are read: damaged ones are refused with a message.
+void readCharts(const rpt::Report& report)
+{
+    for (const rpt::Page& page : report.pages)
+        for (const rpt::Band& band : page.bands)
+            for (const rpt::Object& o : band.objects)
+                if (rpt::chart::isChart(o)) {
+                    QString error;
+                    QStringList warnings;
+                    if (!rpt::chart::readChart(o, &error, &warnings) && error.isEmpty())
+                        finding("a chart was refused without a message", o.name);
+                }
+}
+
 void roundTrip(rpt::TemplateFormat format, const std::uint8_t* data, std::size_t size)
 {
     // Templates are refused above their size limit before they are read.
@@ -53,6 +68,7 @@ void roundTrip(rpt::TemplateFormat format, const std::uint8_t* data, std::size_t
     } catch (const rpt::TemplateError&) {
         return; // refused with a message: fine
     }
+    readCharts(first);
     const QByteArray saved = codec.write(first);
     rpt::Report second;
     try {
@@ -163,10 +179,7 @@ void filter(const std::uint8_t* data, std::size_t size)
 {
     using ds::FieldType;
     static const QList<QPair<QString, FieldType>> fields{
-        {QStringLiteral("id"), FieldType::AutoInc},    {QStringLiteral("code"), FieldType::Text},
-        {QStringLiteral("small"), FieldType::SmallInt}, {QStringLiteral("active"), FieldType::Boolean},
-        {QStringLiteral("born"), FieldType::DateTime}, {QStringLiteral("amount"), FieldType::Currency},
-        {QStringLiteral("ratio"), FieldType::Float},   {QStringLiteral("note"), FieldType::Memo}};
+        {QStringLiteral("id"), FieldType::AutoInc}, {QStringLiteral("code"), FieldType::Text}, {QStringLiteral("small"), FieldType::SmallInt}, {QStringLiteral("active"), FieldType::Boolean}, {QStringLiteral("born"), FieldType::DateTime}, {QStringLiteral("amount"), FieldType::Currency}, {QStringLiteral("ratio"), FieldType::Float}, {QStringLiteral("note"), FieldType::Memo}};
     const QString text = QString::fromUtf8(bytesOf(data, size));
     std::unique_ptr<ds::filter::Filter> parsed;
     try {

@@ -10,7 +10,7 @@
 namespace fuzz {
 
 // .prt and .fr3: a file that loads is saved, loaded again and saved again: the same model both
-// times, the same bytes both times.
+// times, the same bytes both times. The settings of its charts are read.
 void prtRoundTrip(const std::uint8_t* data, std::size_t size);
 void fr3RoundTrip(const std::uint8_t* data, std::size_t size);
 

@@ -467,6 +467,45 @@
     </message>
 </context>
 <context>
+    <name>rpt::Chart</name>
+    <message>
+        <source>it has no chart settings</source>
+        <translation>nu are setarile graficului</translation>
+    </message>
+    <message>
+        <source>its settings are not hexadecimal</source>
+        <translation>setarile nu sunt in hexazecimal</translation>
+    </message>
+    <message>
+        <source>its settings hold no chart</source>
+        <translation>setarile nu contin un grafic</translation>
+    </message>
+    <message>
+        <source>Chart &apos;%1&apos;: the series &apos;%2&apos; of kind %3 is left out</source>
+        <translation>Graficul &apos;%1&apos;: seria &apos;%2&apos; de tipul %3 este omisa</translation>
+    </message>
+    <message>
+        <source>Chart &apos;%1&apos;: the data of series &apos;%2&apos; (%3) is not read; the series stays empty</source>
+        <translation>Graficul &apos;%1&apos;: datele seriei &apos;%2&apos; (%3) nu se citesc; seria ramane goala</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Altele</translation>
+    </message>
+    <message>
+        <source>Chart &apos;%1&apos; cannot be read (%2): printed as an empty box</source>
+        <translation>Graficul &apos;%1&apos; nu poate fi citit (%2): se tipareste ca un chenar gol</translation>
+    </message>
+    <message>
+        <source>Chart &apos;%1&apos;, series &apos;%2&apos;</source>
+        <translation>Graficul &apos;%1&apos;, seria &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Unknown dataset &apos;%1&apos;</source>
+        <translation>Setul de date &apos;%1&apos; nu exista</translation>
+    </message>
+</context>
+<context>
     <name>rpt::Codec</name>
     <message>
         <source>Cannot open file %1</source>
@@ -486,6 +525,41 @@
     <message>
         <source>Field &apos;%1&apos; not found</source>
         <translation>Campul &apos;%1&apos; nu a fost gasit</translation>
+    </message>
+</context>
+<context>
+    <name>rpt::DelphiBinary</name>
+    <message>
+        <source>a component without a class</source>
+        <translation>o componenta fara clasa</translation>
+    </message>
+    <message>
+        <source>%1 at byte %2</source>
+        <translation>%1 la octetul %2</translation>
+    </message>
+    <message>
+        <source>the data ends early</source>
+        <translation>datele se termina prea devreme</translation>
+    </message>
+    <message>
+        <source>nesting too deep</source>
+        <translation>imbricare prea adanca</translation>
+    </message>
+    <message>
+        <source>too many values</source>
+        <translation>prea multe valori</translation>
+    </message>
+    <message>
+        <source>a collection item that is no list</source>
+        <translation>un element de colectie care nu este lista</translation>
+    </message>
+    <message>
+        <source>an unknown value type %1</source>
+        <translation>un tip de valoare necunoscut %1</translation>
+    </message>
+    <message>
+        <source>no component stream signature</source>
+        <translation>lipseste semnatura fluxului de componente</translation>
     </message>
 </context>
 <context>

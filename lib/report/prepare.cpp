@@ -1,6 +1,7 @@
 #include "prepare.h"
 
 #include "report/barcode.h"
+#include "report/chartprint.h"
 #include "report/displayformat.h"
 #include "report/expression.h"
 #include "report/fr3codec.h"
@@ -45,6 +46,7 @@ struct CompiledObject {
     QString highlightError;
     int highlightStyle = -1;
     bool highlightHides = false;
+    std::shared_ptr<chart::ChartPrint> chart; // a chart object, drawn as a picture
 };
 
 struct Cancelled { };
@@ -265,11 +267,23 @@ private:
             m_out.styles[std::size_t(c.style)].gapX = c.gaps.x;
             m_out.styles[std::size_t(c.style)].gapY = c.gaps.y;
             compileHighlight(o, c);
+        } else if (chart::isChart(o)) {
+            compileChart(o, c);
         } else if (o.kind == ObjectKind::Unknown && !isSubreport(o) && !tableCells(o)) {
             warn(QCoreApplication::translate("rpt::Prepare", "Object '%1' (%2) is not drawn").arg(o.name, o.className));
         }
         m_objectBand[&o] = &band;
         return m_compiled.emplace(&o, std::move(c)).first->second;
+    }
+
+    // A chart prints as a picture drawn anew each time, or as its placeholder when unreadable.
+    void compileChart(const Object& o, CompiledObject& c)
+    {
+        c.chart = std::make_shared<chart::ChartPrint>(o, [this](const QString& text) { warn(text); });
+        PlacedStyle& style = m_out.styles[std::size_t(c.style)];
+        style.object.kind = ObjectKind::Picture;
+        style.object.pictureMode = PictureMode::Stretch;
+        style.picture = c.chart->placeholder();
     }
 
     void compileHighlight(const Object& o, CompiledObject& c)
@@ -428,7 +442,7 @@ private:
                         layoutObject(cell, compile(cell, band), grows, pending);
                 continue;
             }
-            if (o.kind != ObjectKind::Unknown)
+            if (o.kind != ObjectKind::Unknown || compiled[std::size_t(i)]->chart)
                 layoutObject(o, *compiled[std::size_t(i)], grows, pending);
         }
         if (grows) {
@@ -491,6 +505,8 @@ private:
         }
         if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
             p.picture = pictureFromData(o);
+        if (c.chart && c.chart->placeholder().isNull() && m_pages.finalPass())
+            p.picture = c.chart->picture(*this, m_options.data, [this](const QString& where, const std::exception& e) { handleError(where, e); });
         pending.push_back(std::move(p));
     }
 
@@ -551,7 +567,7 @@ private:
                 const std::size_t before = pending.size();
                 if (isSubreport(*o))
                     grows = printSubreport(*o, pending) || grows;
-                else if (o->kind != ObjectKind::Unknown)
+                else if (o->kind != ObjectKind::Unknown || chart::isChart(*o))
                     layoutObject(*o, compile(*o, band), grows, pending);
                 for (std::size_t k = before; k < pending.size(); ++k)
                     pending[k].rect.translate(dx, top);

@@ -329,14 +329,13 @@ private slots:
         QVERIFY(r.pages >= 1);
         QVERIFY(QFileInfo(pdf).size() > 500);
         QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
-        // Everything is drawn but charts; a script is left unrun. A template whose parent is
-        // not there prints what it holds of its own and says so, once.
-        static const QRegularExpression leftOut(uR"(^Object '\w+' \(TfrxChartView\) is not drawn$)"_s);
+        // Everything is drawn; a script is left unrun. A template whose parent is not there
+        // prints what it holds of its own and says so, once.
         const QString withoutParent = u"The template inherits from \"%1\", which is not beside it: printed without what it inherits"_s.arg(parent);
         if (!parent.isEmpty())
             QCOMPARE(r.warnings.count(withoutParent), 1);
         for (const QString& warning : r.warnings)
-            QVERIFY2(warning == u"The report's script was not run"_s || warning == withoutParent || leftOut.match(warning).hasMatch(),
+            QVERIFY2(warning == u"The report's script was not run"_s || warning == withoutParent,
                      qPrintable(warning));
         for (const QString& error : errors)
             QVERIFY2(!error.contains(u"Syntax error"_s), qPrintable(error));
