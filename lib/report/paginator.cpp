@@ -15,6 +15,15 @@ void Paginator::startPass(bool finalPass)
     m_pageNo = 0;
     m_lastPage = false;
     m_pendingInUse = false;
+    m_blocks = 0;
+    m_moved.clear();
+}
+
+void Paginator::breakBeforeMovedBlocks()
+{
+    m_breaks.insert(m_breaks.end(), m_moved.begin(), m_moved.end());
+    std::sort(m_breaks.begin(), m_breaks.end());
+    m_breaks.erase(std::unique(m_breaks.begin(), m_breaks.end()), m_breaks.end());
 }
 
 void Paginator::startSection(const PageLayout& layout)
@@ -22,6 +31,7 @@ void Paginator::startSection(const PageLayout& layout)
     m_layout = &layout;
     m_pageInSection = 0;
     m_keep = {};
+    m_row = {};
     m_pageColumnX.clear();
     const Page& page = *layout.page;
     if (m_report.format == TemplateFormat::Fr3 && page.columns > 1) {
@@ -121,21 +131,45 @@ void Paginator::nextPageColumn()
     m_content.repeatHeaders();
 }
 
-void Paginator::beginKeep()
+// Numbers the kept block beginning here; when it moved to the next page in an earlier pass, the
+// next page starts here instead, before anything of it is laid out.
+int Paginator::nextBlock(bool body)
 {
-    if (m_keep.depth++ > 0)
+    if (!body)
+        return -1;
+    const BlockStart start{m_blocks++, m_pageNo};
+    if (std::binary_search(m_breaks.begin(), m_breaks.end(), start) && keepMovable())
+        newPage();
+    return start.block;
+}
+
+void Paginator::beginKeep(bool body)
+{
+    if (m_keep.depth > 0) {
+        ++m_keep.depth;
         return;
-    m_row = {};
+    }
+    const int block = nextBlock(body); // a page started here comes before the keep
+    m_keep.depth = 1;
+    m_keep.block = block;
     m_keep.pageNo = m_pageNo;
     m_keep.top = m_y;
     m_keep.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
     m_keep.movable = keepMovable();
+    // The row marked where the keep begins is the same block: it stays marked for its footer, and
+    // what its rows add to the per-page totals is already being noted from here.
+    if (m_row.band && body) {
+        if (m_row.pageNo == m_pageNo && m_row.top == m_y && m_row.firstObject == m_keep.firstObject)
+            return;
+        m_row = {};
+    }
     m_content.keptRowsBegun();
 }
 
 void Paginator::endKeep()
 {
-    if (m_keep.depth > 0 && --m_keep.depth == 0)
+    // A row that began with the keep stays marked: its footer may yet take it along.
+    if (m_keep.depth > 0 && --m_keep.depth == 0 && !m_row.band)
         m_content.keptRowsStayed();
 }
 
@@ -150,7 +184,10 @@ void Paginator::markRow(const Band& band)
 {
     if (m_keep.depth > 0)
         return; // a keep around it moves the row already
+    m_row = {};
+    const int block = nextBlock(true);
     m_row.band = &band;
+    m_row.block = block;
     m_row.pageNo = m_pageNo;
     m_row.top = m_y;
     m_row.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
@@ -168,6 +205,7 @@ bool Paginator::keepFromRow(const Band& band)
     if (!fromRow)
         return false;
     m_keep.depth = 1;
+    m_keep.block = m_row.block;
     m_keep.pageNo = m_row.pageNo;
     m_keep.top = m_row.top;
     m_keep.firstObject = m_row.firstObject;
@@ -255,7 +293,7 @@ void Paginator::printBand(const Band& band, bool body)
     const Band* child = childOf(band);
     const bool keepChild = !inColumns && child && child->visible && band.extras.statesTrue(QStringLiteral("KeepChild"));
     if (keepChild)
-        beginKeep();
+        beginKeep(body);
     std::vector<PendingObject> local;
     // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
     std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
@@ -403,7 +441,10 @@ void Paginator::newPage()
         kept.assign(std::make_move_iterator(first), std::make_move_iterator(objects.end()));
         objects.erase(first, objects.end());
         m_y = keptTop;
-        m_content.keptRowsLeaving(); // they count on the page they move to
+        const bool laidOut = keptHeight > 0 || !kept.empty();
+        if (laidOut && m_keep.block >= 0)
+            m_moved.push_back({m_keep.block, m_keep.pageNo});
+        m_content.keptRowsLeaving(laidOut); // they count on the page they move to
     }
     m_columns = {};
     finishPage();

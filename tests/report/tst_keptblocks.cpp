@@ -58,6 +58,11 @@ struct Placed {
     bool operator==(const Placed&) const = default;
 };
 
+char* toString(const Placed& p)
+{
+    return qstrdup(qPrintable(u"page %1 at %2: %3"_s.arg(p.page).arg(p.top).arg(p.text)));
+}
+
 QList<Placed> placedAll(const PreparedReport& report, const QString& name)
 {
     QList<Placed> all;
