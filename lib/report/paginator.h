@@ -135,7 +135,8 @@ private:
     struct BlockStart {
         int block = -1;
         int pageNo = 0; // the page it began on
-        auto operator<=>(const BlockStart&) const = default;
+        bool operator==(const BlockStart&) const = default;
+        bool operator<(const BlockStart& other) const { return block != other.block ? block < other.block : pageNo < other.pageNo; }
     };
     int m_blocks = 0;                 // blocks begun in this pass
     std::vector<BlockStart> m_moved;  // blocks that moved to the next page in this pass
