@@ -1361,8 +1361,8 @@
         <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu a fost gasit: salvat cu modificari, ar pierde ce mosteneste. Puneti intai &quot;%1&quot; langa el.</translation>
     </message>
     <message>
-        <source>The template inherits from &quot;%1&quot;, which is not beside it, and has no page of its own.</source>
-        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el, si nu are nicio pagina a lui.</translation>
+        <source>The template inherits from &quot;%1&quot;, which is not beside it, and holds nothing of its own to print.</source>
+        <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el, si nu are nimic al lui de tiparit.</translation>
     </message>
 </context>
 <context>
@@ -1464,6 +1464,10 @@
     <message>
         <source>The template inherits from &quot;%1&quot;, which is not beside it: printed without what it inherits</source>
         <translation>Sablonul mosteneste de la &quot;%1&quot;, care nu se afla langa el: se tipareste fara ce mosteneste</translation>
+    </message>
+    <message>
+        <source>The objects of the vertical band &apos;%1&apos; are not drawn</source>
+        <translation>Obiectele benzii verticale &apos;%1&apos; nu se deseneaza</translation>
     </message>
 </context>
 <context>

@@ -1186,18 +1186,60 @@ void overlayAttributes(Element& target, const Element& source)
     }
 }
 
+bool statesElementsOfItsOwn(const Element& changes)
+{
+    return std::any_of(changes.children.cbegin(), changes.children.cend(),
+                       [](const Element& c) { return c.name != u"inherited" || statesElementsOfItsOwn(c); });
+}
+
+// The class that an element of a parent which cannot be read most likely has: a page under the
+// report; under a page, the band class its designer-given name starts with ("MasterData1" is a
+// TfrxMasterData), or else a data band when the child gives it a data set and a group header when
+// it gives it a condition. Objects are not guessed: the child states too little of them to draw.
+std::optional<QString> standInClass(const Element& changes, const Element& target)
+{
+    if (target.name == u"TfrxReport")
+        return QStringLiteral("TfrxReportPage");
+    if (target.name != u"TfrxReportPage")
+        return std::nullopt;
+    QString stem = changes.attribute(QStringLiteral("Name")) ? *changes.attribute(QStringLiteral("Name")) : QString();
+    while (!stem.isEmpty() && stem.back().isDigit())
+        stem.chop(1);
+    const QString byName = QStringLiteral("Tfrx") + stem;
+    if (!stem.isEmpty() && bandKindOf(byName))
+        return byName;
+    if (changes.attribute(QStringLiteral("DataSet")) || changes.attribute(QStringLiteral("DataSetName")))
+        return QStringLiteral("TfrxMasterData");
+    if (changes.attribute(QStringLiteral("Condition")))
+        return QStringLiteral("TfrxGroupHeader");
+    return std::nullopt;
+}
+
+enum class Parent { Read, Missing };
+
 // An inheriting template states what it changes: <inherited Name="X" ...> changes the
 // parent's element named X (its attributes, then its children in the same way); any other
 // element is added, or replaces the parent's element of the same name (a list such as
-// <Datasets>: of the same tag).
-void mergeInto(Element& target, const Element& changes)
+// <Datasets>: of the same tag). Without the parent, a changed page or band that holds elements
+// of the child's own stands in for the parent's, with what the child states of it, so that
+// those elements print.
+void mergeInto(Element& target, const Element& changes, Parent parent)
 {
     overlayAttributes(target, changes);
     for (const Element& c : changes.children) {
         const QString* name = c.attribute(QStringLiteral("Name"));
         if (c.name == u"inherited") {
-            if (Element* t = name ? namedChild(target, *name) : nullptr)
-                mergeInto(*t, c);
+            if (Element* t = name ? namedChild(target, *name) : nullptr) {
+                mergeInto(*t, c, parent);
+            } else if (parent == Parent::Missing && statesElementsOfItsOwn(c)) {
+                if (const std::optional<QString> cls = standInClass(c, target)) {
+                    Element standIn;
+                    standIn.name = *cls;
+                    standIn.line = c.line;
+                    mergeInto(standIn, c, parent);
+                    target.children.append(standIn);
+                }
+            }
             continue;
         }
         Element* same = name ? namedChild(target, *name) : nullptr;
@@ -1219,8 +1261,8 @@ Element parseTemplate(const QByteArray& data, const QString& fileName, int depth
                       QString* trailing, std::optional<QString>* missingParent);
 
 // The parent of an inheriting template, read from beside it, with the child's changes on it. A
-// parent that is not there leaves the child's own pages and objects on an empty report, its name
-// in `missingParent`.
+// parent that is not there leaves what the child holds of its own on an empty report, its name in
+// `missingParent`.
 Element mergeWithParent(const Element& child, const QString& fileName, int depth, std::optional<QString>* missingParent)
 {
     const QString* parent = child.attribute(QStringLiteral("ParentReport"));
@@ -1232,7 +1274,7 @@ Element mergeWithParent(const Element& child, const QString& fileName, int depth
         Element alone;
         alone.name = QStringLiteral("TfrxReport");
         alone.line = child.line;
-        mergeInto(alone, child);
+        mergeInto(alone, child, Parent::Missing);
         return alone;
     }
     if (depth >= MaxInheritance)
@@ -1243,7 +1285,7 @@ Element mergeWithParent(const Element& child, const QString& fileName, int depth
     FileText text;
     QString declaration, trailing;
     Element merged = parseTemplate(file.readAll(), parentPath, depth + 1, &text, &declaration, &trailing, missingParent);
-    mergeInto(merged, child);
+    mergeInto(merged, child, Parent::Read);
     return merged;
 }
 
@@ -1284,9 +1326,11 @@ void Fr3Codec::read(const QByteArray& data, const QString& fileName, Report& rep
 
     Reader reader;
     reader.readReport(root, report);
-    if (missingParent && std::none_of(report.pages.cbegin(), report.pages.cend(), [](const Page& p) { return p.kind == PageKind::Report; }))
+    if (missingParent && std::none_of(report.pages.cbegin(), report.pages.cend(), [](const Page& p) {
+            return p.kind == PageKind::Report && (!p.bands.isEmpty() || !p.objects.isEmpty());
+        }))
         throw TemplateError(TemplateError::Kind::MissingParent, fileName, root.line, 0,
-                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which is not beside it, and has no page of its own.")
+                            QCoreApplication::translate("rpt::Fr3Codec", "The template inherits from \"%1\", which is not beside it, and holds nothing of its own to print.")
                                 .arg(*missingParent));
     report.source = SourceStyle();
     report.source.crlf = crlf;

@@ -92,6 +92,8 @@ public:
     bool fitsHere(double height) const { return m_y + height <= bottomLimit() + 0.01; }
 
     const PageLayout* layout() const { return m_layout; }
+    // The paper of the section's page as it lies, in 96-dpi pixels.
+    QSizeF pageSize() const;
     int pageNo() const { return m_pageNo; }
     int pageInSection() const { return m_pageInSection; }
 
@@ -107,7 +109,6 @@ private:
     void nextPageColumn();
     double bottomLimit() const;
     bool footerOnFirstPage() const;
-    QSizeF pageSize() const;
     void startColumns(const Band& band);
     void endColumns();
     double columnStep(const Band& band) const;

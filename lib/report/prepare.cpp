@@ -9,6 +9,7 @@
 #include "report/objectvalue.h"
 #include "report/paginator.h"
 #include "report/prepareaggregates.h"
+#include "report/preparecrossing.h"
 #include "report/preparetree.h"
 #include "report/renderfont.h"
 
@@ -83,6 +84,8 @@ public:
             warn(QCoreApplication::translate("rpt::Prepare", "The template inherits from \"%1\", which is not beside it: printed without what it inherits")
                      .arg(*m_report.source.missingParent));
         m_tree.build();
+        for (const std::vector<PageLayout>* layouts : {&m_tree.layouts(), &m_tree.subreportLayouts()})
+            m_anyAcross = m_anyAcross || std::any_of(layouts->begin(), layouts->end(), [](const PageLayout& l) { return !l.across.empty(); });
         compileAll();
         bindAggregates();
 
@@ -412,6 +415,8 @@ private:
         // decide where the page breaks.
         if (!m_pages.finalPass() && !mayGrow(band) && m_pages.fitsHere(height))
             return height;
+        if (const Crossing* plan = crossing(band))
+            return layoutAcross(band, *plan, pending);
         bool grows = band.stretch != StretchMode::None;
         const std::vector<const CompiledObject*>& compiled = compiledObjects(band);
         for (qsizetype i = 0; i < band.objects.size(); ++i) {
@@ -492,6 +497,122 @@ private:
         if (o.kind == ObjectKind::Picture && !o.dataField.isEmpty())
             p.picture = pictureFromData(o);
         pending.push_back(std::move(p));
+    }
+
+    // --- vertical bands ------------------------------------------------------------------------
+
+    // How the band's objects lie across the vertical bands of its page; null when none does.
+    const Crossing* crossing(const Band& band)
+    {
+        if (!m_anyAcross)
+            return nullptr;
+        auto it = m_crossings.find(&band);
+        if (it == m_crossings.end()) {
+            std::optional<Crossing> plan;
+            const PageLayout* layout = m_tree.layoutOf(band);
+            if (layout && !layout->across.empty()) {
+                std::vector<const Object*> pieces;
+                std::vector<const Object*> subreports;
+                for (const Object& o : band.objects) {
+                    if (!o.visible)
+                        continue;
+                    if (isSubreport(o)) {
+                        subreports.push_back(&o);
+                    } else if (const std::vector<Object>* cells = tableCells(o)) {
+                        for (const Object& cell : *cells)
+                            if (cell.visible)
+                                pieces.push_back(&cell);
+                    } else {
+                        pieces.push_back(&o);
+                    }
+                }
+                plan = planCrossing(band, pieces, layout->across);
+                if (plan)
+                    plan->fixed.insert(plan->fixed.end(), subreports.begin(), subreports.end());
+            }
+            it = m_crossings.emplace(&band, std::move(plan)).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    // The objects lying across the vertical bands print once for every column those make, side
+    // by side from the first vertical band's left: a data band's once for every row of its data
+    // set, the others once. Columns that would pass the right margin go on in a strip below,
+    // which starts again with the objects outside the vertical bands and with the vertical
+    // headers printed on every page. Answers the height of all the strips.
+    double layoutAcross(const Band& band, const Crossing& plan, std::vector<PendingObject>& pending)
+    {
+        const std::vector<AcrossBand>& across = *plan.across;
+        const Page& page = *m_pages.layout()->page;
+        const double room = m_pages.pageSize().width() - page.margins.left - page.margins.right;
+        const double start = across.front().band->left;
+        bool grows = band.stretch != StretchMode::None;
+        double top = 0;
+        double x = start;
+        std::size_t stripBegin = pending.size();
+        const int line = m_line;
+        auto lay = [&](const std::vector<const Object*>& objects, double dx) {
+            for (const Object* o : objects) {
+                const std::size_t before = pending.size();
+                if (isSubreport(*o))
+                    grows = printSubreport(*o, pending) || grows;
+                else if (o->kind != ObjectKind::Unknown)
+                    layoutObject(*o, compile(*o, band), grows, pending);
+                for (std::size_t k = before; k < pending.size(); ++k)
+                    pending[k].rect.translate(dx, top);
+            }
+        };
+        auto endStrip = [&] {
+            double height = band.height;
+            if (grows) {
+                for (std::size_t k = stripBegin; k < pending.size(); ++k)
+                    height = std::max(height, pending[k].rect.bottom() - top);
+                for (std::size_t k = stripBegin; k < pending.size(); ++k)
+                    if (pending[k].object->stretchMode == StretchMode::MaxHeight)
+                        pending[k].rect.setBottom(std::max(pending[k].rect.bottom(), top + height));
+            }
+            top += height;
+            stripBegin = pending.size();
+        };
+        auto column = [&](std::size_t i) {
+            const Band& vertical = *across[i].band;
+            if (x > start && x + vertical.width > room + 0.01) {
+                endStrip();
+                x = start;
+                lay(plan.fixed, 0);
+                for (std::size_t h = 0; h < i; ++h)
+                    if (across[h].band->kind == BandKind::Header && across[h].band->reprintOnNewPage && across[h].band->visible) {
+                        lay(plan.cells[h], x - across[h].band->left);
+                        x += across[h].band->width;
+                    }
+            }
+            lay(plan.cells[i], x - vertical.left);
+            x += vertical.width;
+        };
+        lay(plan.fixed, 0);
+        for (std::size_t i = 0; i < across.size(); ++i) {
+            const AcrossBand& a = across[i];
+            if (!a.band->visible)
+                continue;
+            if (!isDataKind(a.band->kind)) {
+                column(i);
+            } else if (a.data) {
+                int row = 0;
+                for (a.data->first(); !a.data->eof(); a.data->next()) {
+                    a.data->syncLineNo(++row);
+                    m_line = row;
+                    column(i);
+                }
+            } else {
+                for (int row = 1; row <= a.band->rowCount; ++row) {
+                    m_line = row;
+                    column(i);
+                }
+            }
+        }
+        m_line = line;
+        endStrip();
+        return top;
     }
 
     // --- tables and subreports --------------------------------------------------------------
@@ -581,7 +702,7 @@ private:
         auto it = m_bandGrows.find(&band);
         if (it != m_bandGrows.end())
             return it->second;
-        bool grows = band.stretch != StretchMode::None;
+        bool grows = band.stretch != StretchMode::None || crossing(band);
         for (const Object& o : band.objects)
             grows = grows || o.canGrow || o.stretchMode != StretchMode::None || isSubreport(o) || tableCells(o);
         m_bandGrows.emplace(&band, grows);
@@ -860,6 +981,8 @@ private:
     QSet<QString> m_reported;
     std::unordered_map<const Band*, bool> m_bandGrows;
     std::unordered_map<const Object*, std::vector<Object>> m_tableCells;
+    std::unordered_map<const Band*, std::optional<Crossing>> m_crossings;
+    bool m_anyAcross = false; // a page of the report has vertical bands
     // Subreports being laid out, innermost last: where their bands go inside the band that holds them.
     struct Sink {
         std::vector<PendingObject>* pending;

@@ -23,6 +23,11 @@ bool isDataKind(BandKind k)
     return k == BandKind::MasterData || k == BandKind::DetailData || k == BandKind::SubdetailData;
 }
 
+bool isVertical(const Band& band)
+{
+    return band.extras.statesTrue(QStringLiteral("Vertical"));
+}
+
 // --- cursors ---------------------------------------------------------------------------------
 
 QVariant RowCursor::value(const QString& fieldName) const
@@ -95,12 +100,28 @@ DataNode* BandTree::newNode(const Band* band)
     DataNode* n = m_nodes.back().get();
     n->band = band;
     m_nodeOfBand[band] = n;
-    if (!band->dataSet.trimmed().isEmpty()) {
-        n->data = m_cursors.find(band->dataSet);
-        if (!n->data)
-            throw ReportError(QCoreApplication::translate("rpt::Prepare", "Band '%1': unknown dataset '%2'").arg(band->name, band->dataSet));
-    }
+    n->data = cursorOf(*band);
     return n;
+}
+
+// The cursor over the band's data set; null for a band without one.
+RowCursor* BandTree::cursorOf(const Band& band)
+{
+    if (band.dataSet.trimmed().isEmpty())
+        return nullptr;
+    RowCursor* cursor = m_cursors.find(band.dataSet);
+    if (!cursor)
+        throw ReportError(QCoreApplication::translate("rpt::Prepare", "Band '%1': unknown dataset '%2'").arg(band.name, band.dataSet));
+    return cursor;
+}
+
+AcrossBand BandTree::acrossBand(const Band& band)
+{
+    // What lies across a vertical band belongs to the horizontal bands; objects of its own have
+    // no row to print in.
+    if (!band.objects.isEmpty())
+        m_warn(QCoreApplication::translate("rpt::Prepare", "The objects of the vertical band '%1' are not drawn").arg(band.name));
+    return {&band, isDataKind(band.kind) ? cursorOf(band) : nullptr};
 }
 
 std::shared_ptr<Expression> BandTree::groupExpression(const Band& band)
@@ -145,21 +166,40 @@ void BandTree::build()
             if (!b.childBand.isEmpty())
                 childNames.insert(b.childBand.toLower());
         std::vector<const Band*> bands;
-        for (const Band& b : page.bands)
-            if (!childNames.contains(b.name.toLower()))
+        for (const Band& b : page.bands) {
+            if (m_report.format == TemplateFormat::Fr3 && isVertical(b))
+                layout.across.push_back(acrossBand(b));
+            else if (!childNames.contains(b.name.toLower()))
                 bands.push_back(&b);
+        }
         if (m_report.format == TemplateFormat::Fr3)
             std::stable_sort(bands.begin(), bands.end(), [](const Band* a, const Band* b) { return a->top < b->top; });
+        std::stable_sort(layout.across.begin(), layout.across.end(),
+                         [](const AcrossBand& a, const AcrossBand& b) { return a.band->left < b.band->left; });
 
         for (const Band* b : bands) {
             switch (b->kind) {
-            case BandKind::ReportTitle: if (!layout.title) layout.title = b; break;
-            case BandKind::ReportSummary: if (!layout.summary) layout.summary = b; break;
-            case BandKind::PageHeader: if (!layout.pageHeader) layout.pageHeader = b; break;
-            case BandKind::PageFooter: if (!layout.pageFooter) layout.pageFooter = b; break;
-            case BandKind::ColumnHeader: if (!layout.columnHeader) layout.columnHeader = b; break;
-            case BandKind::ColumnFooter: if (!layout.columnFooter) layout.columnFooter = b; break;
-            case BandKind::Overlay: if (!layout.overlay) layout.overlay = b; break;
+            case BandKind::ReportTitle:
+                if (!layout.title) layout.title = b;
+                break;
+            case BandKind::ReportSummary:
+                if (!layout.summary) layout.summary = b;
+                break;
+            case BandKind::PageHeader:
+                if (!layout.pageHeader) layout.pageHeader = b;
+                break;
+            case BandKind::PageFooter:
+                if (!layout.pageFooter) layout.pageFooter = b;
+                break;
+            case BandKind::ColumnHeader:
+                if (!layout.columnHeader) layout.columnHeader = b;
+                break;
+            case BandKind::ColumnFooter:
+                if (!layout.columnFooter) layout.columnFooter = b;
+                break;
+            case BandKind::Overlay:
+                if (!layout.overlay) layout.overlay = b;
+                break;
             case BandKind::Unknown:
                 m_warn(QCoreApplication::translate("rpt::Prepare", "Band '%1' (%2) is not printed").arg(b->name, b->className));
                 break;
@@ -173,6 +213,15 @@ void BandTree::build()
             linkExplicit(bands, layout);
         (subreport ? m_subreportLayouts : m_layouts).push_back(layout);
     }
+}
+
+const PageLayout* BandTree::layoutOf(const Band& band) const
+{
+    for (const std::vector<PageLayout>* layouts : {&m_layouts, &m_subreportLayouts})
+        for (const PageLayout& l : *layouts)
+            if (std::any_of(l.page->bands.cbegin(), l.page->bands.cend(), [&band](const Band& b) { return &b == &band; }))
+                return &l;
+    return nullptr;
 }
 
 const PageLayout* BandTree::subreportLayout(const QString& pageName) const
@@ -297,7 +346,10 @@ void BandTree::linkExplicit(const std::vector<const Band*>& bands, PageLayout& l
             bool after = false;
             for (const Band* c : bands) {
                 if (c == b) after = true;
-                else if (after && isDataKind(c->kind)) { n = m_nodeOfBand[c]; break; }
+                else if (after && isDataKind(c->kind)) {
+                    n = m_nodeOfBand[c];
+                    break;
+                }
             }
         }
         if (!n)

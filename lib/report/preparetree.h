@@ -23,9 +23,13 @@ namespace rpt::prep {
 // show the row they close.
 class RowCursor : public DataSet {
 public:
-    explicit RowCursor(DataSet* real) : m_real(real) {}
+    explicit RowCursor(DataSet* real) : m_real(real) { }
 
-    void first() override { m_real->first(); m_hasSnapshot = false; }
+    void first() override
+    {
+        m_real->first();
+        m_hasSnapshot = false;
+    }
     void next() override { m_real->next(); }
     bool eof() const override { return m_real->eof(); }
     QVariant value(const QString& fieldName) const override;
@@ -37,7 +41,11 @@ public:
     // Keeps the current row for the footers that close it.
     void capture();
     void setUseSnapshot(bool on) { m_useSnapshot = on; }
-    void syncLineNo(int n) { setLineNo(n); m_real->setLineNo(n); }
+    void syncLineNo(int n)
+    {
+        setLineNo(n);
+        m_real->setLineNo(n);
+    }
 
 private:
     DataSet* m_real;
@@ -50,7 +58,7 @@ private:
 // band or an expression first names the data set.
 class DataCursors {
 public:
-    explicit DataCursors(const DataRegistry* data) : m_data(data) {}
+    explicit DataCursors(const DataRegistry* data) : m_data(data) { }
 
     // The cursor over the named data set; null when the registry has none of that name. While
     // the display is off, a new cursor starts with its display off too.
@@ -82,6 +90,14 @@ struct DataNode {
     std::vector<DataNode*> children;
 };
 
+// A vertical band: a column of its page. The vertical bands of a page print side by side, in
+// the order of their lefts, inside every band whose objects lie across them; a data band prints
+// once for every row of its data set.
+struct AcrossBand {
+    const Band* band = nullptr;
+    RowCursor* data = nullptr;
+};
+
 struct PageLayout {
     const Page* page = nullptr;
     const Band* title = nullptr;
@@ -93,9 +109,11 @@ struct PageLayout {
     const Band* overlay = nullptr;     // drawn on every page, under the content or over it
     const Band* pageObjects = nullptr; // .fr3 objects outside any band, drawn on every page
     std::vector<DataNode*> roots;
+    std::vector<AcrossBand> across; // the vertical bands, left to right
 };
 
 bool isDataKind(BandKind k);
+bool isVertical(const Band& band);
 
 class BandTree {
 public:
@@ -108,8 +126,11 @@ public:
     void build();
 
     const std::vector<PageLayout>& layouts() const { return m_layouts; }
+    const std::vector<PageLayout>& subreportLayouts() const { return m_subreportLayouts; }
     // The layout of a page that subreport objects print in their place; null when none.
     const PageLayout* subreportLayout(const QString& pageName) const;
+    // The layout of the page that holds the band; null when none.
+    const PageLayout* layoutOf(const Band& band) const;
     // The data node of every data band.
     const std::unordered_map<const Band*, DataNode*>& nodes() const { return m_nodeOfBand; }
     // The data node a header, footer or group band goes with; null when none.
@@ -117,6 +138,8 @@ public:
 
 private:
     DataNode* newNode(const Band* band);
+    RowCursor* cursorOf(const Band& band);
+    AcrossBand acrossBand(const Band& band);
     std::shared_ptr<Expression> groupExpression(const Band& band);
     void linkPositional(const std::vector<const Band*>& bands, PageLayout& layout);
     void linkExplicit(const std::vector<const Band*>& bands, PageLayout& layout);

@@ -4,6 +4,7 @@
 // table objects. Each fixture is read, prepared over a small data set, checked by where its
 // objects land, by its pixels or its PDF text, and written back unchanged.
 
+#include "fixturefiles.h"
 #include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
@@ -21,22 +22,13 @@
 
 using namespace rpt;
 using namespace Qt::StringLiterals;
+using rpt::test::fileBytes;
+using rpt::test::fixture;
 
 using rpt::test::pdfText;
 using rpt::test::prepared;
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + u"/tests/report/fixtures/"_s + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every placed copy of the named object, page by page.
 QList<QPair<int, const PlacedObject*>> placedAll(const PreparedReport& report, const QString& name)

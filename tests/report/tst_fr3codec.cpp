@@ -2,6 +2,7 @@
 // the trip-sheet layout read with the right values, XML corners, unknown
 // content kept, parent templates, emptying before a load, broken files.
 
+#include "fixturefiles.h"
 #include "modeldiff.h"
 #include "report/codec.h"
 #include "report/prepare.h"
@@ -17,22 +18,14 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using rpt::test::fileBytes;
+using rpt::test::fixture;
+using rpt::test::writeFile;
 
 using namespace rpt;
 using rpt::test::modelDifference;
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/tests/report/fixtures/") + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const Codec& fr3() { return codecFor(TemplateFormat::Fr3); }
 
@@ -59,32 +52,25 @@ private slots:
     void editsAreSaved();
     void modelBuiltInCodeSurvivesSaving();
     void parentTemplate();
+    void bandsStandingInForAMissingParent_data();
+    void bandsStandingInForAMissingParent();
     void loadEmptiesReportButKeepsPreviewSettings();
     void damagedFilesFailCleanly();
     void rejectsBrokenFiles_data();
     void rejectsBrokenFiles();
 };
 
-// Every corpus template loads (one whose parent is not there, without it, naming the parent),
-// or, inheriting from a parent that is not there and without a page of its own, fails naming the
-// parent; written back it gives the same bytes.
+// Every corpus template loads (one whose parent is not there, without it, naming the parent);
+// written back it gives the same bytes.
 void TstFr3Codec::corpusWrittenBackUnchanged()
 {
     const QString corpus = qEnvironmentVariable("ODEX_CORPUS_DIR") + QStringLiteral("/fr3");
     if (!QDir(corpus).exists())
         QSKIP("corpus not present");
-    int loaded = 0, missingParent = 0, withoutPages = 0;
+    int loaded = 0, missingParent = 0;
     for (const QString& name : QDir(corpus).entryList({u"*.fr3"_s}, QDir::Files)) {
         const QString path = corpus + QLatin1Char('/') + name;
-        Report report;
-        try {
-            report = loadTemplate(path);
-        } catch (const TemplateError& e) {
-            QVERIFY2(e.kind() == TemplateError::Kind::MissingParent, qPrintable(e.message()));
-            QVERIFY(e.text().contains(u"RelBase.fr3"_s));
-            ++withoutPages;
-            continue;
-        }
+        const Report report = loadTemplate(path);
         if (report.source.missingParent) {
             QVERIFY(*report.source.missingParent == u"RelBase.fr3"_s || *report.source.missingParent == u"RelatorioBase.fr3"_s);
             ++missingParent;
@@ -95,8 +81,7 @@ void TstFr3Codec::corpusWrittenBackUnchanged()
         const Report reloaded = fr3().read(saved, path);
         QVERIFY2(modelDifference(report, reloaded).isEmpty(), qPrintable(path + u": "_s + modelDifference(report, reloaded)));
     }
-    QCOMPARE(missingParent, 2);
-    QCOMPARE(withoutPages, 1);
+    QCOMPARE(missingParent, 3);
     QVERIFY(loaded >= 22);
 }
 
@@ -381,10 +366,11 @@ void TstFr3Codec::modelBuiltInCodeSurvivesSaving()
     QCOMPARE(fr3().write(reloaded), written); // and saved again unchanged, it stays the same file
 }
 
-// A template that inherits from a parent. Without the parent beside it, one with a page of its
-// own reads as its own pages and objects, naming the missing parent for the preparation's
-// warning; saved unchanged it keeps its bytes, and a change is refused rather than written
-// without what it inherits. One that only changes the parent's pages fails naming the parent. A
+// A template that inherits from a parent. Without the parent beside it, the child reads as its
+// own pages and objects (the changed pages and bands holding them standing in for the parent's),
+// naming the missing parent for the preparation's warning; saved unchanged it keeps its bytes,
+// and a change is refused rather than written without what it inherits. One with nothing of its
+// own to print fails naming the parent. A
 // parent beside it is read and the child's changes put on it: changed attributes, added objects
 // and bands. Saved unchanged the child keeps its own bytes; changed, it is written whole.
 void TstFr3Codec::parentTemplate()
@@ -399,16 +385,46 @@ void TstFr3Codec::parentTemplate()
                              "    </inherited>\n"
                              "  </inherited>\n"
                              "</inherited>\n";
-    QFile f(dir.filePath(u"copil.fr3"_s));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(child);
-    f.close();
-    try {
-        loadTemplate(dir.filePath(u"copil.fr3"_s));
-        QFAIL("no error");
-    } catch (const TemplateError& e) {
-        QCOMPARE(e.kind(), TemplateError::Kind::MissingParent);
-        QVERIFY(e.text().contains(u"Baza.fr3"_s));
+    QVERIFY(writeFile(dir.filePath(u"copil.fr3"_s), child));
+    {
+        // Without its parent, the changed page and band stand in for the parent's, holding the
+        // child's own object; what only the parent holds is not there.
+        const Report alone = loadTemplate(dir.filePath(u"copil.fr3"_s));
+        QCOMPARE(alone.source.missingParent, std::optional<QString>(u"Baza.fr3"_s));
+        QCOMPARE(alone.pages.size(), 1);
+        const Band* title = alone.findBand(u"ReportTitle1"_s);
+        QVERIFY(title);
+        QCOMPARE(title->kind, BandKind::ReportTitle);
+        QCOMPARE(title->height, 250.0);
+        QVERIFY(!alone.findObject(u"Memo1"_s));
+        PreparedReport out;
+        prepareReport(alone, PrepareOptions(), out);
+        QCOMPARE(out.warnings.filter(u"Baza.fr3"_s).size(), 1);
+        QCOMPARE(out.pages.size(), std::size_t(1));
+        QVERIFY(std::any_of(out.pages[0].objects.begin(), out.pages[0].objects.end(),
+                            [](const PlacedObject& p) { return p.text == u"Adaugat"_s; }));
+        const QString copy = dir.filePath(u"faraparinte.fr3"_s);
+        saveTemplate(alone, copy);
+        QCOMPARE(fileBytes(copy), child);
+    }
+    {
+        // Nothing of its own to print: fails naming the parent.
+        const QByteArray onlyChanges = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                       "<inherited ParentReport=\"Baza.fr3\">\n"
+                                       "  <inherited Name=\"Page1\" LeftMargin=\"5\">\n"
+                                       "    <inherited Name=\"ReportTitle1\" Height=\"250\">\n"
+                                       "      <inherited Name=\"Memo1\" Text=\"Foaie mostenita\"/>\n"
+                                       "    </inherited>\n"
+                                       "  </inherited>\n"
+                                       "</inherited>\n";
+        QVERIFY(writeFile(dir.filePath(u"schimbari.fr3"_s), onlyChanges));
+        try {
+            loadTemplate(dir.filePath(u"schimbari.fr3"_s));
+            QFAIL("no error");
+        } catch (const TemplateError& e) {
+            QCOMPARE(e.kind(), TemplateError::Kind::MissingParent);
+            QVERIFY(e.text().contains(u"Baza.fr3"_s));
+        }
     }
     {
         const QByteArray withPage = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -420,10 +436,7 @@ void TstFr3Codec::parentTemplate()
                                     "    </TfrxReportTitle>\n"
                                     "  </TfrxReportPage>\n"
                                     "</inherited>\n";
-        QFile own(dir.filePath(u"cupagina.fr3"_s));
-        QVERIFY(own.open(QIODevice::WriteOnly));
-        own.write(withPage);
-        own.close();
+        QVERIFY(writeFile(dir.filePath(u"cupagina.fr3"_s), withPage));
         Report alone = loadTemplate(dir.filePath(u"cupagina.fr3"_s));
         QCOMPARE(alone.source.missingParent, std::optional<QString>(u"Baza.fr3"_s));
         QCOMPARE(alone.title, QString(u"Copil"_s));
@@ -471,11 +484,38 @@ void TstFr3Codec::parentTemplate()
     QVERIFY2(test::semantic(whole) == test::semantic(r), qPrintable(modelDifference(test::semantic(whole), test::semantic(r))));
 
     // A template that inherits from itself stops with a message.
-    QFile self(dir.filePath(u"Baza.fr3"_s));
-    QVERIFY(self.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    self.write("<?xml version=\"1.0\"?>\n<inherited ParentReport=\"Baza.fr3\"/>\n");
-    self.close();
+    QVERIFY(writeFile(dir.filePath(u"Baza.fr3"_s), "<?xml version=\"1.0\"?>\n<inherited ParentReport=\"Baza.fr3\"/>\n"));
     QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(dir.filePath(u"copil.fr3"_s)));
+}
+
+void TstFr3Codec::bandsStandingInForAMissingParent_data()
+{
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<int>("kind"); // -1: no band stands in
+    const QString memo = u"<TfrxMemoView Name=\"Propriu\" Width=\"100\" Height=\"20\" Text=\"x\"/>"_s;
+    QTest::newRow("named as its class") << u"<inherited Name=\"PageFooter2\" Height=\"30\">"_s + memo + u"</inherited>"_s << int(BandKind::PageFooter);
+    QTest::newRow("named as its class, data") << u"<inherited Name=\"MasterData1\" DataSet=\"x\">"_s + memo + u"</inherited>"_s << int(BandKind::MasterData);
+    QTest::newRow("renamed, with a data set") << u"<inherited Name=\"Randuri\" DataSetName=\"x\">"_s + memo + u"</inherited>"_s << int(BandKind::MasterData);
+    QTest::newRow("renamed, with a condition") << u"<inherited Name=\"Grupa\" Condition=\"x\">"_s + memo + u"</inherited>"_s << int(BandKind::GroupHeader);
+    QTest::newRow("renamed, nothing to tell") << u"<inherited Name=\"Ceva\">"_s + memo + u"</inherited>"_s << -1;
+    QTest::newRow("only inherited objects") << u"<inherited Name=\"Footer1\"><inherited Name=\"Memo1\" Text=\"y\"/></inherited>"_s << -1;
+}
+
+// Without its parent, a changed band that holds objects of the child's own stands in for the
+// parent's band, of the class its name or what the child states of it tells.
+void TstFr3Codec::bandsStandingInForAMissingParent()
+{
+    QFETCH(QString, band);
+    QFETCH(int, kind);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"copil.fr3"_s);
+    QVERIFY(writeFile(path, (u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inherited ParentReport=\"Baza.fr3\">\n<inherited Name=\"Page1\">\n"_s + band + u"\n<TfrxReportTitle Name=\"Titlu\" Height=\"20\"/>\n</inherited>\n</inherited>\n"_s).toUtf8()));
+    const Report r = loadTemplate(path);
+    const QString name = QRegularExpression(u"Name=\"(\\w+)\""_s).match(band).captured(1);
+    const Band* standIn = r.findBand(name);
+    QCOMPARE(standIn ? int(standIn->kind) : -1, kind);
+    QCOMPARE(r.findObject(u"Propriu"_s) != nullptr, kind >= 0);
+    QVERIFY(r.findBand(u"Titlu"_s));
 }
 
 // FastReport empties the report before loading: pages, data sets, variables

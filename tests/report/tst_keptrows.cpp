@@ -1,6 +1,7 @@
 // Rows that move to the next page because they are kept together (a group kept on one page, a
 // last row kept with its footer): where they land and on which page's totals they count.
 
+#include "fixturefiles.h"
 #include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
@@ -15,22 +16,13 @@
 
 using namespace rpt;
 using namespace Qt::StringLiterals;
+using rpt::test::fileBytes;
+using rpt::test::fixture;
 
 using rpt::test::pdfText;
 using rpt::test::prepared;
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + u"/tests/report/fixtures/"_s + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The template with only its page `page` printed.
 Report onlyPage(int page)

@@ -2,6 +2,7 @@
 // legacy code page. Each fixture is read, prepared over a small data set, drawn and checked
 // by its pixels or its PDF text, and written back unchanged.
 
+#include "fixturefiles.h"
 #include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
@@ -18,23 +19,14 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using rpt::test::fileBytes;
+using rpt::test::fixture;
 
 using namespace rpt;
 
 using rpt::test::pdfText;
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/tests/report/fixtures/") + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 PreparedReport prepared(const Report& report, const DataRegistry& data, QStringList* errors = nullptr)
 {

@@ -2,6 +2,7 @@
 // the fleet-list layout read with the right values, edits saved, unknown
 // content kept, broken files rejected with the line.
 
+#include "fixturefiles.h"
 #include "modeldiff.h"
 #include "report/codec.h"
 #include "report/units.h"
@@ -15,22 +16,13 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using rpt::test::fileBytes;
+using rpt::test::fixture;
 
 using namespace rpt;
 using rpt::test::modelDifference;
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + QStringLiteral("/tests/report/fixtures/") + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const Codec& prt() { return codecFor(TemplateFormat::Prt); }
 

@@ -86,8 +86,7 @@ QList<Word> pdfWords(const QString& pdf)
             ++page;
             continue;
         }
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), page});
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), page});
     }
     return words;
 }
@@ -199,8 +198,8 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("centered");
-        QTest::addColumn<QPoint>("blue");   // a point inside the drawn picture (page units)
-        QTest::addColumn<QPoint>("white");  // a point of the rectangle the picture leaves empty
+        QTest::addColumn<QPoint>("blue");  // a point inside the drawn picture (page units)
+        QTest::addColumn<QPoint>("white"); // a point of the rectangle the picture leaves empty
         // Picture 20 x 10 in the rectangle 100,100 - 200,160.
         QTest::newRow("own size, centred") << int(PictureMode::OwnSize) << true << QPoint(150, 130) << QPoint(105, 105);
         QTest::newRow("own size, corner") << int(PictureMode::OwnSize) << false << QPoint(105, 105) << QPoint(150, 130);
@@ -326,29 +325,21 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"out.pdf"_s);
         QStringList errors;
-        try {
-            const RenderFileResult r = renderTemplateFile(path, pdf, [&](const QString& m) { errors.append(m); });
-            QVERIFY(r.pages >= 1);
-            QVERIFY(QFileInfo(pdf).size() > 500);
-            QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
-            // Everything is drawn but the objects of the two classes still left out (tables and
-            // subreports); a script is left unrun.
-            static const QRegularExpression leftOut(uR"(^Object '\w+' \((TfrxTableObject|TfrxSubreport)\) is not drawn$)"_s);
-            // A template whose parent is not there prints its own pages and says so, once.
-            const QString withoutParent = u"The template inherits from \"%1\", which is not beside it: printed without what it inherits"_s.arg(parent);
-            if (!parent.isEmpty())
-                QCOMPARE(r.warnings.count(withoutParent), 1);
-            for (const QString& warning : r.warnings)
-                QVERIFY2(warning == u"The report's script was not run"_s || warning == withoutParent || leftOut.match(warning).hasMatch(),
-                         qPrintable(warning));
-            for (const QString& error : errors)
-                QVERIFY2(!error.contains(u"Syntax error"_s), qPrintable(error));
-        } catch (const TemplateError& e) {
-            // Only a template whose parent is not there and that has no page of its own fails.
-            QVERIFY2(!parent.isEmpty(), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(parent, Qt::CaseInsensitive) && e.message().contains(QFileInfo(path).fileName()),
-                     qPrintable(e.message()));
-        }
+        const RenderFileResult r = renderTemplateFile(path, pdf, [&](const QString& m) { errors.append(m); });
+        QVERIFY(r.pages >= 1);
+        QVERIFY(QFileInfo(pdf).size() > 500);
+        QCOMPARE(errors.size(), QSet<QString>(errors.begin(), errors.end()).size()); // each reported once
+        // Everything is drawn but charts; a script is left unrun. A template whose parent is
+        // not there prints what it holds of its own and says so, once.
+        static const QRegularExpression leftOut(uR"(^Object '\w+' \(TfrxChartView\) is not drawn$)"_s);
+        const QString withoutParent = u"The template inherits from \"%1\", which is not beside it: printed without what it inherits"_s.arg(parent);
+        if (!parent.isEmpty())
+            QCOMPARE(r.warnings.count(withoutParent), 1);
+        for (const QString& warning : r.warnings)
+            QVERIFY2(warning == u"The report's script was not run"_s || warning == withoutParent || leftOut.match(warning).hasMatch(),
+                     qPrintable(warning));
+        for (const QString& error : errors)
+            QVERIFY2(!error.contains(u"Syntax error"_s), qPrintable(error));
     }
 };
 

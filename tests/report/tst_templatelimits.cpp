@@ -2,6 +2,7 @@
 // and line, a .prt font keeps its size however often it is saved, a file too large to open is
 // refused by its size, numbers beyond 64 bits come back unchanged from a save, and an export
 // that cannot be written says so and leaves the old file.
+#include "fixturefiles.h"
 #include "modeldiff.h"
 #include "report/codec.h"
 #include "report/delphistream.h"
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 
 using namespace rpt;
+using rpt::test::fileBytes;
 using rpt::test::modelDifference;
 
 namespace {
@@ -63,12 +65,6 @@ PreparedReport onePage()
     page.size = QSizeF(794, 1123);
     report.pages.push_back(page);
     return report;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Writes beyond `bytes` fail (EFBIG) while it lives, for every user including root.
