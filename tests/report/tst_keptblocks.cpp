@@ -2,34 +2,24 @@
 // printed on, not the one they left), and a row kept with its details that is also kept with
 // the footer of its band.
 
+#include "fixturefiles.h"
 #include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
 #include "report/prepare.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace rpt;
 using namespace Qt::StringLiterals;
-
+using rpt::test::fileBytes;
+using rpt::test::fixture;
 using rpt::test::pdfText;
 using rpt::test::prepared;
 
 namespace {
-
-QString fixture(const QString& name)
-{
-    return qEnvironmentVariable("ODEX_SOURCE_DIR") + u"/tests/report/fixtures/"_s + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The template with only its page `page` printed.
 Report onlyPage(int page)
