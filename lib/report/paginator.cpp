@@ -1,11 +1,25 @@
 #include "paginator.h"
 
+#include "report/htmltext.h"
+#include "report/renderfont.h"
+#include "report/textsplit.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
 
 namespace rpt::prep {
+
+namespace {
+
+// The width a text object's lines wrap to, as preparation measures it; 0: no wrapping.
+double textWrapWidth(const Object& o, const QRectF& rect, const TextGaps& gaps)
+{
+    return o.wordWrap ? std::max(1.0, rect.width() - 2 * gaps.x) : 0;
+}
+
+} // namespace
 
 void Paginator::startPass(bool finalPass)
 {
@@ -353,8 +367,8 @@ void Paginator::printBand(const Band& band, bool body)
 // A band taller than the room left on the page continues on the next pages (or page columns):
 // the objects that fit go on this page, and the band goes on from the first object that would
 // cross the page's edge, below the next page's headers. Objects are not cut, except one taller
-// than a whole page, which stays where it begins. Answers the height the band takes on the page
-// it ends on.
+// than a whole page: a text goes on by its lines, any other stays where it begins. Answers the
+// height the band takes on the page it ends on.
 double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body)
 {
     const double pageRoom = bottomLimit() - m_layout->page->margins.top;
@@ -379,7 +393,20 @@ double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>&
             // on to, or one it began) stays there even when the page is too short for it: it
             // would not fit any better further on.
             const bool atTop = (!firstPart || !m_pageHasBody) && r.top() <= offset + 0.01;
-            const bool here = r.bottom() <= cut + 0.01 || r.height() > pageRoom || atTop;
+            const bool tall = r.height() > pageRoom;
+            if (tall && r.bottom() > cut + 0.01) {
+                const qsizetype end = textLinesAbove(pending[i], cut);
+                if (end == 0 && !atTop) {
+                    next = std::min(next, r.top()); // not one line fits here: all of it goes on
+                    continue;
+                }
+                if (end > 0 && end < pending[i].text.size()) {
+                    splitText(pending, i, end, cut, height, part);
+                    part.back().rect.translate(0, -offset);
+                    continue;
+                }
+            }
+            const bool here = r.bottom() <= cut + 0.01 || tall || atTop;
             if (here) {
                 part.push_back(std::move(pending[i]));
                 part.back().rect.translate(0, -offset);
@@ -407,6 +434,44 @@ double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>&
         }
     place(band, part, m_y);
     return height - offset;
+}
+
+// How much of a text object's text fits above the page's edge at `cut`, by whole lines (see
+// linesFitting); -1 for an object not split by its lines (not a text, an HTML text).
+qsizetype Paginator::textLinesAbove(const PendingObject& object, double cut) const
+{
+    const Object& o = *object.object;
+    if (o.kind != ObjectKind::Text || object.text.isEmpty() || (o.allowHtml && hasHtmlTags(object.text)))
+        return -1;
+    const TextGaps gaps = textGaps(o, m_report.format);
+    return linesFitting(o.font, object.text, textWrapWidth(o, object.rect, gaps), cut - object.rect.top() - 2 * gaps.y);
+}
+
+// The text object crossing the page's edge at `cut` splits after its first `end` characters:
+// they go into `part`, ending at the edge; the rest stays pending from the edge on, so that it
+// begins the next page. When the rest needs more room than the object had below the edge, the
+// band grows by the difference and what lies below the object moves down with it.
+void Paginator::splitText(std::vector<PendingObject>& pending, std::size_t index, qsizetype end, double cut, double& height,
+                          std::vector<PendingObject>& part) const
+{
+    PendingObject& rest = pending[index];
+    const Object& o = *rest.object;
+    QRectF above = rest.rect;
+    above.setBottom(cut);
+    part.push_back({rest.object, rest.style, above, linesBefore(rest.text, end), std::nullopt});
+    rest.text.remove(0, end);
+    const TextGaps gaps = textGaps(o, m_report.format);
+    const double wrap = textWrapWidth(o, rest.rect, gaps);
+    const double oldBottom = rest.rect.bottom();
+    const double bottom = std::max(oldBottom, cut + measureText(o.font, rest.text, wrap).height() + 2 * gaps.y);
+    rest.rect.setTop(cut);
+    rest.rect.setBottom(bottom);
+    if (bottom <= oldBottom)
+        return;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (i != index && pending[i].rect.top() >= oldBottom - 0.01)
+            pending[i].rect.translate(0, bottom - oldBottom);
+    height += bottom - oldBottom;
 }
 
 void Paginator::finishPage()

@@ -103,6 +103,9 @@ private:
     int nextBlock(bool body);
     void place(const Band& band, std::vector<PendingObject>& pending, double top, double dx = 0);
     double placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body);
+    qsizetype textLinesAbove(const PendingObject& object, double cut) const;
+    void splitText(std::vector<PendingObject>& pending, std::size_t index, qsizetype end, double cut, double& height,
+                   std::vector<PendingObject>& part) const;
     void placePageBackground(bool onTop);
     bool inPageColumns(const Band& band) const;
     double pageColumnOffset(int column) const;
