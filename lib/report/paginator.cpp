@@ -31,6 +31,15 @@ void Paginator::startPass(bool finalPass)
     m_pendingInUse = false;
     m_blocks = 0;
     m_moved.clear();
+    m_repeatedPrinted.clear();
+}
+
+bool Paginator::movesAlong(const Band& band) const
+{
+    if (!m_blockMoving)
+        return false;
+    const auto printed = m_repeatedPrinted.find(&band);
+    return printed != m_repeatedPrinted.end() && printed->second.pageNo == m_keep.pageNo && printed->second.top >= m_keep.top - 0.01;
 }
 
 void Paginator::breakBeforeMovedBlocks()
@@ -334,6 +343,8 @@ void Paginator::printBand(const Band& band, bool body)
                 childHeight = m_content.layoutBand(*child, childPending);
         }
     }
+    if (band.reprintOnNewPage && body)
+        m_repeatedPrinted[&band] = {m_pageNo, m_y};
     if (!inColumns && !fitsHere(h))
         h = placeAcrossPages(band, pending, h, body);
     else
@@ -510,6 +521,7 @@ void Paginator::newPage()
         if (laidOut && m_keep.block >= 0)
             m_moved.push_back({m_keep.block, m_keep.pageNo});
         m_content.keptRowsLeaving(laidOut); // they count on the page they move to
+        m_blockMoving = true;
     }
     m_columns = {};
     finishPage();
@@ -545,6 +557,7 @@ void Paginator::newPage()
         m_row.movable = false;
         m_content.keptRowsBegun();
     }
+    m_blockMoving = false;
     if (m_keep.depth > 0) {
         std::vector<PlacedObject>& objects = m_out.pages.back().objects;
         m_keep.firstObject = objects.size();

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace rpt::prep {
@@ -82,6 +83,10 @@ public:
     void markRow(const Band& band);
     bool keepFromRow(const Band& band);
 
+    // Whether the band, a header printed again on every page, was printed last in the kept block
+    // that is moving to the page being started: it comes along, and is not printed again above it.
+    bool movesAlong(const Band& band) const;
+
     // A kept block that moves to the next page was laid out on the page it left, and shows that
     // page's number and per-page values. After breakBeforeMovedBlocks, the passes that follow
     // start the next page where each block that moved in this pass begins, so that it is laid
@@ -142,9 +147,15 @@ private:
         bool operator==(const BlockStart&) const = default;
         bool operator<(const BlockStart& other) const { return block != other.block ? block < other.block : pageNo < other.pageNo; }
     };
-    int m_blocks = 0;                 // blocks begun in this pass
-    std::vector<BlockStart> m_moved;  // blocks that moved to the next page in this pass
-    std::vector<BlockStart> m_breaks; // blocks a new page starts before, in order
+    struct PrintedAt {
+        int pageNo = 0;
+        double top = 0;
+    };
+    std::unordered_map<const Band*, PrintedAt> m_repeatedPrinted; // headers printed again on every page
+    bool m_blockMoving = false;                                   // a kept block is moving to the page being started
+    int m_blocks = 0;                                             // blocks begun in this pass
+    std::vector<BlockStart> m_moved;                              // blocks that moved to the next page in this pass
+    std::vector<BlockStart> m_breaks;                             // blocks a new page starts before, in order
     struct {
         int depth = 0;
         int block = -1;

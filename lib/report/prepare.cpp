@@ -729,10 +729,10 @@ private:
     {
         for (DataNode* n : m_active) {
             for (const Band* h : n->headers)
-                if (h->reprintOnNewPage)
+                if (h->reprintOnNewPage && !m_pages.movesAlong(*h))
                     m_pages.printBand(*h, false);
             for (const GroupLevel& g : n->groups)
-                if (g.header && g.header->reprintOnNewPage && !g.current.isNull())
+                if (g.header && g.header->reprintOnNewPage && !g.current.isNull() && !m_pages.movesAlong(*g.header))
                     m_pages.printBand(*g.header, false);
         }
     }
@@ -892,7 +892,6 @@ private:
                     if (!firstRow)
                         printGroupFooters(n, changed);
                     for (std::size_t i = changed; i < n.groups.size(); ++i) {
-                        n.groups[i].current = values[i].isNull() ? QStringLiteral("") : values[i];
                         if (n.groups[i].header) m_aggregates.resetOwnedBy(n.groups[i].header);
                         if (n.groups[i].footer) m_aggregates.resetOwnedBy(n.groups[i].footer);
                         m_aggregates.resetValues("group");
@@ -902,6 +901,9 @@ private:
                         }
                         if (n.groups[i].header)
                             emitBand(*n.groups[i].header);
+                        // Set once its header printed: a page the header itself starts does not
+                        // repeat it above it.
+                        n.groups[i].current = values[i].isNull() ? QStringLiteral("") : values[i];
                     }
                 }
             }

@@ -91,6 +91,8 @@ private slots:
     void movedGroupShowsItsNewPage_data();
     void movedGroupShowsItsNewPage();
     void rowMovedWithTheFooterShowsItsNewPage();
+    void groupHeaderPrintedAgainOnlyOverItsRows_data();
+    void groupHeaderPrintedAgainOnlyOverItsRows();
     void rowKeptTogetherAndWithTheFooter_data();
     void rowKeptTogetherAndWithTheFooter();
     void rowTallerThanAPageLosesNothing();
@@ -131,6 +133,56 @@ void TstKeptBlocks::movedGroupShowsItsNewPage()
     const QString text = pdfText(out, dir.path());
     QVERIFY2(text.contains(u"5 p2 v2"_s) && text.contains(u"Grupa B p2"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"5 p1"_s) && !text.contains(u"Grupa B p1"_s), qPrintable(text));
+}
+
+void TstKeptBlocks::groupHeaderPrintedAgainOnlyOverItsRows_data()
+{
+    QTest::addColumn<bool>("keepTogether");
+    QTest::addColumn<double>("groupFooterHeight");
+    QTest::addColumn<bool>("oneGroup");
+    QTest::addColumn<bool>("pageNumbers"); // without them, a group that moves is not laid out again
+    QTest::addColumn<QList<Placed>>("headers");
+    const QList<Placed> eachOnce{{0, 0, u"Grupa A p1"_s}, {1, 0, u"Grupa B p2"_s}};
+    QTest::newRow("group moved whole") << true << 20.0 << false << true << eachOnce;
+    QTest::newRow("group moved whole, no page numbers") << true << 20.0 << false << false << eachOnce;
+    QTest::newRow("header starts the page") << false << 140.0 << false << true << eachOnce;
+    QTest::newRow("rows go on over the page") << false << 20.0 << true << true
+                                              << QList<Placed>{{0, 0, u"Grupa A p1"_s}, {1, 0, u"Grupa A p2"_s}};
+}
+
+// A group header printed again on every page stands above the rows of its group that go on; it
+// is not printed twice where the group itself begins the page, moved there whole or not.
+void TstKeptBlocks::groupHeaderPrintedAgainOnlyOverItsRows()
+{
+    QFETCH(bool, keepTogether);
+    QFETCH(double, groupFooterHeight);
+    QFETCH(bool, oneGroup);
+    QFETCH(bool, pageNumbers);
+    QFETCH(QList<Placed>, headers);
+    MemoryDataSet rows = numberedRows(8);
+    MemoryDataSet sameGroup({u"Grupa"_s, u"N"_s});
+    for (int i = 1; i <= 8; ++i)
+        sameGroup.append({u"A"_s, i});
+    DataRegistry registry;
+    registry.add(u"Date"_s, oneGroup ? &sameGroup : &rows);
+    Report report = onlyPage(0);
+    for (Band& band : report.pages[0].bands) {
+        if (band.name == u"GroupHeader1"_s) {
+            band.reprintOnNewPage = true;
+            band.keepTogether = keepTogether;
+        } else if (band.name == u"GroupFooter1"_s) {
+            band.height = groupFooterHeight;
+        }
+    }
+    if (!pageNumbers) {
+        objectNamed(report, u"Grupa"_s).text = u"Grupa [Date.\"Grupa\"]"_s;
+        objectNamed(report, u"Rand"_s).text = u"[Date.\"N\"]"_s;
+        for (Placed& h : headers)
+            h.text = h.text.section(u" p"_s, 0, 0);
+    }
+    const PreparedReport out = prepared(report, registry);
+    QCOMPARE(placedAll(out, u"Grupa"_s), headers);
+    QCOMPARE(placedAll(out, u"Rand"_s).size(), 8);
 }
 
 // The last row moves with the footer of its band to the next page and shows that page's number.
