@@ -205,8 +205,17 @@ bool Paginator::keepMovable() const
 
 void Paginator::markRow(const Band& band)
 {
-    if (m_keep.depth > 0)
-        return; // a keep around it moves the row already
+    if (m_keep.depth > 0) {
+        // A keep around the row moves it already; for its footer, the row begins where the
+        // keep does, and what it adds to the per-page totals is noted from there.
+        m_row.band = &band;
+        m_row.block = m_keep.block;
+        m_row.pageNo = m_keep.pageNo;
+        m_row.top = m_keep.top;
+        m_row.firstObject = m_keep.firstObject;
+        m_row.movable = m_keep.movable;
+        return;
+    }
     m_row = {};
     const int block = nextBlock(true);
     m_row.band = &band;
@@ -220,6 +229,12 @@ void Paginator::markRow(const Band& band)
 
 bool Paginator::keepFromRow(const Band& band)
 {
+    if (m_keep.depth > 0 && m_row.band == &band) {
+        // The keep around the last row (its group kept together) goes on over the footer.
+        ++m_keep.depth;
+        m_row = {};
+        return true;
+    }
     const bool fromRow = m_keep.depth == 0 && m_row.band == &band && m_row.pageNo == m_pageNo;
     if (m_row.band && !fromRow) {
         m_row = {};

@@ -77,9 +77,10 @@ public:
     // begins is that row's own: the row stays marked for its footer.
     void beginKeep(bool body = true);
     void endKeep();
-    // A row of a data band whose footer stays with its last row begins. keepFromRow starts a
-    // keep where that row began, when it began on this page below something else; it answers
-    // whether it did (end it with endKeep).
+    // A row of a data band whose footer stays with its last row begins (inside a keep: where the
+    // keep began). keepFromRow starts a keep where that row began, when it began on this page
+    // below something else, or goes on with the keep still open around it; it answers whether
+    // it did (end it with endKeep).
     void markRow(const Band& band);
     bool keepFromRow(const Band& band);
 

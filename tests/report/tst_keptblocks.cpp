@@ -96,6 +96,10 @@ private slots:
     void rowKeptTogetherAndWithTheFooter_data();
     void rowKeptTogetherAndWithTheFooter();
     void rowTallerThanAPageLosesNothing();
+    void footerTakesTheHeadersKeptWithTheRow_data();
+    void footerTakesTheHeadersKeptWithTheRow();
+    void footerTakesTheLastGroupKeptTogether_data();
+    void footerTakesTheLastGroupKeptTogether();
     void fixtureWrittenBackUnchanged();
 };
 
@@ -262,6 +266,64 @@ void TstKeptBlocks::rowTallerThanAPageLosesNothing()
     QCOMPARE(texts(footer), QStringList{u"total 3"_s});
     QVERIFY(footer[0].page > details.last().page || (footer[0].page == details.last().page && footer[0].top > details.last().top));
     QCOMPARE(int(out.pages.size()), footer[0].page + 1);
+}
+
+void TstKeptBlocks::footerTakesTheHeadersKeptWithTheRow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Placed>("header");
+    QTest::addColumn<Placed>("lastRow");
+    QTest::addColumn<Placed>("footer");
+    QTest::newRow("one row") << 1 << Placed{1, 0, u"numar"_s} << Placed{1, 40, u"1"_s} << Placed{1, 80, u"total 1"_s};
+    QTest::newRow("two rows") << 2 << Placed{0, 250, u"numar"_s} << Placed{1, 0, u"2"_s} << Placed{1, 40, u"total 2"_s};
+}
+
+// Under a tall title, the header kept with the first row and the footer kept with the last: when
+// the first row is also the last, the three go to the next page together.
+void TstKeptBlocks::footerTakesTheHeadersKeptWithTheRow()
+{
+    QFETCH(int, rows);
+    QFETCH(Placed, header);
+    QFETCH(Placed, lastRow);
+    QFETCH(Placed, footer);
+    MemoryDataSet data = numberedRows(rows);
+    DataRegistry registry;
+    registry.add(u"Date"_s, &data);
+    const PreparedReport out = prepared(onlyPage(3), registry);
+    QCOMPARE(placedAll(out, u"Cap4"_s), QList<Placed>{header});
+    const auto numbers = placedAll(out, u"Numar"_s);
+    QCOMPARE(numbers.size(), rows);
+    QCOMPARE(numbers.last(), lastRow);
+    QCOMPARE(placedAll(out, u"Total4"_s), QList<Placed>{footer});
+}
+
+void TstKeptBlocks::footerTakesTheLastGroupKeptTogether_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Placed>("lastGroup");
+    QTest::addColumn<Placed>("footer");
+    QTest::addColumn<QStringList>("perPage");
+    QTest::newRow("footer fits") << 5 << Placed{0, 210, u"Grupa B"_s} << Placed{0, 300, u"total 5"_s} << QStringList{u"pe pagina 5"_s};
+    QTest::newRow("last group moves with the footer")
+        << 6 << Placed{1, 0, u"Grupa B"_s} << Placed{1, 130, u"total 6"_s} << QStringList{u"pe pagina 4"_s, u"pe pagina 2"_s};
+}
+
+// A group kept together whose rows' band keeps its footer: the footer takes the last row along,
+// and with it the rest of that row's group.
+void TstKeptBlocks::footerTakesTheLastGroupKeptTogether()
+{
+    QFETCH(int, rows);
+    QFETCH(Placed, lastGroup);
+    QFETCH(Placed, footer);
+    QFETCH(QStringList, perPage);
+    MemoryDataSet data = numberedRows(rows);
+    DataRegistry registry;
+    registry.add(u"Date"_s, &data);
+    const PreparedReport out = prepared(onlyPage(4), registry);
+    QCOMPARE(placedAll(out, u"Grupa5"_s).last(), lastGroup);
+    QCOMPARE(placedAll(out, u"Rand5"_s).size(), rows);
+    QCOMPARE(placedAll(out, u"Total5"_s), QList<Placed>{footer});
+    QCOMPARE(texts(placedAll(out, u"PePagina5"_s)), perPage);
 }
 
 void TstKeptBlocks::fixtureWrittenBackUnchanged()
