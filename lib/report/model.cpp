@@ -78,6 +78,11 @@ QString Report::groupExpression(const Band& band) const
     return {};
 }
 
+bool Report::isVertical(const Band& band) const
+{
+    return format == TemplateFormat::Fr3 && band.extras.statesTrue(QStringLiteral("Vertical"));
+}
+
 const Band* Report::findBand(const QString& bandName) const
 {
     for (const Page& page : pages)

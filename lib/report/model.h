@@ -366,6 +366,9 @@ struct Report {
 
     // The group expression of a group header/footer band, for either format.
     QString groupExpression(const Band& band) const;
+    // A .fr3 band stated vertical: a column of its page, printed side by side with the others
+    // inside the bands whose objects lie within it.
+    bool isVertical(const Band& band) const;
 
     const Band* findBand(const QString& name) const;
     const Object* findObject(const QString& name) const;

@@ -271,6 +271,11 @@ bool Paginator::footerOnFirstPage() const
     return footer->printOnFirstPage;
 }
 
+double Paginator::wholePageRoom() const
+{
+    return bottomLimit() - m_layout->page->margins.top;
+}
+
 QSizeF Paginator::pageSize() const
 {
     const Page& p = *m_layout->page;

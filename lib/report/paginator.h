@@ -96,6 +96,10 @@ public:
 
     // Whether a band of this height fits below what the page holds so far.
     bool fitsHere(double height) const { return m_y + height <= bottomLimit() + 0.01; }
+    // The room from where the next band goes down to the foot of the page, and the room of a
+    // whole page below its top margin.
+    double roomLeft() const { return bottomLimit() - m_y; }
+    double wholePageRoom() const;
 
     const PageLayout* layout() const { return m_layout; }
     // The paper of the section's page as it lies, in 96-dpi pixels.

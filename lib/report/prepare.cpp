@@ -562,6 +562,9 @@ private:
                     pending[k].rect.translate(dx, top);
             }
         };
+        // A strip that would cross the foot of a page but fits on one begins on the next.
+        const double firstFoot = m_sinks.empty() ? m_pages.roomLeft() : 0;
+        const double pageRoom = m_pages.wholePageRoom();
         auto endStrip = [&] {
             double height = band.height;
             if (grows) {
@@ -570,6 +573,16 @@ private:
                 for (std::size_t k = stripBegin; k < pending.size(); ++k)
                     if (pending[k].object->stretchMode == StretchMode::MaxHeight)
                         pending[k].rect.setBottom(std::max(pending[k].rect.bottom(), top + height));
+            }
+            if (top > 0 && firstFoot > 0 && pageRoom > 0 && height <= pageRoom) {
+                double foot = firstFoot;
+                while (foot <= top + 0.01)
+                    foot += pageRoom;
+                if (top + height > foot + 0.01) {
+                    for (std::size_t k = stripBegin; k < pending.size(); ++k)
+                        pending[k].rect.translate(0, foot - top);
+                    top = foot;
+                }
             }
             top += height;
             stripBegin = pending.size();

@@ -23,11 +23,6 @@ bool isDataKind(BandKind k)
     return k == BandKind::MasterData || k == BandKind::DetailData || k == BandKind::SubdetailData;
 }
 
-bool isVertical(const Band& band)
-{
-    return band.extras.statesTrue(QStringLiteral("Vertical"));
-}
-
 // --- cursors ---------------------------------------------------------------------------------
 
 QVariant RowCursor::value(const QString& fieldName) const
@@ -167,7 +162,7 @@ void BandTree::build()
                 childNames.insert(b.childBand.toLower());
         std::vector<const Band*> bands;
         for (const Band& b : page.bands) {
-            if (m_report.format == TemplateFormat::Fr3 && isVertical(b))
+            if (m_report.isVertical(b))
                 layout.across.push_back(acrossBand(b));
             else if (!childNames.contains(b.name.toLower()))
                 bands.push_back(&b);

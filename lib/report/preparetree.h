@@ -113,7 +113,6 @@ struct PageLayout {
 };
 
 bool isDataKind(BandKind k);
-bool isVertical(const Band& band);
 
 class BandTree {
 public:

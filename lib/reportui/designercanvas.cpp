@@ -1,6 +1,7 @@
 #include "reportui/designercanvas.h"
 
 #include "reportui/designerdocument.h"
+#include "report/fr3codec.h"
 #include "report/picturedata.h"
 #include "report/prepared.h"
 #include "report/render.h"
@@ -144,7 +145,8 @@ QRectF DesignerCanvas::paperRect() const
         std::swap(width, height);
     double bottom = page.margins.top + page.margins.bottom;
     for (const Band& band : page.bands)
-        bottom += band.height;
+        if (!report.isVertical(band))
+            bottom += band.height;
     return QRectF(0, 0, width, std::max(height, bottom));
 }
 
@@ -158,7 +160,7 @@ QRectF DesignerCanvas::bandRect(int index) const
     const double left = page.margins.left;
     const double printable = paper.width() - left - page.margins.right;
     double y = page.margins.top;
-    for (int i : designeredits::bandOrder(report, m_page)) {
+    for (int i : designeredits::stackedBands(report, m_page)) {
         const Band& band = page.bands[i];
         if (i == index) {
             const double width = band.width > 0 ? band.width : printable;
@@ -167,7 +169,10 @@ QRectF DesignerCanvas::bandRect(int index) const
         }
         y += (m_drag == Drag::BandHeight && m_dragBand == i) ? m_dragBandHeight : band.height;
     }
-    return {};
+    // A vertical band is a column standing across the stacked bands.
+    const Band& vertical = page.bands[index];
+    const double stacked = y - page.margins.top;
+    return QRectF(left + vertical.left, page.margins.top, vertical.width, stacked > 0 ? stacked : vertical.height);
 }
 
 QRectF DesignerCanvas::objectPageRect(const DesignerRef& ref) const
@@ -176,6 +181,10 @@ QRectF DesignerCanvas::objectPageRect(const DesignerRef& ref) const
     if (!o || ref.page != m_page)
         return {};
     QRectF r = (m_dragRect && ref == m_selection) ? *m_dragRect : o->rect;
+    // A table states only its corner: it takes the room of its cells.
+    if (r.isEmpty())
+        for (const Object& cell : fr3TableCells(*o))
+            r = r.united(cell.rect.translated(r.topLeft() - o->rect.topLeft()));
     return r.translated(bandRect(ref.band).topLeft());
 }
 
@@ -225,6 +234,8 @@ void DesignerCanvas::paintBandStrip(QPainter& painter)
     const Page& page = report.pages[m_page];
     for (int i = 0; i < page.bands.size(); ++i) {
         const Band& band = page.bands[i];
+        if (report.isVertical(band))
+            continue; // named at the top of its column
         const QRectF r = bandRect(i);
         const QPointF topLeft = toWidget(r.topLeft());
         const QRectF caption(4, topLeft.y(), stripWidth - 8, std::max(r.height() * m_zoom, 18.0));
@@ -252,6 +263,31 @@ void DesignerCanvas::paintBandStrip(QPainter& painter)
     }
 }
 
+// Vertical bands as see-through columns over the stacked bands, each named at its top.
+void DesignerCanvas::paintVerticalBands(QPainter& painter)
+{
+    const Report& report = m_document.report();
+    const Page& page = report.pages[m_page];
+    for (int i = 0; i < page.bands.size(); ++i) {
+        const Band& band = page.bands[i];
+        if (!report.isVertical(band))
+            continue;
+        const QRectF r = bandRect(i);
+        const QRectF w(toWidget(r.topLeft()), r.size() * m_zoom);
+        QColor fill = bandColour(band.kind);
+        fill.setAlpha(90);
+        painter.fillRect(w, fill);
+        const bool selected = m_selection.band == i && m_selection.page == m_page;
+        painter.setPen(QPen(selected ? QColor(0x2f, 0x5f, 0xb3) : bandColour(band.kind).darker(140), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(w);
+        painter.setPen(Qt::black);
+        const QRectF caption = w.adjusted(3, 2, -3, 0);
+        painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(band.name, Qt::ElideRight, int(caption.width())));
+    }
+}
+
 void DesignerCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -272,6 +308,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(toWidget(QPointF(page.margins.left, page.margins.top)),
                             toWidget(QPointF(paper.width() - page.margins.right, paper.height() - page.margins.bottom))));
     for (int i = 0; i < page.bands.size(); ++i) {
+        if (report.isVertical(page.bands[i]))
+            continue;
         const QRectF r = bandRect(i);
         const QRectF w(toWidget(r.topLeft()), r.size() * m_zoom);
         painter.fillRect(w, bandColour(page.bands[i].kind).lighter(118));
@@ -285,6 +323,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor(0x6c, 0x7a, 0x90), 1));
         painter.drawLine(w.bottomLeft(), w.bottomRight());
     }
+    paintVerticalBands(painter);
     paintBandStrip(painter);
 
     painter.save();
@@ -297,6 +336,12 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             const Object& object = band.objects[o];
             const QRectF r = objectPageRect(ref);
             if (object.kind == ObjectKind::Unknown) {
+                // A table shows its cells where they print.
+                const QList<Object> cells = fr3TableCells(object);
+                for (const Object& cell : cells)
+                    paintObject(painter, cell, cell.rect.translated(r.topLeft() - object.rect.topLeft()));
+                if (!cells.isEmpty())
+                    continue;
                 painter.fillRect(r, QBrush(QColor(0x99, 0x99, 0x99), Qt::BDiagPattern));
                 painter.setPen(Qt::darkGray);
                 painter.drawText(r, Qt::AlignCenter, object.className);
@@ -379,10 +424,10 @@ DesignerRef DesignerCanvas::objectAt(const QPointF& pagePoint) const
     return DesignerRef{m_page, -1, -1};
 }
 
+// The stacked band under the point; a vertical band only where no stacked band is.
 int DesignerCanvas::bandAt(const QPointF& pagePoint) const
 {
-    const Page& page = m_document.report().pages[m_page];
-    for (int i = 0; i < page.bands.size(); ++i)
+    for (int i : designeredits::bandOrder(m_document.report(), m_page))
         if (bandRect(i).contains(pagePoint))
             return i;
     return -1;
@@ -390,8 +435,7 @@ int DesignerCanvas::bandAt(const QPointF& pagePoint) const
 
 int DesignerCanvas::bandEdgeAt(const QPointF& widgetPoint) const
 {
-    const Page& page = m_document.report().pages[m_page];
-    for (int i = 0; i < page.bands.size(); ++i) {
+    for (int i : designeredits::stackedBands(m_document.report(), m_page)) {
         const QRectF r = bandRect(i);
         const QPointF bottom = toWidget(r.bottomLeft());
         const double right = toWidget(r.bottomRight()).x();
@@ -480,7 +524,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
     // A click on a band's caption or body selects the band.
     int band = bandAt(p);
     if (band < 0 && w.x() < stripWidth)
-        for (int i = 0; i < m_document.report().pages[m_page].bands.size(); ++i) {
+        for (int i : designeredits::stackedBands(m_document.report(), m_page)) {
             const QRectF r = bandRect(i);
             if (p.y() >= r.top() && p.y() < r.bottom())
                 band = i;

@@ -87,6 +87,7 @@ private:
     int bandEdgeAt(const QPointF& widgetPoint) const;
     void paintObject(QPainter& painter, const Object& object, const QRectF& pageRect);
     void paintBandStrip(QPainter& painter);
+    void paintVerticalBands(QPainter& painter);
     QImage pictureOf(const Object& object);
     void updateCursor(const QPointF& widgetPoint);
 

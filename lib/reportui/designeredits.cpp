@@ -87,7 +87,20 @@ QList<int> bandOrder(const Report& report, int page)
     for (int i = 0; i < bands.size(); ++i)
         order.append(i);
     if (report.format == TemplateFormat::Fr3)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return bands[a].top < bands[b].top; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const bool aVertical = report.isVertical(bands[a]);
+            const bool bVertical = report.isVertical(bands[b]);
+            if (aVertical != bVertical)
+                return bVertical;
+            return aVertical ? bands[a].left < bands[b].left : bands[a].top < bands[b].top;
+        });
+    return order;
+}
+
+QList<int> stackedBands(const Report& report, int page)
+{
+    QList<int> order = bandOrder(report, page);
+    order.removeIf([&](int i) { return report.isVertical(report.pages[page].bands[i]); });
     return order;
 }
 
@@ -221,7 +234,7 @@ DesignerRef addBand(Report& report, int pageIndex, BandKind kind)
     }
 
     // In the layout, the new band goes after the last band that prints before it or with it.
-    const QList<int> order = bandOrder(report, pageIndex);
+    const QList<int> order = stackedBands(report, pageIndex);
     int after = -1;
     for (int i = 0; i < order.size(); ++i)
         if (printRank(page.bands[order[i]].kind) <= printRank(kind))
@@ -264,8 +277,11 @@ DesignerRef moveBand(Report& report, const DesignerRef& ref, int step)
 {
     if (!band(report, ref))
         return ref;
-    const QList<int> order = bandOrder(report, ref.page);
+    // A band moves among the bands stacked down the page; a vertical band stays where it stands.
+    const QList<int> order = stackedBands(report, ref.page);
     const int at = order.indexOf(ref.band);
+    if (at < 0)
+        return ref;
     const int to = at + step;
     if (to < 0 || to >= order.size())
         return ref;
@@ -356,7 +372,7 @@ void restackBands(Report& report, int pageIndex)
 {
     if (report.format != TemplateFormat::Fr3 || pageIndex < 0 || pageIndex >= report.pages.size())
         return;
-    const QList<int> order = bandOrder(report, pageIndex);
+    const QList<int> order = stackedBands(report, pageIndex);
     QList<Band>& bands = report.pages[pageIndex].bands;
     double top = fr3BandGap;
     for (int index : order) {

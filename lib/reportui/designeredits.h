@@ -24,8 +24,11 @@ struct DesignerRef {
 namespace designeredits {
 
 // The bands of a page in the order they are laid out on the design page: .fr3 bands by their
-// position, .prt bands (which are stacked) in the order they print.
+// position, .prt bands (which are stacked) in the order they print; the vertical bands, which
+// stand across the others, last, by their left.
 QList<int> bandOrder(const Report& report, int page);
+// The bands stacked down the design page: all but the vertical ones, in that order.
+QList<int> stackedBands(const Report& report, int page);
 
 // Valid references only: a band or object that no longer exists is dropped.
 DesignerRef validated(const Report& report, DesignerRef ref);

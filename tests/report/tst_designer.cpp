@@ -2,6 +2,7 @@
 // the question on closing with unsaved changes, saves that cannot be written, band commands.
 #include <i18n/translations.h>
 #include <report/codec.h>
+#include <report/units.h>
 #include <reportui/designer.h>
 #include <reportui/designerbands.h>
 #include <reportui/designerdialogs.h>
@@ -513,6 +514,48 @@ private slots:
                 group = &b;
         QVERIFY(group);
         QCOMPARE(saved.groupExpression(*group), QStringLiteral("dm.adoCar.ProductName"));
+    }
+
+    // Vertical bands stand as columns across the stacked bands instead of being stacked
+    // themselves, keep their place when the others move, and a table shows and is caught by
+    // its cells.
+    void verticalBandsAndTables()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"verticale.fr3"_s);
+        QVERIFY(QFile::copy(qEnvironmentVariable("ODEX_SOURCE_DIR") + u"/tests/report/fixtures/vertical_bands.fr3"_s, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        Designer d;
+        d.doc().open(path);
+        rpt::DesignerCanvas* canvas = d.window->canvas();
+        canvas->setPage(0);
+        const rpt::Report& r = d.doc().report();
+        auto indexOf = [&r](const QString& name) {
+            for (int i = 0; i < r.pages[0].bands.size(); ++i)
+                if (r.pages[0].bands[i].name == name)
+                    return i;
+            return -1;
+        };
+        const double margin = rpt::units::mmToPx(5);
+        QCOMPARE(canvas->bandRect(indexOf(u"Titlu"_s)).top(), margin);
+        QCOMPARE(canvas->bandRect(indexOf(u"Randuri"_s)).top(), margin + 30); // the columns take no room down the page
+        QCOMPARE(canvas->bandRect(indexOf(u"Coloane"_s)), QRectF(margin + 80, margin, 80, 90));
+        QCOMPARE(canvas->bandRect(indexOf(u"CapeteVerticale"_s)), QRectF(margin + 10, margin, 60, 90));
+        const QList<int> order = rpt::designeredits::bandOrder(r, 0);
+        QCOMPARE(order.mid(2), (QList<int>{indexOf(u"CapeteVerticale"_s), indexOf(u"Coloane"_s)}));
+
+        const rpt::DesignerRef table = refOf(r, u"Capete"_s);
+        QCOMPARE(canvas->objectPageRect(table), QRectF(margin + 10, margin + 30, 60, 40));
+        const QPointF inCell = canvas->objectPageRect(table).center();
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toWidget(inCell).toPoint());
+        QCOMPARE(canvas->selection(), table);
+
+        rpt::Report changed = r;
+        const double columnTop = changed.findBand(u"Coloane"_s)->top;
+        QCOMPARE(rpt::designeredits::moveBand(changed, rpt::DesignerRef{0, indexOf(u"Coloane"_s), -1}, -1).band, indexOf(u"Coloane"_s));
+        rpt::designeredits::setBandHeight(changed, rpt::DesignerRef{0, indexOf(u"Titlu"_s), -1}, 50);
+        QCOMPARE(changed.findBand(u"Coloane"_s)->top, columnTop);
+        QVERIFY(changed.findBand(u"Randuri"_s)->top >= changed.findBand(u"Titlu"_s)->top + 50); // the stacked ones made room
     }
 };
 

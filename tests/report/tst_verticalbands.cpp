@@ -104,6 +104,22 @@ private slots:
             QVERIFY2(text.contains(name), qPrintable(text));
     }
 
+    // A strip that would cross the foot of the page but fits on a page begins the next page
+    // whole instead of being cut between its objects.
+    void aStripIsNotCutAtThePageFoot()
+    {
+        MemoryDataSet rows = people(5);
+        DataRegistry registry;
+        registry.add(u"Oameni"_s, &rows);
+        Report report = loadTemplate(fixture(u"vertical_bands.fr3"_s));
+        bandNamed(report, u"Randuri"_s).height = 300; // two strips need 600 of the page's 529
+        const PreparedReport out = prepared(report, registry);
+        QCOMPARE(out.pages.size(), std::size_t(2));
+        QCOMPARE(placedAll(out, u"Nume"_s),
+                 (QList<Placed>{{0, {70, 30}, u"Ana"_s}, {0, {150, 30}, u"Bogdan"_s}, {0, {230, 30}, u"Carmen"_s}, {1, {70, 0}, u"Dan"_s}, {1, {150, 0}, u"Elena"_s}}));
+        QCOMPARE(placedAll(out, u"Semn"_s), (QList<Placed>{{0, {0, 70}, u"*"_s}, {1, {0, 40}, u"*"_s}}));
+    }
+
     // A band over another data set prints every column on each of its rows; with no row for the
     // vertical band, only the header is left.
     void columnsRepeatOnEveryRow()
