@@ -1,11 +1,25 @@
 #include "paginator.h"
 
+#include "report/htmltext.h"
+#include "report/renderfont.h"
+#include "report/textsplit.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
 
 namespace rpt::prep {
+
+namespace {
+
+// The width a text object's lines wrap to, as preparation measures it; 0: no wrapping.
+double textWrapWidth(const Object& o, const QRectF& rect, const TextGaps& gaps)
+{
+    return o.wordWrap ? std::max(1.0, rect.width() - 2 * gaps.x) : 0;
+}
+
+} // namespace
 
 void Paginator::startPass(bool finalPass)
 {
@@ -15,6 +29,24 @@ void Paginator::startPass(bool finalPass)
     m_pageNo = 0;
     m_lastPage = false;
     m_pendingInUse = false;
+    m_blocks = 0;
+    m_moved.clear();
+    m_repeatedPrinted.clear();
+}
+
+bool Paginator::movesAlong(const Band& band) const
+{
+    if (!m_blockMoving)
+        return false;
+    const auto printed = m_repeatedPrinted.find(&band);
+    return printed != m_repeatedPrinted.end() && printed->second.pageNo == m_keep.pageNo && printed->second.top >= m_keep.top - 0.01;
+}
+
+void Paginator::breakBeforeMovedBlocks()
+{
+    m_breaks.insert(m_breaks.end(), m_moved.begin(), m_moved.end());
+    std::sort(m_breaks.begin(), m_breaks.end());
+    m_breaks.erase(std::unique(m_breaks.begin(), m_breaks.end()), m_breaks.end());
 }
 
 void Paginator::startSection(const PageLayout& layout)
@@ -22,6 +54,7 @@ void Paginator::startSection(const PageLayout& layout)
     m_layout = &layout;
     m_pageInSection = 0;
     m_keep = {};
+    m_row = {};
     m_pageColumnX.clear();
     const Page& page = *layout.page;
     if (m_report.format == TemplateFormat::Fr3 && page.columns > 1) {
@@ -121,21 +154,45 @@ void Paginator::nextPageColumn()
     m_content.repeatHeaders();
 }
 
-void Paginator::beginKeep()
+// Numbers the kept block beginning here; when it moved to the next page in an earlier pass, the
+// next page starts here instead, before anything of it is laid out.
+int Paginator::nextBlock(bool body)
 {
-    if (m_keep.depth++ > 0)
+    if (!body)
+        return -1;
+    const BlockStart start{m_blocks++, m_pageNo};
+    if (std::binary_search(m_breaks.begin(), m_breaks.end(), start) && keepMovable())
+        newPage();
+    return start.block;
+}
+
+void Paginator::beginKeep(bool body)
+{
+    if (m_keep.depth > 0) {
+        ++m_keep.depth;
         return;
-    m_row = {};
+    }
+    const int block = nextBlock(body); // a page started here comes before the keep
+    m_keep.depth = 1;
+    m_keep.block = block;
     m_keep.pageNo = m_pageNo;
     m_keep.top = m_y;
     m_keep.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
     m_keep.movable = keepMovable();
+    // The row marked where the keep begins is the same block: it stays marked for its footer, and
+    // what its rows add to the per-page totals is already being noted from here.
+    if (m_row.band && body) {
+        if (m_row.pageNo == m_pageNo && m_row.top == m_y && m_row.firstObject == m_keep.firstObject)
+            return;
+        m_row = {};
+    }
     m_content.keptRowsBegun();
 }
 
 void Paginator::endKeep()
 {
-    if (m_keep.depth > 0 && --m_keep.depth == 0)
+    // A row that began with the keep stays marked: its footer may yet take it along.
+    if (m_keep.depth > 0 && --m_keep.depth == 0 && !m_row.band)
         m_content.keptRowsStayed();
 }
 
@@ -148,9 +205,21 @@ bool Paginator::keepMovable() const
 
 void Paginator::markRow(const Band& band)
 {
-    if (m_keep.depth > 0)
-        return; // a keep around it moves the row already
+    if (m_keep.depth > 0) {
+        // A keep around the row moves it already; for its footer, the row begins where the
+        // keep does, and what it adds to the per-page totals is noted from there.
+        m_row.band = &band;
+        m_row.block = m_keep.block;
+        m_row.pageNo = m_keep.pageNo;
+        m_row.top = m_keep.top;
+        m_row.firstObject = m_keep.firstObject;
+        m_row.movable = m_keep.movable;
+        return;
+    }
+    m_row = {};
+    const int block = nextBlock(true);
     m_row.band = &band;
+    m_row.block = block;
     m_row.pageNo = m_pageNo;
     m_row.top = m_y;
     m_row.firstObject = m_out.pages.empty() ? 0 : m_out.pages.back().objects.size();
@@ -160,6 +229,12 @@ void Paginator::markRow(const Band& band)
 
 bool Paginator::keepFromRow(const Band& band)
 {
+    if (m_keep.depth > 0 && m_row.band == &band) {
+        // The keep around the last row (its group kept together) goes on over the footer.
+        ++m_keep.depth;
+        m_row = {};
+        return true;
+    }
     const bool fromRow = m_keep.depth == 0 && m_row.band == &band && m_row.pageNo == m_pageNo;
     if (m_row.band && !fromRow) {
         m_row = {};
@@ -168,6 +243,7 @@ bool Paginator::keepFromRow(const Band& band)
     if (!fromRow)
         return false;
     m_keep.depth = 1;
+    m_keep.block = m_row.block;
     m_keep.pageNo = m_row.pageNo;
     m_keep.top = m_row.top;
     m_keep.firstObject = m_row.firstObject;
@@ -260,7 +336,7 @@ void Paginator::printBand(const Band& band, bool body)
     const Band* child = childOf(band);
     const bool keepChild = !inColumns && child && child->visible && band.extras.statesTrue(QStringLiteral("KeepChild"));
     if (keepChild)
-        beginKeep();
+        beginKeep(body);
     std::vector<PendingObject> local;
     // Rows reuse one buffer; nested prints (child bands, page breaks) use their own.
     std::vector<PendingObject>& pending = m_pendingInUse ? local : m_pending;
@@ -287,6 +363,8 @@ void Paginator::printBand(const Band& band, bool body)
                 childHeight = m_content.layoutBand(*child, childPending);
         }
     }
+    if (band.reprintOnNewPage && body)
+        m_repeatedPrinted[&band] = {m_pageNo, m_y};
     if (!inColumns && !fitsHere(h))
         h = placeAcrossPages(band, pending, h, body);
     else
@@ -320,8 +398,8 @@ void Paginator::printBand(const Band& band, bool body)
 // A band taller than the room left on the page continues on the next pages (or page columns):
 // the objects that fit go on this page, and the band goes on from the first object that would
 // cross the page's edge, below the next page's headers. Objects are not cut, except one taller
-// than a whole page, which stays where it begins. Answers the height the band takes on the page
-// it ends on.
+// than a whole page: a text goes on by its lines, any other stays where it begins. Answers the
+// height the band takes on the page it ends on.
 double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body)
 {
     const double pageRoom = bottomLimit() - m_layout->page->margins.top;
@@ -346,7 +424,20 @@ double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>&
             // on to, or one it began) stays there even when the page is too short for it: it
             // would not fit any better further on.
             const bool atTop = (!firstPart || !m_pageHasBody) && r.top() <= offset + 0.01;
-            const bool here = r.bottom() <= cut + 0.01 || r.height() > pageRoom || atTop;
+            const bool tall = r.height() > pageRoom;
+            if (tall && r.bottom() > cut + 0.01) {
+                const qsizetype end = textLinesAbove(pending[i], cut);
+                if (end == 0 && !atTop) {
+                    next = std::min(next, r.top()); // not one line fits here: all of it goes on
+                    continue;
+                }
+                if (end > 0 && end < pending[i].text.size()) {
+                    splitText(pending, i, end, cut, height, part);
+                    part.back().rect.translate(0, -offset);
+                    continue;
+                }
+            }
+            const bool here = r.bottom() <= cut + 0.01 || tall || atTop;
             if (here) {
                 part.push_back(std::move(pending[i]));
                 part.back().rect.translate(0, -offset);
@@ -374,6 +465,44 @@ double Paginator::placeAcrossPages(const Band& band, std::vector<PendingObject>&
         }
     place(band, part, m_y);
     return height - offset;
+}
+
+// How much of a text object's text fits above the page's edge at `cut`, by whole lines (see
+// linesFitting); -1 for an object not split by its lines (not a text, an HTML text).
+qsizetype Paginator::textLinesAbove(const PendingObject& object, double cut) const
+{
+    const Object& o = *object.object;
+    if (o.kind != ObjectKind::Text || object.text.isEmpty() || (o.allowHtml && hasHtmlTags(object.text)))
+        return -1;
+    const TextGaps gaps = textGaps(o, m_report.format);
+    return linesFitting(o.font, object.text, textWrapWidth(o, object.rect, gaps), cut - object.rect.top() - 2 * gaps.y);
+}
+
+// The text object crossing the page's edge at `cut` splits after its first `end` characters:
+// they go into `part`, ending at the edge; the rest stays pending from the edge on, so that it
+// begins the next page. When the rest needs more room than the object had below the edge, the
+// band grows by the difference and what lies below the object moves down with it.
+void Paginator::splitText(std::vector<PendingObject>& pending, std::size_t index, qsizetype end, double cut, double& height,
+                          std::vector<PendingObject>& part) const
+{
+    PendingObject& rest = pending[index];
+    const Object& o = *rest.object;
+    QRectF above = rest.rect;
+    above.setBottom(cut);
+    part.push_back({rest.object, rest.style, above, linesBefore(rest.text, end), std::nullopt});
+    rest.text.remove(0, end);
+    const TextGaps gaps = textGaps(o, m_report.format);
+    const double wrap = textWrapWidth(o, rest.rect, gaps);
+    const double oldBottom = rest.rect.bottom();
+    const double bottom = std::max(oldBottom, cut + measureText(o.font, rest.text, wrap).height() + 2 * gaps.y);
+    rest.rect.setTop(cut);
+    rest.rect.setBottom(bottom);
+    if (bottom <= oldBottom)
+        return;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (i != index && pending[i].rect.top() >= oldBottom - 0.01)
+            pending[i].rect.translate(0, bottom - oldBottom);
+    height += bottom - oldBottom;
 }
 
 void Paginator::finishPage()
@@ -408,7 +537,11 @@ void Paginator::newPage()
         kept.assign(std::make_move_iterator(first), std::make_move_iterator(objects.end()));
         objects.erase(first, objects.end());
         m_y = keptTop;
-        m_content.keptRowsLeaving(); // they count on the page they move to
+        const bool laidOut = keptHeight > 0 || !kept.empty();
+        if (laidOut && m_keep.block >= 0)
+            m_moved.push_back({m_keep.block, m_keep.pageNo});
+        m_content.keptRowsLeaving(laidOut); // they count on the page they move to
+        m_blockMoving = true;
     }
     m_columns = {};
     finishPage();
@@ -444,6 +577,7 @@ void Paginator::newPage()
         m_row.movable = false;
         m_content.keptRowsBegun();
     }
+    m_blockMoving = false;
     if (m_keep.depth > 0) {
         std::vector<PlacedObject>& objects = m_out.pages.back().objects;
         m_keep.firstObject = objects.size();

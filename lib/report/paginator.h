@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace rpt::prep {
@@ -42,11 +43,11 @@ public:
     virtual void pageAdded() = 0;
     // Rows that may yet move to the next page begin here (keep-together, a row kept with its
     // footer); they stop being watched with keptRowsStayed. When they move, keptRowsLeaving
-    // comes before the page they leave gets its footer, keptRowsArrived once the next page
-    // has begun.
+    // comes before the page they leave gets its footer (`laidOut`: some of them had been
+    // laid out on it), keptRowsArrived once the next page has begun.
     virtual void keptRowsBegun() = 0;
     virtual void keptRowsStayed() = 0;
-    virtual void keptRowsLeaving() = 0;
+    virtual void keptRowsLeaving(bool laidOut) = 0;
     virtual void keptRowsArrived() = 0;
 };
 
@@ -72,13 +73,26 @@ public:
 
     // What is printed between beginKeep and the matching endKeep stays on one page: when a
     // page breaks inside it, it moves to the next page, unless it began at the top of its page.
-    void beginKeep();
+    // `body` is false for a keep inside a page band. A keep that begins where the marked row
+    // begins is that row's own: the row stays marked for its footer.
+    void beginKeep(bool body = true);
     void endKeep();
-    // A row of a data band whose footer stays with its last row begins. keepFromRow starts a
-    // keep where that row began, when it began on this page below something else; it answers
-    // whether it did (end it with endKeep).
+    // A row of a data band whose footer stays with its last row begins (inside a keep: where the
+    // keep began). keepFromRow starts a keep where that row began, when it began on this page
+    // below something else, or goes on with the keep still open around it; it answers whether
+    // it did (end it with endKeep).
     void markRow(const Band& band);
     bool keepFromRow(const Band& band);
+
+    // Whether the band, a header printed again on every page, was printed last in the kept block
+    // that is moving to the page being started: it comes along, and is not printed again above it.
+    bool movesAlong(const Band& band) const;
+
+    // A kept block that moves to the next page was laid out on the page it left, and shows that
+    // page's number and per-page values. After breakBeforeMovedBlocks, the passes that follow
+    // start the next page where each block that moved in this pass begins, so that it is laid
+    // out on the page it is printed on.
+    void breakBeforeMovedBlocks();
 
     // Whether a band of this height fits below what the page holds so far.
     bool fitsHere(double height) const { return m_y + height <= bottomLimit() + 0.01; }
@@ -96,8 +110,12 @@ public:
 private:
     void finishPage();
     bool keepMovable() const;
+    int nextBlock(bool body);
     void place(const Band& band, std::vector<PendingObject>& pending, double top, double dx = 0);
     double placeAcrossPages(const Band& band, std::vector<PendingObject>& pending, double height, bool body);
+    qsizetype textLinesAbove(const PendingObject& object, double cut) const;
+    void splitText(std::vector<PendingObject>& pending, std::size_t index, qsizetype end, double cut, double& height,
+                   std::vector<PendingObject>& part) const;
     void placePageBackground(bool onTop);
     bool inPageColumns(const Band& band) const;
     double pageColumnOffset(int column) const;
@@ -126,8 +144,26 @@ private:
     std::vector<double> m_pageColumnX; // left edge of each page column from the body's left edge
     int m_pageColumn = 0;              // the page column being filled (pages printed in columns)
     double m_pageColumnTop = 0;        // where the page columns begin on this page
+    // Kept blocks are numbered in the order the rows begin them, the same in every pass; those
+    // of the page bands are not (-1).
+    struct BlockStart {
+        int block = -1;
+        int pageNo = 0; // the page it began on
+        bool operator==(const BlockStart&) const = default;
+        bool operator<(const BlockStart& other) const { return block != other.block ? block < other.block : pageNo < other.pageNo; }
+    };
+    struct PrintedAt {
+        int pageNo = 0;
+        double top = 0;
+    };
+    std::unordered_map<const Band*, PrintedAt> m_repeatedPrinted; // headers printed again on every page
+    bool m_blockMoving = false;                                   // a kept block is moving to the page being started
+    int m_blocks = 0;                                             // blocks begun in this pass
+    std::vector<BlockStart> m_moved;                              // blocks that moved to the next page in this pass
+    std::vector<BlockStart> m_breaks;                             // blocks a new page starts before, in order
     struct {
         int depth = 0;
+        int block = -1;
         int pageNo = 0; // the page it began on
         double top = 0; // where it began
         std::size_t firstObject = 0;
@@ -135,6 +171,7 @@ private:
     } m_keep;
     struct {
         const Band* band = nullptr; // the band whose row began there; null when none
+        int block = -1;
         int pageNo = 0;
         double top = 0;
         std::size_t firstObject = 0;

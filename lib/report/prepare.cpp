@@ -103,12 +103,15 @@ public:
                 m_options.progress->end();
         };
         try {
-            if (needTotal) {
-                runPass(false);
-                m_totalPages = int(m_out.pages.size());
-                m_out.pages.clear();
+            preparePages(needTotal);
+            // Rows a keep moved to the next page were laid out on the page they left. When they
+            // showed its number or its per-page totals, the pages are prepared again, starting
+            // the next page where each of those blocks begins; a second time for a block that
+            // moves only then.
+            for (int again = 0; again < 2 && m_movedPageValues; ++again) {
+                m_pages.breakBeforeMovedBlocks();
+                preparePages(needTotal);
             }
-            runPass(true);
         } catch (const Cancelled&) {
             m_out.pages.clear();
             restore();
@@ -133,13 +136,15 @@ public:
         auto it = m_variableIndex.constFind(key);
         if (it != m_variableIndex.constEnd())
             return variableValue(*it);
-        return m_aggregates.namedValue(key);
+        return m_aggregates.namedValue(key, &m_pageValueRead);
     }
 
     std::optional<Value> systemValue(const QString& n) const override
     {
-        if (n == QLatin1String("page") || n == QLatin1String("page#"))
+        if (n == QLatin1String("page") || n == QLatin1String("page#")) {
+            m_pageValueRead = true;
             return Value::integer(m_pages.pageNo());
+        }
         if (n == QLatin1String("pagescount") || n == QLatin1String("totalpages#") || n == QLatin1String("totalpages"))
             return Value::integer(m_totalPages);
         if (n == QLatin1String("startdatetime") || n == QLatin1String("now"))
@@ -153,7 +158,7 @@ public:
         return std::nullopt;
     }
 
-    Value aggregate(const AggregateCall& call) override { return m_aggregates.result(call); }
+    Value aggregate(const AggregateCall& call) override { return m_aggregates.result(call, &m_pageValueRead); }
 
 private:
     // --- variables --------------------------------------------------------------------------
@@ -736,19 +741,27 @@ private:
     // --- pages (PageContent) ----------------------------------------------------------------
 
     void pageBegun(const PageLayout& layout) override { m_aggregates.resetPage(layout.pageHeader, layout.pageFooter); }
-    void keptRowsBegun() override { m_aggregates.markKeptRows(); }
+    void keptRowsBegun() override
+    {
+        m_aggregates.markKeptRows();
+        m_pageValueRead = false;
+    }
     void keptRowsStayed() override { m_aggregates.stopKeptRows(); }
-    void keptRowsLeaving() override { m_aggregates.takeKeptRowsBack(); }
+    void keptRowsLeaving(bool laidOut) override
+    {
+        m_aggregates.takeKeptRowsBack();
+        m_movedPageValues = m_movedPageValues || (laidOut && m_pageValueRead);
+    }
     void keptRowsArrived() override { m_aggregates.addKeptRowsAgain(); }
 
     void repeatHeaders() override
     {
         for (DataNode* n : m_active) {
             for (const Band* h : n->headers)
-                if (h->reprintOnNewPage)
+                if (h->reprintOnNewPage && !m_pages.movesAlong(*h))
                     m_pages.printBand(*h, false);
             for (const GroupLevel& g : n->groups)
-                if (g.header && g.header->reprintOnNewPage && !g.current.isNull())
+                if (g.header && g.header->reprintOnNewPage && !g.current.isNull() && !m_pages.movesAlong(*g.header))
                     m_pages.printBand(*g.header, false);
         }
     }
@@ -797,12 +810,13 @@ private:
     void printRow(DataNode& n)
     {
         ++m_rows;
-        // A row kept together stays on one page with its detail rows.
+        // A row kept together stays on one page with its detail rows; marked first, it is also
+        // the row its footer may take along.
         const bool keep = n.band->keepTogether;
+        if (keepsFooter(n))
+            m_pages.markRow(*n.band);
         if (keep)
             m_pages.beginKeep();
-        else if (keepsFooter(n))
-            m_pages.markRow(*n.band);
         emitBand(*n.band);
         if (m_pages.finalPass())
             m_aggregates.accumulate(n.band, *this);
@@ -907,7 +921,6 @@ private:
                     if (!firstRow)
                         printGroupFooters(n, changed);
                     for (std::size_t i = changed; i < n.groups.size(); ++i) {
-                        n.groups[i].current = values[i].isNull() ? QStringLiteral("") : values[i];
                         if (n.groups[i].header) m_aggregates.resetOwnedBy(n.groups[i].header);
                         if (n.groups[i].footer) m_aggregates.resetOwnedBy(n.groups[i].footer);
                         m_aggregates.resetValues("group");
@@ -917,6 +930,9 @@ private:
                         }
                         if (n.groups[i].header)
                             emitBand(*n.groups[i].header);
+                        // Set once its header printed: a page the header itself starts does not
+                        // repeat it above it.
+                        n.groups[i].current = values[i].isNull() ? QStringLiteral("") : values[i];
                     }
                 }
             }
@@ -947,9 +963,21 @@ private:
         return !n.footers.empty() && n.band->extras.statesTrue(QStringLiteral("KeepFooter"));
     }
 
+    // The pages, after a first pass that counts them when the report shows their number.
+    void preparePages(bool needTotal)
+    {
+        if (needTotal) {
+            runPass(false);
+            m_totalPages = int(m_out.pages.size());
+            m_out.pages.clear();
+        }
+        runPass(true);
+    }
+
     void runPass(bool finalPass)
     {
         m_pages.startPass(finalPass);
+        m_movedPageValues = false;
         m_subreportRuns.clear();
         m_rows = 0;
         m_line = 0;
@@ -1002,6 +1030,10 @@ private:
 
     std::vector<DataNode*> m_active;
     int m_totalPages = 0;
+    // A page number or per-page total was read since the kept rows being watched began.
+    mutable bool m_pageValueRead = false;
+    // Kept rows that had read such a value moved to the next page in this pass.
+    bool m_movedPageValues = false;
     int m_rows = 0;
     int m_line = 0;
 };

@@ -130,20 +130,24 @@ void Aggregates::bindValues(const Report& report, const BandTree& tree)
             m_accumulatorsByTarget[acc.target].push_back(&acc);
 }
 
-Value Aggregates::result(const AggregateCall& call) const
+Value Aggregates::result(const AggregateCall& call, bool* perPage) const
 {
     auto it = m_accumulators.find(&call);
     if (it == m_accumulators.end())
         return Value::integer(0);
+    if (perPage && it->second.onPage)
+        *perPage = true;
     return it->second.result();
 }
 
-std::optional<Value> Aggregates::namedValue(const QString& key) const
+std::optional<Value> Aggregates::namedValue(const QString& key, bool* perPage) const
 {
     auto acc = m_valueAccumulators.constFind(key);
-    if (acc != m_valueAccumulators.constEnd())
-        return (*acc)->result();
-    return std::nullopt;
+    if (acc == m_valueAccumulators.constEnd())
+        return std::nullopt;
+    if (perPage && (*acc)->onPage)
+        *perPage = true;
+    return (*acc)->result();
 }
 
 bool Aggregates::countsInvisible(const Band* dataBand) const

@@ -57,10 +57,11 @@ public:
     // Throws ReportError for a formula that cannot be read.
     void bindValues(const Report& report, const BandTree& tree);
 
-    // The current result of a call; 0 for a call that is not bound.
-    Value result(const AggregateCall& call) const;
+    // The current result of a call; 0 for a call that is not bound. `perPage`, when given, is
+    // set when the result is one shown per page (and left as it was otherwise).
+    Value result(const AggregateCall& call, bool* perPage = nullptr) const;
     // The current result of a named value (name trimmed, in lower case), if there is one.
-    std::optional<Value> namedValue(const QString& key) const;
+    std::optional<Value> namedValue(const QString& key, bool* perPage = nullptr) const;
 
     // Adds the current row of `dataBand` to the aggregates over it, evaluated in `scope`. The
     // row of a band that is not printed (`printed` false) counts only for the calls whose flag

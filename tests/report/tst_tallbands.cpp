@@ -7,6 +7,7 @@
 #include "report/datainterface.h"
 #include "report/model.h"
 #include "report/prepare.h"
+#include "report/renderfont.h"
 #include "report/units.h"
 
 #include <QtTest>
@@ -100,6 +101,8 @@ private slots:
     void bandTallerThanAPage_data();
     void bandTallerThanAPage();
     void subreportTallerThanAPage();
+    void textTallerThanAPageGoesOnByLines_data();
+    void textTallerThanAPageGoesOnByLines();
 };
 
 void TstTallBands::bandTallerThanAPage_data()
@@ -193,6 +196,71 @@ void TstTallBands::subreportTallerThanAPage()
     QCOMPARE(heads.size(), 2);
     QVERIFY(heads[1].first > counts[0].first
             || (heads[1].first == counts[0].first && heads[1].second->rect.top() >= counts[0].second->rect.bottom() - 0.01));
+}
+
+void TstTallBands::textTallerThanAPageGoesOnByLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<QString>("lineEnd"); // what the parts lose where they split
+    QTest::addColumn<double>("top");
+    QTest::addColumn<int>("firstPage");
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines.append(u"linia %1"_s.arg(i));
+    QTest::newRow("lines") << lines.join(u'\n') << false << u"\n"_s << 100.0 << 0;
+    QTest::newRow("lines ending in CR LF") << lines.join(u"\r\n"_s) << false << u"\r\n"_s << 100.0 << 0;
+    QTest::newRow("begins too low for one line") << lines.join(u'\n') << false << u"\n"_s << Room - 5 << 1;
+    QStringList words;
+    for (int i = 1; i <= 900; ++i)
+        words.append(u"cuvant%1"_s.arg(i));
+    QTest::newRow("wrapped paragraph") << words.join(u' ') << true << QString() << 100.0 << 0;
+}
+
+// A text object taller than a whole page goes on at the top of the next pages by its lines: each
+// part holds whole lines that fit it, inside its page, and no line is lost or repeated; what lies
+// below the text follows its last part.
+void TstTallBands::textTallerThanAPageGoesOnByLines()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wordWrap);
+    QFETCH(QString, lineEnd);
+    QFETCH(double, top);
+    QFETCH(int, firstPage);
+    const Font font;
+    const double wrap = wordWrap ? 200 - 2 : 0; // the object's width less the gaps of a .prt text
+    const double textHeight = measureText(font, text, wrap).height();
+    QVERIFY(textHeight > 2 * Room);
+    Report report = tallBandReport(top + textHeight + 40, {{u"Lung"_s, top, textHeight}, {u"Dupa"_s, top + textHeight + 10, 20}});
+    Object& tall = report.pages[0].bands[0].objects[0];
+    tall.text = text;
+    tall.wordWrap = wordWrap;
+    const PreparedReport out = prepared(report);
+
+    const auto parts = placedAll(out, u"Lung"_s);
+    QVERIFY(parts.size() >= 3);
+    QStringList texts;
+    for (int i = 0; i < parts.size(); ++i) {
+        const auto& [page, part] = parts[i];
+        texts.append(part->text);
+        QCOMPARE(page, firstPage + i);
+        QCOMPARE(part->rect.top(), Margin + (page == 0 ? top : 0));
+        QVERIFY2(part->rect.bottom() <= PageHeight - Margin - FooterHeight + 0.01, qPrintable(u"part %1"_s.arg(i)));
+        QVERIFY2(measureText(font, part->text, wrap).height() <= part->rect.height() + 0.01, qPrintable(u"part %1"_s.arg(i)));
+    }
+    QCOMPARE(texts.join(lineEnd), text);
+    // Every part but the last is full: the line after it would not have fit.
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        const QString more = texts[i] + lineEnd + texts[i + 1].section(wordWrap ? u' ' : u'\n', 0, 0);
+        QVERIFY2(measureText(font, more, wrap).height() > parts[i].second->rect.height(), qPrintable(u"part %1"_s.arg(i)));
+    }
+    const auto after = placedAll(out, u"Dupa"_s);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].first, parts.last().first);
+    QCOMPARE(after[0].second->rect.top(), parts.last().second->rect.bottom() + 10);
+    const auto footers = placedAll(out, u"Pagina"_s);
+    QCOMPARE(footers.size(), int(out.pages.size()));
+    QCOMPARE(footers.last().second->text, u"Pagina %1 din %1"_s.arg(out.pages.size()));
 }
 
 QTEST_MAIN(TstTallBands)
