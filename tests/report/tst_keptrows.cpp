@@ -2,6 +2,7 @@
 // last row kept with its footer): where they land and on which page's totals they count.
 
 #include "fixturefiles.h"
+#include "pagedrows.h"
 #include "preparedreports.h"
 #include "report/codec.h"
 #include "report/datainterface.h"
@@ -18,6 +19,10 @@ using namespace rpt;
 using namespace Qt::StringLiterals;
 using rpt::test::fileBytes;
 using rpt::test::fixture;
+using rpt::test::numberedRows;
+using rpt::test::Placed;
+using rpt::test::placedAll;
+using rpt::test::texts;
 
 using rpt::test::pdfText;
 using rpt::test::prepared;
@@ -27,50 +32,10 @@ namespace {
 // The template with only its page `page` printed.
 Report onlyPage(int page)
 {
-    Report report = loadTemplate(fixture(u"kept_rows.fr3"_s));
-    for (qsizetype i = 0; i < report.pages.size(); ++i)
-        report.pages[i].visible = i == page;
-    return report;
-}
-
-// Every placed copy of the named object as (page, top, text).
-struct Placed {
-    int page;
-    double top;
-    QString text;
-    bool operator==(const Placed&) const = default;
-};
-
-QList<Placed> placedAll(const PreparedReport& report, const QString& name)
-{
-    QList<Placed> all;
-    for (std::size_t p = 0; p < report.pages.size(); ++p)
-        for (const PlacedObject& o : report.pages[p].objects)
-            if (report.nameOf(o) == name)
-                all.append({int(p), o.rect.top(), o.text});
-    return all;
-}
-
-QStringList texts(const QList<Placed>& placed)
-{
-    QStringList all;
-    for (const Placed& p : placed)
-        all.append(p.text);
-    return all;
-}
-
-// Rows numbered 1..count, in groups of four named A, B, C...
-MemoryDataSet numberedRows(int count)
-{
-    MemoryDataSet rows({u"Grupa"_s, u"N"_s});
-    for (int i = 1; i <= count; ++i)
-        rows.append({QString(QChar(u'A' + (i - 1) / 4)), i});
-    return rows;
+    return rpt::test::onlyPage(u"kept_rows.fr3"_s, page);
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Placed)
 
 class TstKeptRows : public QObject {
     Q_OBJECT
