@@ -11,6 +11,7 @@
 #include "report/paginator.h"
 #include "report/prepareaggregates.h"
 #include "report/preparecrossing.h"
+#include "report/prepareshift.h"
 #include "report/preparetree.h"
 #include "report/renderfont.h"
 
@@ -451,6 +452,10 @@ private:
                 layoutObject(o, *compiled[std::size_t(i)], grows, pending);
         }
         if (grows) {
+            // What a subreport printed stands on its own page's bands: only the band's own
+            // objects move down below one that grew.
+            if (m_report.format == TemplateFormat::Fr3 && !hasSubreport(band))
+                shiftBelowGrown(pending);
             for (const PendingObject& p : pending)
                 height = std::max(height, p.rect.bottom());
             // Cells that keep one common height take the band's height.
@@ -459,6 +464,11 @@ private:
                     p.rect.setBottom(std::max(p.rect.bottom(), height));
         }
         return height;
+    }
+
+    bool hasSubreport(const Band& band) const
+    {
+        return std::any_of(band.objects.begin(), band.objects.end(), [](const Object& o) { return isSubreport(o); });
     }
 
     // The compiled form of each of the band's objects, in their order, looked up once per band

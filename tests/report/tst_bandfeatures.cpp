@@ -74,6 +74,7 @@ private slots:
     void keepHeaderAndKeepChild();
     void subreportsAndTables();
     void subreportOverAPageBreak();
+    void objectsBelowAGrowingTextMoveDown();
     void fixturesWrittenBackUnchanged_data();
     void fixturesWrittenBackUnchanged();
 };
@@ -367,6 +368,34 @@ void TstBandFeatures::subreportsAndTables()
     const QString text = pdfText(out, dir.path());
     for (const char* shown : {"Marca", "Km", "Total", "42", "Dacia", "Ford", "placute"})
         QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(u"%1 not in:\n%2"_s.arg(QLatin1String(shown), text)));
+}
+
+// A text that grows pushes down what lies below it and across from it, as each object's
+// ShiftMode says (always by default); what lies beside it stays.
+void TstBandFeatures::objectsBelowAGrowingTextMoveDown()
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport>\n"
+                            "<TfrxReportPage Name=\"P\" PaperWidth=\"100\" PaperHeight=\"200\">\n"
+                            "<TfrxReportTitle Name=\"T\" Height=\"120\" Width=\"378\" Stretched=\"True\">\n"
+                            "<TfrxMemoView Name=\"Lung\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"20\" StretchMode=\"smActualHeight\" "
+                            "Text=\"unu&#13;&#10;doi&#13;&#10;trei&#13;&#10;patru&#13;&#10;cinci&#13;&#10;sase\"/>\n"
+                            "<TfrxMemoView Name=\"Sub\" Left=\"10\" Top=\"30\" Width=\"100\" Height=\"20\" Text=\"sub\"/>\n"
+                            "<TfrxMemoView Name=\"SubSub\" Left=\"105\" Top=\"60\" Width=\"40\" Height=\"20\" Text=\"lant\"/>\n"
+                            "<TfrxMemoView Name=\"Alaturi\" Left=\"200\" Top=\"30\" Width=\"100\" Height=\"20\" Text=\"alaturi\"/>\n"
+                            "<TfrxMemoView Name=\"Fix\" Left=\"0\" Top=\"30\" Width=\"8\" Height=\"20\" ShiftMode=\"smDontShift\" Text=\"f\"/>\n"
+                            "<TfrxMemoView Name=\"Departe\" Left=\"0\" Top=\"50\" Width=\"9\" Height=\"20\" ShiftMode=\"smWhenOverlapped\" Text=\"d\"/>\n"
+                            "</TfrxReportTitle>\n</TfrxReportPage>\n</TfrxReport>\n";
+    const Report report = codecFor(TemplateFormat::Fr3).read(file, u"shift.fr3"_s);
+    const PreparedReport out = prepared(report);
+    auto topOf = [&out](const QString& name) { return placedAll(out, name).value(0).second->rect.top(); };
+    const QRectF grown = placedAll(out, u"Lung"_s).value(0).second->rect;
+    const double by = grown.bottom() - 20;
+    QVERIFY2(by > 60, qPrintable(QString::number(grown.height()))); // six lines
+    QCOMPARE(topOf(u"Sub"_s), 30 + by);
+    QCOMPARE(topOf(u"SubSub"_s), 60 + by); // below the one that moved, not across the text
+    QCOMPARE(topOf(u"Alaturi"_s), 30.0);
+    QCOMPARE(topOf(u"Fix"_s), 30.0);
+    QCOMPARE(topOf(u"Departe"_s), grown.bottom()); // only out of the text's way
 }
 
 void TstBandFeatures::fixturesWrittenBackUnchanged_data()
