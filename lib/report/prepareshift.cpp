@@ -7,7 +7,9 @@ namespace rpt::prep {
 
 namespace {
 
-enum class Shift { Always, WhenOverlapped, Never };
+enum class Shift { Always,
+                   WhenOverlapped,
+                   Never };
 
 Shift shiftOf(const Object& o)
 {
