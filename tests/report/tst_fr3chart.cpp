@@ -3,6 +3,7 @@
 // checked by their pixels; a chart that cannot be read prints as an empty box with one warning.
 
 #include "fixturefiles.h"
+#include "preparedreports.h"
 #include "report/chart.h"
 #include "report/chartpaint.h"
 #include "report/codec.h"
@@ -15,24 +16,13 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using rpt::test::prepared;
 using namespace rpt;
 using rpt::test::fileBytes;
 using rpt::test::fixture;
 namespace bin = rpt::delphibinary;
 
 namespace {
-
-PreparedReport prepared(const Report& report, const DataRegistry* data, QStringList* errors = nullptr)
-{
-    PrepareOptions options;
-    options.data = data;
-    options.startMoment = QDateTime(QDate(2026, 3, 5), QTime(8, 0));
-    if (errors)
-        options.expressionErrors = [errors](const QString& m) { errors->append(m); };
-    PreparedReport out;
-    prepareReport(report, options, out);
-    return out;
-}
 
 std::vector<const PlacedObject*> placedAll(const PreparedReport& report, const QString& name)
 {

@@ -21,24 +21,13 @@
 using namespace Qt::StringLiterals;
 using rpt::test::fileBytes;
 using rpt::test::fixture;
+using rpt::test::prepared;
 
 using namespace rpt;
 
 using rpt::test::pdfText;
 
 namespace {
-
-PreparedReport prepared(const Report& report, const DataRegistry& data, QStringList* errors = nullptr)
-{
-    PrepareOptions options;
-    options.data = &data;
-    options.startMoment = QDateTime(QDate(2026, 3, 5), QTime(8, 0));
-    if (errors)
-        options.expressionErrors = [errors](const QString& m) { errors->append(m); };
-    PreparedReport out;
-    prepareReport(report, options, out);
-    return out;
-}
 
 // The page drawn at 192 dpi (two image pixels per page unit).
 QImage pageImage(const PreparedReport& report, int page = 0)
